@@ -20,7 +20,9 @@ LogState& State() {
     return state;
 }
 
-void Write(LogLevel level, std::string_view text) {
+}  // namespace
+
+void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     if (!s.quiet) {
@@ -29,8 +31,6 @@ void Write(LogLevel level, std::string_view text) {
     }
     for (LogCapture* c : s.captures) c->lines_.push_back({level, std::string(text)});
 }
-
-}  // namespace
 
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }

@@ -24,6 +24,9 @@ public:
     static void ErrorOnce(std::string_view key, std::string_view text);
     /// Silences stderr output (the capture still records). Headless benchmarks use it.
     static void SetQuiet(bool quiet);
+
+private:
+    static void Write(LogLevel level, std::string_view text);
 };
 
 /// Records every log line written while it exists (captures nest; each sees every line).
