@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/game_object.h"
+#include "platform/routine.h"
+#include "platform/time.h"
+#include "support/engine_fixture.h"
+
+namespace bv::test {
+namespace {
+
+class Timers : public Behaviour {
+public:
+    void Tick() { ++ticks; }
+    void Once() { ++onces; }
+    void Restart() {
+        CancelInvoke(&Timers::Once);
+        Invoke(&Timers::Once, 2.0f);
+    }
+
+    Routine GameClock(std::vector<std::string>* out) {
+        out->push_back("game:begin");
+        co_await WaitSeconds(1.0f);
+        out->push_back("game:end");
+    }
+    Routine RealClock(std::vector<std::string>* out) {
+        out->push_back("real:begin");
+        co_await WaitRealSeconds(1.0f);
+        out->push_back("real:end");
+    }
+    Routine Inner(std::vector<std::string>* out) {
+        out->push_back("inner:begin");
+        co_await NextFrame();
+        out->push_back("inner:end");
+    }
+    Routine Outer(std::vector<std::string>* out) {
+        out->push_back("outer:begin");
+        StartRoutine(Inner(out));  // runs at once up to its first wait
+        out->push_back("outer:after-start");
+        co_await Inner(out);  // awaited: outer goes on only after the child ends
+        out->push_back("outer:end");
+    }
+
+    int ticks = 0;
+    int onces = 0;
+};
+
+class TimingTest : public EngineTest {
+protected:
+    Timers* MakeTimers() { return GameObject::Create("t")->AddComponent<Timers>(); }
+};
+
+TEST_F(TimingTest, FixedFrameTimeRepeatsExactly) {
+    Frames(60);
+    EXPECT_NEAR(Time::GameTime(), 1.0, 1e-9);
+    EXPECT_NEAR(Time::RealTime(), 1.0, 1e-9);
+    EXPECT_EQ(Time::FrameCount(), 60u);
+    EXPECT_EQ(engine_->Clock().fixedStepCount, 50u);  // 1 s of 0.02 s steps
+}
+
+TEST_F(TimingTest, LongFrameRunsSeveralPhysicsStepsButIsCapped) {
+    EngineConfig slow = DefaultConfig();
+    slow.frameTime = 0.1;
+    RestartEngine(slow);
+    Frames(1);
+    EXPECT_EQ(engine_->Clock().fixedStepCount, 5u);
+    EngineConfig stall = DefaultConfig();
+    stall.frameTime = 5.0;  // a stall: game time advances by the cap only
+    RestartEngine(stall);
+    Frames(1);
+    EXPECT_NEAR(Time::GameTime(), 1.0 / 3.0, 1e-6);
+    EXPECT_NEAR(Time::RealTime(), 5.0, 1e-9);
+}
+
+TEST_F(TimingTest, DelayedCallsFireOnGameTimeAndRepeat) {
+    Timers* t = MakeTimers();
+    t->Invoke(&Timers::Once, 0.5f);
+    t->InvokeRepeating(&Timers::Tick, 1.0f, 1.0f);
+    EXPECT_TRUE(t->IsInvoking(&Timers::Once));
+    RunSeconds(0.45);
+    EXPECT_EQ(t->onces, 0);
+    RunSeconds(0.1);
+    EXPECT_EQ(t->onces, 1);
+    EXPECT_FALSE(t->IsInvoking(&Timers::Once));
+    RunSeconds(3.0);
+    EXPECT_EQ(t->ticks, 3);
+    t->CancelInvoke(&Timers::Tick);
+    RunSeconds(3.0);
+    EXPECT_EQ(t->ticks, 3);
+    EXPECT_FALSE(t->IsInvoking());
+}
+
+TEST_F(TimingTest, CancelByNameBeforeReschedulingKeepsOnePendingCall) {
+    Timers* t = MakeTimers();
+    t->Restart();
+    RunSeconds(1.5);
+    t->Restart();  // pushes the call back to 2 s from now
+    RunSeconds(1.9);
+    EXPECT_EQ(t->onces, 0);
+    RunSeconds(0.2);
+    EXPECT_EQ(t->onces, 1);
+    RunSeconds(5.0);
+    EXPECT_EQ(t->onces, 1);
+}
+
+TEST_F(TimingTest, TimeScaleZeroHoldsGameTimeButNotRealTime) {
+    Timers* t = MakeTimers();
+    std::vector<std::string> out;
+    t->Invoke(&Timers::Once, 0.5f);
+    t->StartRoutine(t->GameClock(&out));
+    t->StartRoutine(t->RealClock(&out));
+    Time::SetTimeScale(0.0f);
+    Frames(120);
+    EXPECT_EQ(t->onces, 0);
+    EXPECT_EQ(out, (std::vector<std::string>{"game:begin", "real:begin", "real:end"}));
+    EXPECT_EQ(engine_->Clock().fixedStepCount, 0u);
+    Time::SetTimeScale(2.0f);
+    Frames(32);  // just over 0.5 s real at double speed: over 1 s of game time
+    EXPECT_EQ(t->onces, 1);
+    EXPECT_EQ(out.back(), "game:end");
+}
+
+TEST_F(TimingTest, RoutineStartedFromAnotherRunsAtOnce) {
+    Timers* t = MakeTimers();
+    std::vector<std::string> out;
+    t->StartRoutine(t->Outer(&out));
+    EXPECT_EQ(out, (std::vector<std::string>{"outer:begin", "inner:begin", "outer:after-start", "inner:begin"}));
+    Frames(1);
+    EXPECT_EQ(out, (std::vector<std::string>{"outer:begin", "inner:begin", "outer:after-start", "inner:begin",
+                                             "inner:end", "inner:end", "outer:end"}));
+}
+
+TEST_F(TimingTest, RoutinesAndCallsEndWithTheirOwner) {
+    Timers* t = MakeTimers();
+    std::vector<std::string> out;
+    t->StartRoutine(t->GameClock(&out));
+    t->Invoke(&Timers::Once, 0.1f);
+    GameObject::Destroy(t->GetGameObject());
+    RunSeconds(2.0);
+    EXPECT_EQ(out, (std::vector<std::string>{"game:begin"}));
+    EXPECT_EQ(engine_->Routines().Count(), 0u);
+    EXPECT_EQ(engine_->Invokes().PendingCount(), 0u);
+}
+
+TEST_F(TimingTest, DeactivationStopsRoutinesButNotDelayedCalls) {
+    Timers* t = MakeTimers();
+    std::vector<std::string> out;
+    RoutineHandle h = t->StartRoutine(t->GameClock(&out));
+    t->Invoke(&Timers::Once, 0.5f);
+    EXPECT_TRUE(h.IsRunning());
+    t->GetGameObject()->SetActive(false);
+    EXPECT_FALSE(h.IsRunning());
+    RunSeconds(2.0);
+    EXPECT_EQ(out.size(), 1u);
+    EXPECT_EQ(t->onces, 1);
+}
+
+TEST_F(TimingTest, WaitUntilResumesWhenConditionHolds) {
+    Timers* t = MakeTimers();
+    bool ready = false;
+    int resumed = 0;
+    auto waiter = [&]() -> Routine {
+        co_await WaitUntil([&] { return ready; });
+        ++resumed;
+    };
+    t->StartRoutine(waiter());
+    Frames(5);
+    EXPECT_EQ(resumed, 0);
+    ready = true;
+    Frames(1);
+    EXPECT_EQ(resumed, 1);
+}
+
+}  // namespace
+}  // namespace bv::test

@@ -1,0 +1,47 @@
+#include "support/engine_fixture.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace bv::test {
+
+std::filesystem::path MakeTempDir(const std::string& prefix) {
+    static std::atomic<int> counter{0};
+    auto dir = std::filesystem::temp_directory_path() /
+               (prefix + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+EngineConfig EngineTest::DefaultConfig() const {
+    EngineConfig c;
+    c.dataDir = dataDir_;
+    return c;
+}
+
+void EngineTest::SetUp() {
+    dataDir_ = MakeTempDir("bv-test");
+    log_ = std::make_unique<LogCapture>();
+    engine_ = std::make_unique<Engine>(DefaultConfig());
+}
+
+void EngineTest::TearDown() {
+    engine_.reset();
+    log_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir_, ec);
+}
+
+void EngineTest::RestartEngine(EngineConfig config) {
+    engine_.reset();
+    engine_ = std::make_unique<Engine>(std::move(config));
+}
+
+void EngineTest::RunSeconds(double seconds) {
+    double end = engine_->Clock().gameTime + seconds - 1e-9;
+    while (engine_->Clock().gameTime < end) engine_->Frame();
+}
+
+}  // namespace bv::test

@@ -1,0 +1,36 @@
+#pragma once
+// One headless engine per test: fixed frame time, saved settings in a fresh temp folder,
+// and the log captured.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+
+namespace bv::test {
+
+std::filesystem::path MakeTempDir(const std::string& prefix);
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// Replaces the engine (e.g. to reopen the same data folder).
+    void RestartEngine(EngineConfig config);
+    EngineConfig DefaultConfig() const;
+    void Frames(int n) { engine_->RunFrames(n); }
+    /// Runs frames until `seconds` of game time have passed.
+    void RunSeconds(double seconds);
+
+    std::filesystem::path dataDir_;
+    std::unique_ptr<LogCapture> log_;
+    std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace bv::test
