@@ -2,12 +2,12 @@
 // data folder and runs the frame loop headless or in a window.
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/options.h"
+#include "platform/data_dir.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "scenes/build_list.h"
@@ -15,14 +15,7 @@
 namespace {
 
 std::filesystem::path DataDirFor(const bv::app::Options& o) {
-    if (!o.dataDir.empty()) return o.dataDir;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-        return std::filesystem::path(xdg) / "brisvalley";
-    }
-    if (const char* home = std::getenv("HOME"); home && *home) {
-        return std::filesystem::path(home) / ".local" / "share" / "brisvalley";
-    }
-    return std::filesystem::current_path() / "brisvalley-data";
+    return o.dataDir.empty() ? bv::DefaultDataDir() : std::filesystem::path(o.dataDir);
 }
 
 int RunHeadless(const bv::app::Options& o) {
