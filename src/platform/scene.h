@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/render_settings.h"
+
 namespace bv {
 
 class GameObject;
@@ -33,6 +35,8 @@ public:
     const std::string& Name() const { return name_; }
     int RootCount() const { return static_cast<int>(roots_.size()); }
     GameObject* Root(int i) const;
+    /// This scene's fog, ambient light and sky.
+    RenderSettings& GetRenderSettings() { return renderSettings_; }
 
 private:
     friend class Engine;
@@ -40,6 +44,7 @@ private:
     int buildIndex_;
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> roots_;
+    RenderSettings renderSettings_;
 };
 
 /// A background load: the scene is prepared and held until activation is allowed.
