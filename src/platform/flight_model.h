@@ -39,7 +39,7 @@ struct FlightTuning {
     /// Yaw rate that a 90 degree bank adds, so banking turns the aircraft.
     float bankedTurnRate = 0.7f;
     /// Gentle return to wings level and nose level while the stick is centred (1/s).
-    float autoRollLevel = 0.5f;
+    float autoRollLevel = 0.3f;
     float autoPitchLevel = 0.15f;
     /// How quickly the spin follows the stick (1/s); reached in full from controlSpeed on.
     float controlResponse = 5.0f;
