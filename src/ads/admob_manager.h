@@ -1,0 +1,29 @@
+#pragma once
+// The process-wide ad manager as the rest of the game sees it: the handle and the few
+// operations other components call. The manager itself (formats, ad units, rewarded videos,
+// analytics) comes with its own component; until one is created the handle reads empty and
+// callers skip the call.
+
+#include <string>
+
+#include "platform/behaviour.h"
+#include "platform/ref.h"
+
+namespace bv {
+
+class AdmobManager : public Behaviour {
+public:
+    /// The manager of this process; empty while none exists.
+    static inline Ref<AdmobManager> instance;
+
+    /// Loads an interstitial; `show` shows it as soon as it is ready.
+    virtual void RequestInterstitial(bool show) = 0;
+    /// Shows the loaded interstitial, if there is one.
+    virtual void ShowInterstitial() = 0;
+    /// Sends an analytics event with two named text parameters.
+    virtual void TwoParamAnalyticsFunc(const std::string& event, const std::string& name1,
+                                       const std::string& value1, const std::string& name2,
+                                       const std::string& value2) = 0;
+};
+
+}  // namespace bv

@@ -1,0 +1,21 @@
+#pragma once
+// Sits on every mission template: where the aircraft is created and which checkpoint chain
+// (if any) the mission flies.
+
+#include "platform/behaviour.h"
+#include "platform/ref.h"
+#include "platform/transform.h"
+
+namespace bv {
+
+class CheckPoint;
+
+class MissionData : public Behaviour {
+public:
+    /// Spawn point: the aircraft starts at its world position and rotation.
+    Ref<Transform> Position;
+    /// The mission's checkpoint chain; empty for a mission without one.
+    Ref<CheckPoint> checkPointObj;
+};
+
+}  // namespace bv
