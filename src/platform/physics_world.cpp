@@ -88,6 +88,16 @@ Rigidbody* PhysicsWorld::BodyFor(const Collider& c) {
 
 // --- registration -----------------------------------------------------------------------
 
+template <class T>
+void PhysicsWorld::Unlist(std::vector<T*>& list, T& item) {
+    T* last = list.back();
+    list[static_cast<size_t>(item.slot_)] = last;
+    last->slot_ = item.slot_;
+    list.pop_back();
+    item.world_ = nullptr;
+    item.slot_ = -1;
+}
+
 void PhysicsWorld::Add(Collider& c) {
     if (c.world_ == this) return;
     c.world_ = this;
@@ -101,12 +111,7 @@ void PhysicsWorld::Remove(Collider& c, bool silent) {
     // Exits are addressed while the collider still knows its body.
     contacts_.Forget(c, silent || tearingDown_);
     Detach(c);
-    Collider* last = colliders_.back();
-    colliders_[static_cast<size_t>(c.slot_)] = last;
-    last->slot_ = c.slot_;
-    colliders_.pop_back();
-    c.world_ = nullptr;
-    c.slot_ = -1;
+    Unlist(colliders_, c);
     c.dirty_ = false;
     if (!silent) contacts_.Deliver();
 }
@@ -139,12 +144,7 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
     }
     rb.attached_.clear();
     rb.solids_.clear();
-    Rigidbody* last = bodies_.back();
-    bodies_[static_cast<size_t>(rb.slot_)] = last;
-    last->slot_ = rb.slot_;
-    bodies_.pop_back();
-    rb.world_ = nullptr;
-    rb.slot_ = -1;
+    Unlist(bodies_, rb);
     rb.shapeDirty_ = false;
 }
 

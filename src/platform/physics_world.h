@@ -61,6 +61,9 @@ public:
 private:
     struct Bullet;
 
+    /// Takes a collider or body out of its list in O(1) and clears its link to the world.
+    template <class T>
+    static void Unlist(std::vector<T*>& list, T& item);
     void Attach(Collider& c);
     void Detach(Collider& c);
     void Rebuild(Rigidbody& rb);
