@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "scenes/mission_routes.h"
+#include "scenes/route_checker.h"
+#include "scenes/world_layout.h"
+
+namespace bv::scenes {
+namespace {
+
+// Fuel ticks and the upper bound of the 200-coin band per level, as the mission controller
+// pays them (two seconds per fuel tick; levels from 21 on fly without a fuel budget).
+struct Limits {
+    int ticks;
+    float band200;
+};
+constexpr Limits kLevels[] = {
+    {180, 90},  {150, 90},  {170, 250}, {170, 250}, {300, 300}, {300, 200}, {150, 200}, {300, 560},
+    {300, 350}, {330, 350}, {300, 450}, {300, 300}, {300, 350}, {300, 250}, {300, 600}, {180, 200},
+    {150, 150}, {170, 180}, {180, 200}, {200, 200}, {0, 200},   {0, 210},   {0, 150},   {0, 180},
+    {0, 200},   {0, 200},   {0, 250},   {0, 200},   {0, 210},   {0, 230},   {0, 250},   {0, 150},
+    {0, 250},   {0, 200},   {0, 200},
+};
+constexpr float kSecondsPerTick = 2.0f;
+
+FlightEnvelope EnvelopeFor(int level) {
+    FlightEnvelope e;
+    if (level == 1) {  // the tutorial's trainer engine
+        e.cruiseSpeed = 55.0f;
+        e.takeoffSeconds = 12.0f;
+        e.takeoffDistance = 450.0f;
+    } else if (level == 4) {
+        e.cruiseSpeed = 70.0f;
+    }
+    return e;
+}
+
+TEST(MissionRoutesTest, EveryLevelHasARouteInOrder) {
+    ASSERT_EQ(AllRoutes().size(), 36u);
+    for (int level = 1; level <= 36; ++level) {
+        const RouteSpec* r = FindRoute(level);
+        ASSERT_NE(r, nullptr) << level;
+        EXPECT_EQ(r->level, level);
+    }
+    EXPECT_EQ(FindRoute(0), nullptr);
+    EXPECT_EQ(FindRoute(37), nullptr);
+}
+
+TEST(MissionRoutesTest, TargetsMatchTheLevelKinds) {
+    for (const RouteSpec& r : AllRoutes()) {
+        bool endPoint = r.level == 3 || r.level == 6 || r.level == 9 || r.level == 12 || r.level == 15;
+        bool task = r.level >= 26 && r.level <= 35;
+        RouteTarget want = endPoint ? RouteTarget::EndPoint : task ? RouteTarget::TaskZone : RouteTarget::Pad;
+        EXPECT_EQ(r.target, want) << "level " << r.level;
+        EXPECT_EQ(r.opponent.has_value(), endPoint) << "level " << r.level;
+        if (task) {
+            EXPECT_EQ(r.task, r.level % 2 == 0 ? TaskKind::Cargo : TaskKind::Rescue);
+        }
+    }
+    EXPECT_TRUE(FindRoute(36)->rings.empty());
+}
+
+TEST(MissionRoutesTest, SharpTurnLevelsWarnOfTheirTurns) {
+    for (int level : {5, 11}) {
+        int warnings = 0;
+        for (const RingSpec& ring : FindRoute(level)->rings) warnings += !ring.name.empty();
+        EXPECT_GE(warnings, 3) << "level " << level;
+    }
+}
+
+TEST(MissionRoutesTest, EveryRouteIsFlyableWithinItsFuelAndTimeBand) {
+    const WorldLayout& world = WorldLayout::City();
+    for (const RouteSpec& r : AllRoutes()) {
+        LevelLimits limits;
+        if (r.level <= 35) {
+            const Limits& l = kLevels[r.level - 1];
+            limits.fuelSeconds = static_cast<float>(l.ticks) * kSecondsPerTick;
+            limits.band200 = l.band200;
+        }
+        RouteReport report = RouteChecker(world, EnvelopeFor(r.level), limits).Check(r);
+        std::string faults;
+        for (const std::string& f : report.faults) faults += "\n  " + f;
+        EXPECT_TRUE(report.Ok()) << "level " << r.level << " (" << report.length << " m, "
+                                 << report.estimatedSeconds << " s):" << faults;
+    }
+}
+
+}  // namespace
+}  // namespace bv::scenes
+
+namespace bv::scenes {
+namespace {
+
+// A small route the checker must fault in each of the ways a designer gets it wrong.
+TEST(RouteCheckerTest, FaultsTheMistakesOfAFlawedRoute) {
+    const WorldLayout& world = WorldLayout::City();
+    // The tallest downtown tower, to fly a ring into.
+    const Building* tower = &world.Buildings().front();
+    for (const Building& b : world.Buildings()) {
+        if (b.Top() > tower->Top()) tower = &b;
+    }
+    const Box& base = tower->parts[0];
+    RouteSpec good = *FindRoute(7);
+    LevelLimits limits{300.0f, 0.0f, 0.0f, 200.0f};
+
+    struct Case {
+        const char* what;
+        std::function<void(RouteSpec&, LevelLimits&)> spoil;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"ring inside a tower",
+         [&](RouteSpec& r, LevelLimits&) { r.rings[1].position = {base.center.x, base.center.y, base.center.z}; },
+         "runs into something solid"},
+        {"hairpin without a warning",
+         [](RouteSpec& r, LevelLimits&) {
+             r.rings.insert(r.rings.begin() + 2, RingSpec{{1400.0f, 110.0f, -1500.0f}, {}, false});
+         },
+         "without a warning"},
+        {"right-turn warning on a left turn",
+         [](RouteSpec& r, LevelLimits&) { r.rings[1].name = kSharpRight; }, "sharp right turn"},
+        {"final ring off the runway's line",
+         [](RouteSpec& r, LevelLimits&) { r.rings.back().position.z += 400.0f; }, "off the runway's line"},
+        {"too slow for the 200-coin band", [](RouteSpec&, LevelLimits& l) { l.band200 = 40.0f; },
+         "beyond the 200-coin band"},
+        {"fuel too short", [](RouteSpec&, LevelLimits& l) { l.fuelSeconds = 60.0f; }, "of fuel"},
+        {"ring named like the target", [](RouteSpec& r, LevelLimits&) { r.rings[0].name = kLastMember; },
+         "only the target"},
+    };
+    EXPECT_TRUE(RouteChecker(world, {}, limits).Check(good).Ok());
+    for (const Case& c : cases) {
+        RouteSpec r = good;
+        LevelLimits l = limits;
+        c.spoil(r, l);
+        RouteReport report = RouteChecker(world, {}, l).Check(r);
+        bool found = false;
+        for (const std::string& f : report.faults) found = found || f.find(c.fault) != std::string::npos;
+        EXPECT_TRUE(found) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace bv::scenes
