@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "app/options.h"
+#ifdef BV_HAVE_CLIENT
+#include "client/client.h"
+#endif
 #include "platform/data_dir.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -33,6 +36,41 @@ int RunHeadless(const bv::app::Options& o) {
     return 0;
 }
 
+#ifdef BV_HAVE_CLIENT
+// A screenshot run without --frames draws this many frames first, so the scene has settled.
+constexpr int kScreenshotFrames = 90;
+
+int RunWindowed(const bv::app::Options& o) {
+    bv::client::ClientOptions co;
+    co.window.width = o.width;
+    co.window.height = o.height;
+    co.window.fullscreen = o.fullscreen;
+    co.window.offscreen = o.offscreen;
+    co.screenshot = o.screenshot;
+    co.frames = o.frames;
+    if (!o.screenshot.empty() && o.frames < 0) co.frames = kScreenshotFrames;
+    co.benchFrames = o.benchFrames;
+    // Measured runs draw as fast as they can; vsync would only report the screen's rate.
+    co.window.vsync = o.benchFrames == 0;
+    co.dataDir = DataDirFor(o);
+    // The client outlives the engine: scenes end before the GPU objects go.
+    bv::client::Client client;
+    std::string error;
+    if (!client.Open(co, error)) {
+        std::fprintf(stderr, "brisvalley: %s\n", error.c_str());
+        return 1;
+    }
+    bv::EngineConfig config;
+    // Screenshots step fixed 1/60 s frames so the same command draws the same picture.
+    config.fixedFrameTime = !o.screenshot.empty() && !o.realTime;
+    config.dataDir = co.dataDir;
+    bv::Engine engine(config);
+    engine.SetBuildList(bv::scenes::BuildList());
+    engine.LoadScene(0);
+    return client.Run(engine);
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,9 +85,11 @@ int main(int argc, char** argv) {
         std::fputs(bv::app::HelpText().c_str(), stdout);
         return 0;
     }
-    if (!options->headless) {
-        std::fprintf(stderr, "brisvalley: the window client is not built yet; use --headless\n");
-        return 1;
-    }
-    return RunHeadless(*options);
+    if (options->headless) return RunHeadless(*options);
+#ifdef BV_HAVE_CLIENT
+    return RunWindowed(*options);
+#else
+    std::fprintf(stderr, "brisvalley: this build has no window client; use --headless\n");
+    return 1;
+#endif
 }

@@ -19,12 +19,15 @@ std::string HelpText() {
   --headless           run without a window (no drawing, no sound)
   --frames N           run N frames, then exit
   --data-dir DIR       keep saved settings in DIR (default: $XDG_DATA_HOME/brisvalley)
-  --real-time          headless: follow the wall clock instead of a fixed 1/60 s frame
-  --screenshot FILE    write a PNG of the last frame (with --frames) and exit
+  --real-time          follow the wall clock instead of a fixed 1/60 s frame (headless
+                       and screenshot runs; a window otherwise always runs in real time)
+  --screenshot FILE    draw --frames N (default 90) fixed 1/60 s frames, write the last
+                       one to FILE as PNG and exit
   --fullscreen         start in desktop fullscreen (F11 toggles)
   --offscreen          allow drawing without a display (screenshots in CI)
   --size WxH           window size (default 1280x720)
-  --bench-frames N     run N frames and print p50 / p99 / max frame times
+  --bench-frames N     draw N frames without vsync and print the average, p50, p95,
+                       p99 and max frame times
   --level N            start straight in mission N (1-36)
   --aircraft K         fly aircraft K (0-9) in that mission
   --autopilot          let the autopilot fly the mission and print the outcome

@@ -1,0 +1,64 @@
+#pragma once
+// The desktop front end: a window with an OpenGL context, the renderer, and the loop that
+// runs the engine frame by frame in real time, takes screenshots and measures frame times.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "client/frame_times.h"
+#include "client/renderer.h"
+#include "client/window.h"
+
+namespace bv {
+class Engine;
+}
+
+namespace bv::client {
+
+struct ClientOptions {
+    WindowOptions window;
+    /// Run this many frames, then stop; -1 runs until the game quits or the window closes.
+    int frames = -1;
+    /// Written after the last frame (the loop then stops).
+    std::filesystem::path screenshot;
+    /// Measure this many frames and print their times.
+    int benchFrames = 0;
+    /// Where F12 puts its screenshots.
+    std::filesystem::path dataDir;
+};
+
+class Client {
+public:
+    Client();
+    ~Client();
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    /// Opens the window and prepares drawing. On failure `error` says what to do.
+    bool Open(const ClientOptions& options, std::string& error);
+    /// Drives `engine` until it quits, the window is closed or the asked frames are done.
+    /// Returns the process exit code (non-zero when a screenshot could not be written).
+    int Run(Engine& engine);
+
+    /// Draws the frame; the engine calls it in its drawing step.
+    void Draw();
+    const FrameTimes& Times() const { return times_; }
+
+private:
+    void PumpEvents(Engine& engine);
+    void SaveScreenshot(const std::filesystem::path& path);
+
+    ClientOptions options_;
+    Window window_;
+    std::unique_ptr<Renderer> renderer_;
+    FrameTimes times_;
+    bool showOverlay_ = false;
+    bool screenshotRequested_ = false;
+    bool screenshotFailed_ = false;
+    int width_ = 0;
+    int height_ = 0;
+    Engine* engine_ = nullptr;
+};
+
+}  // namespace bv::client

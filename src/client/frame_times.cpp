@@ -1,0 +1,37 @@
+#include "client/frame_times.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numeric>
+
+namespace bv::client {
+
+double FrameTimes::Average() const {
+    if (samples_.empty()) return 0.0;
+    return std::accumulate(samples_.begin(), samples_.end(), 0.0) / static_cast<double>(samples_.size());
+}
+
+double FrameTimes::Percentile(double fraction) const {
+    if (samples_.empty()) return 0.0;
+    std::vector<double> sorted = samples_;
+    std::sort(sorted.begin(), sorted.end());
+    const double f = std::clamp(fraction, 0.0, 1.0);
+    auto rank = static_cast<size_t>(std::ceil(f * static_cast<double>(sorted.size())));
+    rank = std::clamp<size_t>(rank, 1, sorted.size());
+    return sorted[rank - 1];
+}
+
+double FrameTimes::Max() const {
+    return samples_.empty() ? 0.0 : *std::max_element(samples_.begin(), samples_.end());
+}
+
+std::string FrameTimes::Summary() const {
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "frames %zu: average %.2f ms, p50 %.2f ms, p95 %.2f ms, p99 %.2f ms, max %.2f ms",
+                  samples_.size(), Average(), Percentile(0.5), Percentile(0.95), Percentile(0.99), Max());
+    return line;
+}
+
+}  // namespace bv::client

@@ -1,0 +1,159 @@
+#include "client/particle_pass.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "client/shaders.h"
+#include "platform/game_object.h"
+
+namespace bv::client {
+namespace {
+
+uint8_t Byte(float v) { return static_cast<uint8_t>(mathf::Clamp01(v) * 255.0f + 0.5f); }
+
+}  // namespace
+
+ParticlePass::~ParticlePass() {
+    if (!gl::DeleteBuffers) return;
+    if (vbo_) gl::DeleteBuffers(1, &vbo_);
+    if (ibo_) gl::DeleteBuffers(1, &ibo_);
+    if (vao_) gl::DeleteVertexArrays(1, &vao_);
+    if (dot_) gl::DeleteTextures(1, &dot_);
+}
+
+bool ParticlePass::Init(std::string& error) {
+    if (!program_.Build("particles", shaders::kParticleVertex, shaders::kParticleFragment, error))
+        return false;
+    uViewProj_ = program_.Uniform("uViewProj");
+    uTex_ = program_.Uniform("uTex");
+    uColor_ = program_.Uniform("uColor");
+    uCameraPos_ = program_.Uniform("uCameraPos");
+    uFogMode_ = program_.Uniform("uFogMode");
+    uFogParams_ = program_.Uniform("uFogParams");
+    uFogColor_ = program_.Uniform("uFogColor");
+    uAdditive_ = program_.Uniform("uAdditive");
+
+    gl::GenVertexArrays(1, &vao_);
+    gl::GenBuffers(1, &vbo_);
+    gl::GenBuffers(1, &ibo_);
+    gl::BindVertexArray(vao_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    gl::EnableVertexAttribArray(0);
+    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    gl::EnableVertexAttribArray(1);
+    gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
+    gl::EnableVertexAttribArray(2);
+    gl::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(20));
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    gl::BindVertexArray(0);
+
+    // A soft dot: opaque in the middle, fading to nothing at the rim.
+    constexpr int kSide = 64;
+    std::vector<uint8_t> px(kSide * kSide * 4);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            float dx = (static_cast<float>(x) + 0.5f) / kSide * 2.0f - 1.0f;
+            float dy = (static_cast<float>(y) + 0.5f) / kSide * 2.0f - 1.0f;
+            float r = std::sqrt(dx * dx + dy * dy);
+            float a = mathf::Clamp01(1.0f - r);
+            a = a * a * (3.0f - 2.0f * a);
+            uint8_t* p = &px[static_cast<size_t>(y * kSide + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = Byte(a);
+        }
+    }
+    gl::GenTextures(1, &dot_);
+    gl::BindTexture(GL_TEXTURE_2D, dot_);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSide, kSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    gl::GenerateMipmap(GL_TEXTURE_2D);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return true;
+}
+
+void ParticlePass::EnsureIndices(size_t quads) {
+    if (quads <= indexQuads_) return;
+    size_t n = std::max<size_t>(quads, indexQuads_ * 2);
+    std::vector<uint32_t> idx(n * 6);
+    for (size_t q = 0; q < n; ++q) {
+        const auto b = static_cast<uint32_t>(q * 4);
+        uint32_t* i = &idx[q * 6];
+        i[0] = b; i[1] = b + 1; i[2] = b + 2; i[3] = b; i[4] = b + 2; i[5] = b + 3;
+    }
+    gl::BindVertexArray(vao_);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)),
+                   idx.data(), GL_STATIC_DRAW);
+    indexQuads_ = n;
+}
+
+void ParticlePass::Draw(std::vector<ParticleSystem*>& systems, const CameraView& view, Vector3 right,
+                        Vector3 up, const SceneLighting& l, GpuTextures& textures) {
+    drawn_ = 0;
+    if (systems.empty()) return;
+    auto distance = [&](const ParticleSystem* ps) {
+        return (ps->GetGameObject()->GetTransform().Position() - view.position).SqrMagnitude();
+    };
+    std::sort(systems.begin(), systems.end(),
+              [&](const ParticleSystem* a, const ParticleSystem* b) { return distance(a) > distance(b); });
+
+    program_.Use();
+    ShaderProgram::Set(uViewProj_, view.viewProjection);
+    ShaderProgram::Set(uTex_, 0);
+    ShaderProgram::Set(uCameraPos_, view.position);
+    ShaderProgram::Set(uFogMode_, l.fogMode);
+    ShaderProgram::Set(uFogParams_, Vector3{l.fogStart, l.fogEnd, l.fogDensity});
+    ShaderProgram::Set(uFogColor_, l.fogColor);
+    gl::Enable(GL_BLEND);
+    gl::DepthMask(GL_FALSE);
+    gl::Disable(GL_CULL_FACE);
+    gl::BindVertexArray(vao_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
+
+    for (ParticleSystem* ps : systems) {
+        const auto& particles = ps->Particles();
+        if (particles.empty()) continue;
+        const bool local = ps->Settings().simulationSpace == SimulationSpace::Local;
+        const Matrix4x4 toWorld = local ? LocalToWorldMatrix(ps->GetGameObject()->GetTransform())
+                                        : Matrix4x4::Identity();
+        vertices_.clear();
+        vertices_.reserve(particles.size() * 4);
+        for (const Particle& p : particles) {
+            const Vector3 c = local ? toWorld.MultiplyPoint3x4(p.position) : p.position;
+            const float half = ps->SizeOf(p) * 0.5f;
+            const Color col = ps->ColorOf(p);
+            const uint8_t r = Byte(col.r), g = Byte(col.g), b = Byte(col.b), a = Byte(col.a);
+            const Vector3 dx = right * half, dy = up * half;
+            const Vector3 corners[4] = {c - dx - dy, c + dx - dy, c + dx + dy, c - dx + dy};
+            const float uvs[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            for (int k = 0; k < 4; ++k) {
+                vertices_.push_back({corners[k].x, corners[k].y, corners[k].z, uvs[k][0], uvs[k][1],
+                                     r, g, b, a});
+            }
+        }
+        const Material* m = ps->GetMaterial().get();
+        const bool additive = m && m->Additive();
+        GLuint tex = m && m->MainTexture() ? textures.Get(m->MainTexture()) : dot_;
+        gl::BindTexture(GL_TEXTURE_2D, tex);
+        ShaderProgram::Set(uColor_, m ? m->GetColor() : Color::White());
+        ShaderProgram::Set(uAdditive_, additive ? 1 : 0);
+        if (additive) {
+            gl::BlendFunc(GL_ONE, GL_ONE);
+        } else {
+            gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        EnsureIndices(particles.size());
+        // Orphan the buffer each system so the driver need not wait on the last draw.
+        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                       vertices_.data(), GL_STREAM_DRAW);
+        gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(particles.size() * 6), GL_UNSIGNED_INT, nullptr);
+        drawn_ += static_cast<int>(particles.size());
+    }
+    gl::BindVertexArray(0);
+    gl::DepthMask(GL_TRUE);
+    gl::Disable(GL_BLEND);
+}
+
+}  // namespace bv::client

@@ -1,0 +1,152 @@
+#include "client/renderer.h"
+
+#include <algorithm>
+
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/quality_settings.h"
+#include "platform/render_settings.h"
+
+namespace bv::client {
+namespace {
+
+/// Renderers of a scene still being prepared in the background are not drawn.
+void KeepLive(std::vector<VisibleRenderer>& list) {
+    const Engine* engine = Engine::CurrentOrNull();
+    if (!engine) return;
+    std::erase_if(list, [&](const VisibleRenderer& v) { return !engine->IsLive(*v.renderer->GetGameObject()); });
+}
+
+struct PixelRect {
+    int x, y, w, h;
+};
+
+PixelRect ToPixels(Rect r, int width, int height) {
+    const float x0 = std::clamp(r.x, 0.0f, 1.0f), y0 = std::clamp(r.y, 0.0f, 1.0f);
+    const float x1 = std::clamp(r.x + r.width, 0.0f, 1.0f), y1 = std::clamp(r.y + r.height, 0.0f, 1.0f);
+    const int px = static_cast<int>(x0 * static_cast<float>(width) + 0.5f);
+    const int py = static_cast<int>(y0 * static_cast<float>(height) + 0.5f);
+    return {px, py, static_cast<int>(x1 * static_cast<float>(width) + 0.5f) - px,
+            static_cast<int>(y1 * static_cast<float>(height) + 0.5f) - py};
+}
+
+}  // namespace
+
+Matrix4x4 DrawProjection(const Camera& camera, float aspect, float distanceScale) {
+    const float farPlane = camera.FarClipPlane() * std::max(distanceScale, 0.01f);
+    if (camera.Orthographic()) {
+        const float h = camera.OrthographicSize(), w = h * aspect;
+        return Matrix4x4::Ortho(-w, w, -h, h, camera.NearClipPlane(), farPlane);
+    }
+    return Matrix4x4::Perspective(camera.FieldOfView(), aspect, camera.NearClipPlane(), farPlane);
+}
+
+bool Renderer::Init(std::string& error) {
+    textures_.Init();
+    return meshPass_.Init(error) && skyPass_.Init(error) && shadowMap_.Init(error) &&
+           particlePass_.Init(error);
+}
+
+void Renderer::Sweep() {
+    meshes_.Sweep();
+    textures_.Sweep();
+}
+
+ShadowInput Renderer::DrawShadows(int width, int height) {
+    const QualityLevel& q = QualitySettings::Current();
+    Camera* main = Camera::Main();
+    if (q.shadows != ShadowQuality::ShadowMap || !lighting_.hasSun || !main || main->TargetTexture())
+        return {};
+    CullOptions o;
+    o.aspect = main->Aspect(width, height);
+    o.distanceScale = q.drawDistanceScale;
+    o.frustum = false;  // casters behind the camera still throw shadows into view
+    Renderables::Visible(*main, o, visible_);
+    KeepLive(visible_);
+    const Transform& t = main->GetGameObject()->GetTransform();
+    return shadowMap_.Render(visible_, t.Position(), t.Forward(), lighting_.toSun, q.shadowMapSize,
+                             q.shadowDistance, meshes_);
+}
+
+void Renderer::DrawCameras(int width, int height) {
+    stats_ = {};
+    lighting_ = SceneLighting::From(RenderSettings::Current());
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
+    const ShadowInput shadow = DrawShadows(width, height);
+
+    // Whatever no camera covers stays black rather than last frame's picture.
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::Viewport(0, 0, width, height);
+    gl::ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    gl::DepthMask(GL_TRUE);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    Renderables::Cameras(cameras_);
+    for (Camera* c : cameras_) DrawCamera(*c, width, height, shadow);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::Viewport(0, 0, width, height);
+}
+
+void Renderer::DrawCamera(Camera& camera, int width, int height, const ShadowInput& shadow) {
+    const std::shared_ptr<Texture>& target = camera.TargetTexture();
+    int tw = width, th = height;
+    if (target && target->IsRenderTexture()) {
+        const GpuTexture& t = textures_.Target(target);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+        tw = t.width;
+        th = t.height;
+    } else {
+        gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    const PixelRect px = ToPixels(camera.ViewportRect(), tw, th);
+    if (px.w <= 0 || px.h <= 0) return;
+    ++stats_.cameras;
+    gl::Viewport(px.x, px.y, px.w, px.h);
+    gl::Scissor(px.x, px.y, px.w, px.h);
+    gl::Enable(GL_SCISSOR_TEST);
+
+    const float scale = QualitySettings::Current().drawDistanceScale;
+    const float aspect = static_cast<float>(px.w) / static_cast<float>(px.h);
+    const Transform& t = camera.GetGameObject()->GetTransform();
+    CameraView view{DrawProjection(camera, aspect, scale) * camera.WorldToCameraMatrix(), t.Position()};
+
+    gl::DepthMask(GL_TRUE);
+    switch (camera.ClearFlags()) {
+        case CameraClearFlags::SolidColor: {
+            const Color bg = camera.BackgroundColor();
+            gl::ClearColor(bg.r, bg.g, bg.b, bg.a);
+            gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        }
+        case CameraClearFlags::DepthOnly:
+            gl::Clear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Skybox:
+            gl::Clear(GL_DEPTH_BUFFER_BIT);
+            skyPass_.Draw(view.viewProjection, view.position, lighting_);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
+    }
+
+    CullOptions o;
+    o.aspect = aspect;
+    o.distanceScale = scale;
+    Renderables::Visible(camera, o, visible_);
+    KeepLive(visible_);
+    stats_.renderers += static_cast<int>(visible_.size());
+    meshPass_.Draw(visible_, view, lighting_, target ? ShadowInput{} : shadow, meshes_, textures_);
+    stats_.drawCalls += meshPass_.LastDrawCalls();
+
+    Renderables::VisibleParticles(camera, particles_);
+    if (const Engine* engine = Engine::CurrentOrNull()) {
+        std::erase_if(particles_, [&](ParticleSystem* p) { return !engine->IsLive(*p->GetGameObject()); });
+    }
+    particlePass_.Draw(particles_, view, t.Right(), t.Up(), lighting_, textures_);
+    stats_.particles += particlePass_.LastParticleCount();
+}
+
+}  // namespace bv::client

@@ -1,0 +1,60 @@
+#pragma once
+// Turns the scene model into pixels: every active camera in depth order, each into the
+// window or its target texture, clearing as its flags say, then the sky, the meshes it
+// sees (with the sun's shadow for cameras on the window) and the particles.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/gpu_meshes.h"
+#include "client/gpu_textures.h"
+#include "client/mesh_pass.h"
+#include "client/particle_pass.h"
+#include "client/shadow_map.h"
+#include "client/sky_pass.h"
+#include "platform/camera.h"
+#include "platform/renderables.h"
+
+namespace bv::client {
+
+struct RenderStats {
+    int cameras = 0;
+    int drawCalls = 0;
+    int renderers = 0;
+    int particles = 0;
+};
+
+class Renderer {
+public:
+    /// Needs the window's context current. On failure `error` names the program that failed.
+    bool Init(std::string& error);
+    /// Draws every camera; the window's drawable area is `width` x `height` pixels.
+    void DrawCameras(int width, int height);
+    const RenderStats& Stats() const { return stats_; }
+    GpuTextures& Textures() { return textures_; }
+    /// Frees uploads whose meshes and textures are gone (between scenes).
+    void Sweep();
+
+private:
+    void DrawCamera(Camera& camera, int width, int height, const ShadowInput& shadow);
+    ShadowInput DrawShadows(int width, int height);
+
+    GpuMeshes meshes_;
+    GpuTextures textures_;
+    MeshPass meshPass_;
+    SkyPass skyPass_;
+    ShadowMap shadowMap_;
+    ParticlePass particlePass_;
+    SceneLighting lighting_;
+    std::vector<Camera*> cameras_;
+    std::vector<VisibleRenderer> visible_;
+    std::vector<ParticleSystem*> particles_;
+    RenderStats stats_;
+};
+
+/// The projection the client draws a camera with: its own, with the far plane stretched
+/// by the quality level's draw distance.
+Matrix4x4 DrawProjection(const Camera& camera, float aspect, float distanceScale);
+
+}  // namespace bv::client

@@ -1,0 +1,231 @@
+// The window client draws real pictures: run under a display (Xvfb in CI) or SDL's
+// offscreen driver, and read back what reached the screen.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "client/client.h"
+#include "platform/camera.h"
+#include "platform/game_object.h"
+#include "platform/light.h"
+#include "platform/material.h"
+#include "platform/mesh_builders.h"
+#include "platform/mesh_renderer.h"
+#include "platform/render_settings.h"
+#include "support/engine_fixture.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace bv::test {
+namespace {
+
+struct Png {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    std::array<int, 3> At(int x, int y) const {
+        const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+        return {p[0], p[1], p[2]};
+    }
+    /// Mean squared deviation of the pixels' brightness: 0 for a blank picture.
+    double Variance() const {
+        double sum = 0, sq = 0;
+        const size_t n = rgb.size() / 3;
+        for (size_t i = 0; i < n; ++i) {
+            double v = (rgb[i * 3] + rgb[i * 3 + 1] + rgb[i * 3 + 2]) / 3.0;
+            sum += v;
+            sq += v * v;
+        }
+        const double mean = sum / static_cast<double>(n);
+        return sq / static_cast<double>(n) - mean * mean;
+    }
+};
+
+Png LoadPng(const std::filesystem::path& path) {
+    Png png;
+    int channels = 0;
+    unsigned char* data = stbi_load(path.string().c_str(), &png.width, &png.height, &channels, 3);
+    if (data) {
+        png.rgb.assign(data, data + static_cast<size_t>(png.width) * png.height * 3);
+        stbi_image_free(data);
+    }
+    return png;
+}
+
+MATCHER_P2(NearColor, expected, tolerance, "") {
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(arg[i] - expected[i]) > tolerance) {
+            *result_listener << "is (" << arg[0] << ", " << arg[1] << ", " << arg[2] << ")";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool HaveDisplay() { return std::getenv("DISPLAY") != nullptr; }
+bool HaveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+GameObject* UnlitBox(const std::string& name, Vector3 at, Vector3 size, Color c, int layer = 0) {
+    GameObject* go = GameObject::Create(name);
+    go->GetTransform().SetPosition(at);
+    go->SetLayer(layer);
+    go->AddComponent<MeshRenderer>(MeshBuilders::Box(size), Material::Create(ShaderKind::Unlit, c));
+    return go;
+}
+
+class ClientDrawTest : public EngineTest {
+protected:
+    /// Draws `frames` frames of the scene built so far into a 320x180 window and reads
+    /// the saved screenshot back. Skips when no display or offscreen GL is available.
+    Png Draw(int frames = 2) {
+        client::ClientOptions o;
+        o.window.width = 320;
+        o.window.height = 180;
+        o.window.offscreen = true;
+        o.window.hidden = true;
+        o.window.vsync = false;
+        o.window.samples = 0;  // exact colours at edges
+        o.frames = frames;
+        o.screenshot = dataDir_ / "shot.png";
+        o.dataDir = dataDir_;
+        std::string error;
+        if (!client_.Open(o, error)) {
+            skipped_ = error;
+            return {};
+        }
+        EXPECT_EQ(client_.Run(*engine_), 0);
+        return LoadPng(o.screenshot);
+    }
+    client::Client client_;
+    std::string skipped_;
+};
+
+#define SKIP_IF_NO_GL()                                                   \
+    if (!skipped_.empty()) GTEST_SKIP() << "no OpenGL here: " << skipped_
+
+// One camera, solid background; what its mask and its layers' distances leave out
+// shows the background, what it draws shows the material's colour.
+TEST_F(ClientDrawTest, CameraDrawsWhatItsMaskAndDistancesAllow) {
+    GameObject* cam = GameObject::Create("Cam");
+    Camera* camera = cam->AddComponent<Camera>();
+    camera->SetClearFlags(CameraClearFlags::SolidColor);
+    camera->SetBackgroundColor(Color::Rgb8(40, 90, 160));
+    camera->SetCullingMask(Camera::kEverything & ~(1u << 5));
+    std::array<float, Camera::kLayerCount> distances{};
+    distances[6] = 20.0f;
+    camera->SetLayerCullDistances(distances);
+    // Seen from z = 0 looking along +Z: a yellow box in the middle, a red one to the left on
+    // a masked layer, a green one to the right beyond its layer's distance.
+    UnlitBox("Centre", {0, 0, 10}, {2, 2, 1}, Color::Rgb8(255, 220, 0));
+    UnlitBox("Masked", {-6, 0, 10}, {2, 2, 1}, Color::Rgb8(255, 0, 0), 5);
+    UnlitBox("TooFar", {30, 0, 60}, {12, 12, 1}, Color::Rgb8(0, 255, 0), 6);
+
+    Png shot = Draw();
+    SKIP_IF_NO_GL();
+    ASSERT_EQ(shot.width, 320);
+    ASSERT_EQ(shot.height, 180);
+    const std::array<int, 3> bg{40, 90, 160};
+    EXPECT_THAT(shot.At(160, 90), NearColor(std::array<int, 3>{255, 220, 0}, 2));
+    EXPECT_THAT(shot.At(5, 5), NearColor(bg, 2));
+    // Where the masked and the distant boxes would be.
+    Vector3 left = camera->WorldToViewportPoint({-6, 0, 10}, 320.0f / 180.0f);
+    Vector3 right = camera->WorldToViewportPoint({30, 0, 60}, 320.0f / 180.0f);
+    EXPECT_THAT(shot.At(static_cast<int>(left.x * 320), 90), NearColor(bg, 2));
+    EXPECT_THAT(shot.At(static_cast<int>(right.x * 320), 90), NearColor(bg, 2));
+}
+
+// The sky's own camera draws first (depth -10); the main camera clears only depth and
+// draws its layer over it. A camera into a texture leaves the window alone.
+TEST_F(ClientDrawTest, CamerasDrawInDepthOrderAndTargetsStayOffScreen) {
+    GameObject* main = GameObject::Create("Main");
+    Camera* mainCam = main->AddComponent<Camera>();
+    mainCam->SetClearFlags(CameraClearFlags::DepthOnly);
+    mainCam->SetCullingMask(1u);
+    GameObject* sky = GameObject::Create("SkyboxCamera");
+    Camera* skyCam = sky->AddComponent<Camera>();
+    skyCam->SetDepth(-10.0f);
+    skyCam->SetClearFlags(CameraClearFlags::SolidColor);
+    skyCam->SetBackgroundColor(Color::Rgb8(200, 30, 30));
+    skyCam->SetCullingMask(1u << 8);
+    GameObject* mapCam = GameObject::Create("Minimap");
+    Camera* map = mapCam->AddComponent<Camera>();
+    map->SetDepth(5.0f);
+    map->SetClearFlags(CameraClearFlags::SolidColor);
+    map->SetBackgroundColor(Color::Rgb8(0, 0, 0));
+    map->SetTargetTexture(Texture::CreateRenderTexture(64, 64));
+
+    UnlitBox("Scene", {0, 0, 10}, {2, 2, 1}, Color::Rgb8(255, 255, 255));
+    UnlitBox("SkyThing", {-5, 0, 10}, {2, 2, 1}, Color::Rgb8(0, 0, 255), 8);
+
+    Png shot = Draw();
+    SKIP_IF_NO_GL();
+    ASSERT_EQ(shot.width, 320);
+    EXPECT_THAT(shot.At(160, 90), NearColor(std::array<int, 3>{255, 255, 255}, 2));
+    EXPECT_THAT(shot.At(5, 5), NearColor(std::array<int, 3>{200, 30, 30}, 2));
+    Vector3 left = mainCam->WorldToViewportPoint({-5, 0, 10}, 320.0f / 180.0f);
+    EXPECT_THAT(shot.At(static_cast<int>(left.x * 320), 90), NearColor(std::array<int, 3>{0, 0, 255}, 2));
+}
+
+// The lit path: sun, sky clear and fog give a picture with a gradient sky above a
+// shaded box, not a flat fill.
+TEST_F(ClientDrawTest, SkyAndLightingGiveAShadedPicture) {
+    GameObject* cam = GameObject::Create("Cam");
+    cam->AddComponent<Camera>()->SetClearFlags(CameraClearFlags::Skybox);
+    cam->GetTransform().SetPosition({0, 2, -6});
+    GameObject* sun = GameObject::Create("Sun");
+    sun->GetTransform().SetRotation(Quaternion::Euler(50, 30, 0));
+    sun->AddComponent<Light>(LightType::Directional);
+    GameObject* box = GameObject::Create("Box");
+    box->GetTransform().SetRotation(Quaternion::Euler(0, 35, 0));
+    box->AddComponent<MeshRenderer>(MeshBuilders::Box({3, 3, 3}),
+                                    Material::Create(ShaderKind::Lit, Color::Rgb8(220, 120, 80)));
+    RenderSettings::Current().fog = true;
+
+    Png shot = Draw();
+    SKIP_IF_NO_GL();
+    ASSERT_EQ(shot.width, 320);
+    EXPECT_GT(shot.Variance(), 100.0);
+    auto top = shot.At(160, 2);
+    EXPECT_GT(top[2], top[0]) << "the sky at the top is blue";
+    // Two faces of the turned box meet in the middle; the sun lights them differently.
+    auto a = shot.At(140, 110), b = shot.At(180, 110);
+    EXPECT_NE(a, b);
+}
+
+// The game itself, started as a player would, under a display (Xvfb when there is none).
+TEST(ClientBinaryTest, GameWritesANonBlankScreenshot) {
+    const std::string wrap = HaveDisplay() ? "" : HaveXvfbRun() ? "xvfb-run -a -s '-screen 0 640x360x24' " : "-";
+    if (wrap == "-") GTEST_SKIP() << "no display and no xvfb-run";
+    const auto dir = MakeTempDir("bv_client_bin");
+    const auto shot = dir / "game.png";
+    const std::string cmd = wrap + "'" BV_GAME_BINARY "' --size 640x360 --frames 20 --data-dir '" +
+                            dir.string() + "' --screenshot '" + shot.string() + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    Png png = LoadPng(shot);
+    ASSERT_EQ(png.width, 640);
+    ASSERT_EQ(png.height, 360);
+    EXPECT_GT(png.Variance(), 50.0);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ClientBinaryTest, ScreenshotIntoMissingFolderFailsClearly) {
+    const std::string wrap = HaveDisplay() ? "" : HaveXvfbRun() ? "xvfb-run -a " : "-";
+    if (wrap == "-") GTEST_SKIP() << "no display and no xvfb-run";
+    const auto dir = MakeTempDir("bv_client_bad");
+    const std::string cmd = wrap + "'" BV_GAME_BINARY "' --size 320x180 --frames 2 --data-dir '" +
+                            dir.string() + "' --screenshot '" + (dir / "no/such/dir/x.png").string() +
+                            "' >/dev/null 2>&1";
+    EXPECT_NE(std::system(cmd.c_str()), 0);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace bv::test
