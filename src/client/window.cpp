@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "client/gl.h"
+#include "client/sanitizer_support.h"
 #include "platform/log.h"
 
 namespace bv::client {
@@ -92,6 +93,7 @@ bool Window::Open(const WindowOptions& options, std::string& error) {
         Close();
         return false;
     }
+    PinDriverLibraries();
     if (options.vsync && SDL_GL_SetSwapInterval(1) != 0) Log::Info(kVsyncOff);
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
     const auto* renderer = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
