@@ -5,6 +5,15 @@
 namespace bv::client {
 namespace {
 
+template <class GetIv, class GetLog>
+std::string InfoLog(GLuint object, GetIv getIv, GetLog getLog) {
+    GLint len = 0;
+    getIv(object, GL_INFO_LOG_LENGTH, &len);
+    std::vector<char> text(static_cast<size_t>(len > 1 ? len : 1));
+    getLog(object, len, nullptr, text.data());
+    return text.data();
+}
+
 GLuint Compile(GLenum stage, const char* source, std::string& log) {
     GLuint s = gl::CreateShader(stage);
     gl::ShaderSource(s, 1, &source, nullptr);
@@ -12,11 +21,7 @@ GLuint Compile(GLenum stage, const char* source, std::string& log) {
     GLint ok = 0;
     gl::GetShaderiv(s, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        GLint len = 0;
-        gl::GetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
-        std::vector<char> text(static_cast<size_t>(len > 1 ? len : 1));
-        gl::GetShaderInfoLog(s, len, nullptr, text.data());
-        log = text.data();
+        log = InfoLog(s, gl::GetShaderiv, gl::GetShaderInfoLog);
         gl::DeleteShader(s);
         return 0;
     }
@@ -52,11 +57,7 @@ bool ShaderProgram::Build(const char* name, const char* vertexSource, const char
     GLint ok = 0;
     gl::GetProgramiv(p, GL_LINK_STATUS, &ok);
     if (!ok) {
-        GLint len = 0;
-        gl::GetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
-        std::vector<char> text(static_cast<size_t>(len > 1 ? len : 1));
-        gl::GetProgramInfoLog(p, len, nullptr, text.data());
-        error = std::string(name) + " link: " + text.data();
+        error = std::string(name) + " link: " + InfoLog(p, gl::GetProgramiv, gl::GetProgramInfoLog);
         gl::DeleteProgram(p);
         return false;
     }

@@ -2,6 +2,18 @@
 
 namespace bv::client::shaders {
 
+// Fog shared by everything drawn in the world.
+#define BV_FOG_GLSL                                                                         \
+    "uniform int uFogMode;   // 0 off, 1 linear, 2 exponential, 3 exponential squared\n"   \
+    "uniform vec3 uFogParams; // start, end, density\n"                                     \
+    "uniform vec3 uFogColor;\n"                                                             \
+    "float FogFactor(float d) {\n"                                                          \
+    "    if (uFogMode == 1) return clamp((d - uFogParams.x) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0);\n" \
+    "    if (uFogMode == 2) return 1.0 - exp(-uFogParams.z * d);\n"                          \
+    "    if (uFogMode == 3) { float k = uFogParams.z * d; return 1.0 - exp(-k * k); }\n"    \
+    "    return 0.0;\n"                                                                     \
+    "}\n"
+
 const char* const kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -25,7 +37,7 @@ void main() {
 }
 )";
 
-const char* const kMeshFragment = R"(#version 330 core
+const char* const kMeshFragment = "#version 330 core\n" BV_FOG_GLSL R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -40,21 +52,12 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uSkyColor;      // what water reflects
 uniform float uGloss;
-uniform int uFogMode;        // 0 off, 1 linear, 2 exponential, 3 exponential squared
-uniform vec3 uFogParams;     // start, end, density
-uniform vec3 uFogColor;
 uniform int uShadowOn;
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowMatrix;
 uniform float uShadowTexel;
 out vec4 fragColor;
 
-float FogFactor(float d) {
-    if (uFogMode == 1) return clamp((d - uFogParams.x) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0);
-    if (uFogMode == 2) return 1.0 - exp(-uFogParams.z * d);
-    if (uFogMode == 3) { float k = uFogParams.z * d; return 1.0 - exp(-k * k); }
-    return 0.0;
-}
 
 vec3 Exposure(vec3 c) {
     vec3 knee = vec3(0.6);
@@ -183,25 +186,18 @@ void main() {
 }
 )";
 
-const char* const kParticleFragment = R"(#version 330 core
+const char* const kParticleFragment = "#version 330 core\n" BV_FOG_GLSL R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vWorld;
 uniform sampler2D uTex;
 uniform vec4 uColor;
 uniform vec3 uCameraPos;
-uniform int uFogMode;
-uniform vec3 uFogParams;
-uniform vec3 uFogColor;
 uniform int uAdditive;
 out vec4 fragColor;
 void main() {
     vec4 c = uColor * vColor * texture(uTex, vUv);
-    float d = length(vWorld - uCameraPos);
-    float f = 0.0;
-    if (uFogMode == 1) f = clamp((d - uFogParams.x) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0);
-    if (uFogMode == 2) f = 1.0 - exp(-uFogParams.z * d);
-    if (uFogMode == 3) { float k = uFogParams.z * d; f = 1.0 - exp(-k * k); }
+    float f = FogFactor(length(vWorld - uCameraPos));
     if (uAdditive == 1) c.rgb *= c.a * (1.0 - f);
     else c.rgb = mix(c.rgb, uFogColor, f);
     fragColor = c;
@@ -235,5 +231,7 @@ void main() {
     fragColor = vColor * t;
 }
 )";
+
+#undef BV_FOG_GLSL
 
 }  // namespace bv::client::shaders
