@@ -1,0 +1,110 @@
+#include "platform/flight_controller.h"
+
+#include "platform/game_object.h"
+#include "platform/physics.h"
+#include "platform/rigidbody.h"
+#include "platform/time.h"
+
+namespace bv {
+namespace {
+
+// Far enough for any city; over open sea the rays find nothing and sea level counts.
+constexpr float kAltitudeRayLength = 5000.0f;
+// Own colliders (wings, wheels on children) are stepped past, a few at most.
+constexpr int kOwnHitsSkipped = 4;
+constexpr float kSkipMargin = 0.01f;
+
+// Nearest hit along a ray that is not part of `self`.
+bool CastPast(const Rigidbody* self, Vector3 origin, Vector3 dir, float length, RaycastHit& hit) {
+    float travelled = 0.0f;
+    for (int i = 0; i <= kOwnHitsSkipped; ++i) {
+        if (!Physics::Raycast(origin, dir, length - travelled, &hit)) return false;
+        if (!self || hit.rigidbody != self) {
+            hit.distance += travelled;
+            return true;
+        }
+        float step = hit.distance + kSkipMargin;
+        travelled += step;
+        origin += dir * step;
+    }
+    return false;
+}
+
+}  // namespace
+
+void FlightController::Awake() {
+    body_ = GetGameObject()->GetComponent<Rigidbody>();
+    GameObject* anchor = GetGameObject()->FindChild(kCameraAnchorName);
+    if (!anchor) {
+        anchor = GameObject::Create(kCameraAnchorName, GetGameObject());
+        anchor->GetTransform().SetLocalPosition(cameraAnchorOffset);
+    }
+    anchor_ = &anchor->GetTransform();
+}
+
+void FlightController::Start() {
+    if (onBeforeStart) onBeforeStart(*this);
+    if (!body_) body_ = GetGameObject()->GetComponent<Rigidbody>();
+    contacts_.resize(wheelMounts.size());
+}
+
+void FlightController::Move(float roll, float pitch, float yaw, float throttleInput, bool airBrakes) {
+    if (model_.Immobilized()) return;
+    inputs_ = {roll, pitch, yaw, throttleInput, airBrakes};
+}
+
+void FlightController::Immobilize() {
+    model_.Immobilize();
+    inputs_ = {};
+}
+
+FlightBody FlightController::BodyState() const {
+    const Transform& t = GetTransform();
+    FlightBody b{t.Position(), t.Rotation(), {}, {}};
+    if (Rigidbody* rb = body_.Get()) {
+        b.velocity = rb->Velocity();
+        b.angularVelocity = rb->AngularVelocity();
+    }
+    return b;
+}
+
+float FlightController::ForwardSpeed() const {
+    Rigidbody* rb = body_.Get();
+    return rb ? Vector3::Dot(rb->Velocity(), GetTransform().Forward()) : 0.0f;
+}
+
+float FlightController::Altitude() const {
+    Vector3 p = GetTransform().Position();
+    RaycastHit hit;
+    if (CastPast(body_.Get(), p, Vector3::Down(), kAltitudeRayLength, hit)) return hit.distance;
+    return p.y;
+}
+
+void FlightController::CastWheels() {
+    const Transform& t = GetTransform();
+    const Vector3 down = t.Rotation() * Vector3::Down();
+    const float reach = tuning.suspensionLength;
+    contacts_.resize(wheelMounts.size());
+    for (size_t i = 0; i < wheelMounts.size(); ++i) {
+        WheelContact& c = contacts_[i];
+        c.mount = t.TransformPoint(wheelMounts[i]);
+        RaycastHit hit;
+        c.hit = CastPast(body_.Get(), c.mount, down, reach, hit);
+        c.distance = c.hit ? hit.distance : reach;
+        c.normal = c.hit ? hit.normal : Vector3::Up();
+    }
+}
+
+void FlightController::FixedUpdate() {
+    Rigidbody* rb = body_.Get();
+    if (!rb || rb->IsKinematic()) return;
+    CastWheels();
+    float gravity = rb->UseGravity() ? Physics::gravity.Magnitude() : 0.0f;
+    FlightStepResult r = model_.Step(BodyState(), inputs_, contacts_, gravity,
+                                     Time::FixedDeltaTime());
+    grounded_ = r.grounded;
+    rb->SetVelocity(r.velocity);
+    rb->SetAngularVelocity(r.angularVelocity);
+}
+
+}  // namespace bv

@@ -1,0 +1,36 @@
+#include "platform/pilot_input.h"
+
+#include "platform/flight_controller.h"
+#include "platform/game_object.h"
+#include "platform/input.h"
+#include "platform/ui_scrollbar.h"
+
+namespace bv {
+
+float PilotInput::ThrottleInput() const {
+    if (Scrollbar* s = slider_.Get()) return s->Value();
+    return throttle_;
+}
+
+void PilotInput::SetThrottleInput(float throttle) {
+    if (throttle == throttle) throttle_ = mathf::Clamp01(throttle);  // NaN keeps the old value
+}
+
+void PilotInput::SetThrottleSlider(Scrollbar* slider) { slider_ = slider; }
+
+void PilotInput::ResetInput() {
+    for (std::string_view axis : {kYawAxis, kLookAxis, kBrakeAxis, kRollAxis, kPitchAxis}) {
+        Input::SetAxis(axis, 0.0f);
+    }
+}
+
+void PilotInput::Awake() { controller_ = GetGameObject()->GetComponent<FlightController>(); }
+
+void PilotInput::Update() {
+    FlightController* fc = controller_.Get();
+    if (!fc) return;
+    fc->Move(Input::GetAxis(kRollAxis), Input::GetAxis(kPitchAxis), Input::GetAxis(kYawAxis),
+             ThrottleInput(), Input::GetAxis(kBrakeAxis) > 0.5f);
+}
+
+}  // namespace bv
