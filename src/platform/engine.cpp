@@ -43,7 +43,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
 }
 
 Engine::~Engine() {
-    for (auto& s : systems_) s->OnSceneEnding();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneEnding();
     EndScene(std::move(active_));
     EndScene(std::move(survivors_));
     for (auto& op : asyncLoads_) op->staged_.reset();
@@ -144,7 +144,7 @@ void Engine::Frame() {
     // 1. Scene loads.
     LoadPending();
     // 2. Input, answers from other threads, routines waiting on them.
-    for (auto& s : systems_) s->OnFrameBegin();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameBegin();
     routines_.ResumeWaiting(RoutineWait::Until, time_.gameTime, time_.realTime, time_.frameCount);
     // 3. Start steps.
     StartPending();
@@ -160,7 +160,7 @@ void Engine::Frame() {
     // 7. Late steps.
     RunList(kLateList);
     // 8. Drawing.
-    for (auto& s : systems_) s->OnDraw();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnDraw();
     // 9. End of frame.
     routines_.ResumeWaiting(RoutineWait::EndOfFrame, time_.gameTime, time_.realTime, time_.frameCount);
     // 10. Destruction and saved settings.
@@ -191,12 +191,12 @@ void Engine::LoadPending() {
             op->staged_.reset();
         }
         asyncLoads_.clear();
-        for (auto& s : systems_) s->OnSceneEnding();
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneEnding();
         EndScene(std::move(active_));
         active_ = std::make_unique<Scene>(entry->index, entry->name);
         BuildInto(*active_, *entry);
         for (size_t i = 0; i < active_->roots_.size(); ++i) WakeTree(*active_->roots_[i]);
-        for (auto& s : systems_) s->OnSceneStarted();
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneStarted();
         return;
     }
     for (size_t i = 0; i < asyncLoads_.size(); ++i) {
@@ -214,14 +214,14 @@ void Engine::LoadPending() {
                 other->staged_.reset();
             }
             asyncLoads_.clear();
-            for (auto& s : systems_) s->OnSceneEnding();
+            for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneEnding();
             EndScene(std::move(active_));
             active_ = std::move(op->staged_);
             for (auto& go : active_->roots_) go->scene_ = active_.get();
             for (size_t r = 0; r < active_->roots_.size(); ++r) WakeTree(*active_->roots_[r]);
             op->progress_ = 1.0f;
             op->done_ = true;
-            for (auto& s : systems_) s->OnSceneStarted();
+            for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneStarted();
             return;
         }
     }
@@ -246,7 +246,7 @@ void Engine::FixedSteps() {
         ++time_.fixedStepCount;
         time_.inFixedStep = true;
         RunList(kFixedList);
-        for (auto& s : systems_) s->OnFixedStep(time_.fixedDeltaTime);
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFixedStep(time_.fixedDeltaTime);
         time_.inFixedStep = false;
     }
 }

@@ -23,6 +23,8 @@ class PrefsStore;
 
 /// A piece of the engine that takes part in the frame: physics, input, audio, drawing.
 /// Systems are called in the order they were added.
+/// A system may be added while others are being called (a click handler that plays the first
+/// sound brings in the audio system); it joins the step in progress.
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
