@@ -31,6 +31,10 @@ struct Bounds {
         return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y && p.z >= min.z &&
                p.z <= max.z;
     }
+    /// The point of the box nearest to `p` (p itself when inside).
+    Vector3 ClosestPoint(Vector3 p) const {
+        return {std::clamp(p.x, min.x, max.x), std::clamp(p.y, min.y, max.y), std::clamp(p.z, min.z, max.z)};
+    }
     /// Squared distance from `p` to the nearest point of the box (0 inside).
     float SqrDistance(Vector3 p) const {
         float dx = std::max({min.x - p.x, 0.0f, p.x - max.x});

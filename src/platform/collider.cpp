@@ -30,18 +30,6 @@ float CrossScale(Vector3 s, int axis) {
 
 }  // namespace
 
-bool Bounds::Contains(Vector3 p) const {
-    Vector3 lo = Min();
-    Vector3 hi = Max();
-    return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;
-}
-
-Vector3 Bounds::ClosestPoint(Vector3 p) const {
-    Vector3 lo = Min();
-    Vector3 hi = Max();
-    return {std::clamp(p.x, lo.x, hi.x), std::clamp(p.y, lo.y, hi.y), std::clamp(p.z, lo.z, hi.z)};
-}
-
 Collider::Collider() = default;
 
 Collider::~Collider() {
@@ -87,7 +75,7 @@ Rigidbody* Collider::AttachedRigidbody() const {
 
 Bounds Collider::GetBounds() const {
     const Transform& t = GetTransform();
-    if (!world_) return {t.Position(), Vector3::Zero()};
+    if (!world_) return Bounds::FromCenterSize(t.Position(), Vector3::Zero());
     Vector3 scale = t.LossyScale();
     Quaternion rot = t.Rotation();
     Vector3 e = HalfExtents(Abs(scale));
@@ -97,7 +85,7 @@ Bounds Collider::GetBounds() const {
     Vector3 az = Abs(rot * Vector3::Forward());
     Vector3 world = ax * e.x + ay * e.y + az * e.z;
     Vector3 centre = t.Position() + rot * Vector3::Scale(center_, scale);
-    return {centre, world};
+    return Bounds::FromCenterSize(centre, world * 2.0f);
 }
 
 // --- box --------------------------------------------------------------------------------

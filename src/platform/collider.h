@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/behaviour.h"
+#include "platform/bounds.h"
 #include "platform/math.h"
 
 class btCollisionObject;
@@ -17,18 +18,6 @@ class GameObject;
 class PhysicsWorld;
 class Rigidbody;
 
-/// An axis-aligned box in world space.
-struct Bounds {
-    Vector3 center;
-    Vector3 extents;
-
-    Vector3 Min() const { return center - extents; }
-    Vector3 Max() const { return center + extents; }
-    Vector3 Size() const { return extents * 2.0f; }
-    bool Contains(Vector3 p) const;
-    /// The point of the box nearest to `p` (p itself when inside).
-    Vector3 ClosestPoint(Vector3 p) const;
-};
 
 /// What a behaviour learns about a solid contact. Seen from the receiving object: the other
 /// side's collider, object and body; `relativeVelocity` is the other body's velocity minus

@@ -173,7 +173,7 @@ void Rigidbody::AddExplosionForce(float strength, Vector3 position, float radius
         btVector3 lo;
         btVector3 hi;
         shape_->getAabb(ToBt(centre, t.Rotation()), lo, hi);
-        Bounds box{FromBt((lo + hi) * 0.5f), FromBt((hi - lo) * 0.5f)};
+        Bounds box{FromBt(lo), FromBt(hi)};
         nearest = box.ClosestPoint(position);
     }
     float falloff = 1.0f;
