@@ -1,0 +1,264 @@
+#include "scenes/world_meshes.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/matrix.h"
+
+namespace bv::scenes {
+namespace {
+
+Color GroundColor(Ground g) {
+    switch (g) {
+        case Ground::Grass: return Color::Rgb8(112, 160, 78);
+        case Ground::Water: return Color::Rgb8(52, 84, 96);  // the sea bed under the surface
+        case Ground::Airfield: return Color::Rgb8(132, 158, 104);
+        case Ground::Sand: return Color::Rgb8(228, 212, 162);
+        case Ground::Park: return Color::Rgb8(92, 168, 74);
+        case Ground::Plaza: return Color::Rgb8(178, 178, 172);
+    }
+    return Color::White();
+}
+
+constexpr Color kAsphalt = Color::Rgb8(64, 66, 72);
+constexpr Color kRunway = Color::Rgb8(58, 60, 66);
+constexpr Color kPaint = Color::Rgb8(240, 240, 236);
+constexpr Color kHospitalRed = Color::Rgb8(214, 40, 44);
+constexpr Color kPadYellow = Color::Rgb8(250, 204, 40);
+constexpr Color kTrunkBrown = Color::Rgb8(110, 78, 50);
+constexpr Color kConifer = Color::Rgb8(40, 104, 60);
+constexpr Color kBroadleaf = Color::Rgb8(70, 140, 60);
+constexpr Color kGlass = Color::Rgb8(70, 96, 120);
+
+Color Darker(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+}  // namespace
+
+WorldMeshes::WorldMeshes(const WorldLayout& world)
+    : world_(world),
+      box_(MeshBuilders::Box()),
+      wedge_(MeshBuilders::Wedge()),
+      cone_(MeshBuilders::Cone(0.5f, 1.0f, 7)),
+      crown_(MeshBuilders::Faceted(*MeshBuilders::Sphere(0.5f, 7, 5))),
+      trunk_(MeshBuilders::Cylinder(0.5f, 1.0f, 5)),
+      plane_(MeshBuilders::Plane(1.0f, 1.0f)) {}
+
+std::shared_ptr<Mesh> WorldMeshes::HillCap(float baseRadius, float height, int segments, int rings) {
+    Hill h;
+    h.baseRadius = baseRadius;
+    h.height = height;
+    h.peak = {0.0f, height, 0.0f};
+    std::vector<Vector3> v;
+    std::vector<uint32_t> idx;
+    v.push_back({0.0f, height, 0.0f});
+    for (int r = 1; r <= rings; ++r) {
+        float d = baseRadius * static_cast<float>(r) / static_cast<float>(rings);
+        float y = r == rings ? 0.0f : h.HeightAt(d);
+        for (int s = 0; s < segments; ++s) {
+            float a = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
+            v.push_back({d * std::cos(a), y, d * std::sin(a)});
+        }
+    }
+    auto ringStart = [&](int r) { return static_cast<uint32_t>(1 + (r - 1) * segments); };
+    auto seg = static_cast<uint32_t>(segments);
+    for (uint32_t s = 0; s < seg; ++s) {
+        // Wound so the front faces up and out: Cross(b - a, c - a) points away from the hill.
+        idx.insert(idx.end(), {0u, ringStart(1) + (s + 1) % seg, ringStart(1) + s});
+    }
+    for (int r = 1; r < rings; ++r) {
+        for (uint32_t s = 0; s < seg; ++s) {
+            uint32_t a = ringStart(r) + s, b = ringStart(r) + (s + 1) % seg;
+            uint32_t c = ringStart(r + 1) + s, d = ringStart(r + 1) + (s + 1) % seg;
+            idx.insert(idx.end(), {a, b, c, b, d, c});
+        }
+    }
+    auto mesh = Mesh::Create();
+    mesh->SetGeometry(std::move(v), std::move(idx));
+    return MeshBuilders::Faceted(*mesh);
+}
+
+void WorldMeshes::Cube(WorldMeshParts& out, Vector3 center, Vector3 size, Color color, float headingDeg) {
+    out.solid.push_back({box_.get(), Matrix4x4::TRS(center, Quaternion::Euler(0.0f, headingDeg, 0.0f), size), color});
+}
+
+void WorldMeshes::AddGround(const std::function<WorldMeshParts&(float x, float z)>& blockAt) {
+    const float cell = WorldLayout::kCellSize;
+    // Strips never cross a block edge, so each block owns its own ground.
+    const int cellsPerBlock = 16;
+    for (int j = 0; j < WorldLayout::kCells; ++j) {
+        int i = 0;
+        while (i < WorldLayout::kCells) {
+            Ground g = world_.CellGround(i, j);
+            int end = i + 1;
+            while (end < WorldLayout::kCells && end % cellsPerBlock != 0 && world_.CellGround(end, j) == g) ++end;
+            float x0 = WorldLayout::CellMinX(i), x1 = WorldLayout::CellMinX(end);
+            float zc = WorldLayout::CellMinZ(j) + cell * 0.5f;
+            float y = g == Ground::Water ? WorldLayout::kSeabedY : WorldLayout::kLandY;
+            WorldMeshParts& out = blockAt((x0 + x1) * 0.5f, zc);
+            out.solid.push_back({plane_.get(), Matrix4x4::TRS({(x0 + x1) * 0.5f, y, zc}, Quaternion::Identity(),
+                                                              {x1 - x0, 1.0f, cell}),
+                                 GroundColor(g)});
+            if (g == Ground::Water) {
+                out.water.push_back({plane_.get(),
+                                     Matrix4x4::TRS({(x0 + x1) * 0.5f, WorldLayout::kWaterY, zc},
+                                                    Quaternion::Identity(), {x1 - x0, 1.0f, cell}),
+                                     Color::White()});
+            }
+            i = end;
+        }
+    }
+}
+
+void WorldMeshes::AddBuilding(const Building& b, WorldMeshParts& out) {
+    for (int k = 0; k < b.partCount; ++k) {
+        const Box& p = b.parts[static_cast<size_t>(k)];
+        Color body = b.color;
+        if (b.style == BuildingStyle::Lighthouse && k == 1) body = kHospitalRed;
+        Cube(out, p.center, p.size, body);
+        if (b.style == BuildingStyle::Tower || b.style == BuildingStyle::Office) {
+            // Window bands: a darker glass course every few storeys, just proud of the wall.
+            float storey = b.style == BuildingStyle::Tower ? 12.0f : 8.0f;
+            for (float y = p.Min().y + storey * 0.6f; y < p.Max().y - 3.0f; y += storey) {
+                Cube(out, {p.center.x, y, p.center.z}, {p.size.x + 0.4f, storey * 0.35f, p.size.z + 0.4f},
+                     b.style == BuildingStyle::Tower ? kGlass : Darker(body, 0.62f));
+            }
+        }
+    }
+    const Box& top = b.parts[static_cast<size_t>(b.partCount - 1)];
+    Vector3 roofAt{top.center.x, top.Max().y, top.center.z};
+    switch (b.style) {
+        case BuildingStyle::House: {
+            float rise = std::min(top.size.x, top.size.z) * 0.45f;
+            bool alongZ = top.size.z >= top.size.x;
+            Vector3 size = alongZ ? Vector3{top.size.x + 1.0f, rise, top.size.z + 1.0f}
+                                  : Vector3{top.size.z + 1.0f, rise, top.size.x + 1.0f};
+            out.solid.push_back({wedge_.get(),
+                                 Matrix4x4::TRS(roofAt + Vector3(0.0f, rise * 0.5f, 0.0f),
+                                                Quaternion::Euler(0.0f, alongZ ? 0.0f : 90.0f, 0.0f), size),
+                                 b.roofColor});
+            break;
+        }
+        case BuildingStyle::Hangar:
+        case BuildingStyle::Warehouse: {
+            float rise = top.size.z * 0.18f;
+            out.solid.push_back({wedge_.get(),
+                                 Matrix4x4::TRS(roofAt + Vector3(0.0f, rise * 0.5f, 0.0f),
+                                                Quaternion::Euler(0.0f, 90.0f, 0.0f),
+                                                {top.size.z, rise, top.size.x}),
+                                 b.roofColor});
+            break;
+        }
+        case BuildingStyle::Hospital: {
+            // A red cross on each long side and the roof slab itself, painted as a pad.
+            for (float side : {-1.0f, 1.0f}) {
+                Vector3 c{top.center.x + side * (top.size.x * 0.5f + 0.3f), top.Max().y - 9.0f, top.center.z};
+                Cube(out, c, {0.6f, 10.0f, 3.5f}, kHospitalRed);
+                Cube(out, c, {0.6f, 3.5f, 10.0f}, kHospitalRed);
+            }
+            Vector3 deck = roofAt + Vector3(0.0f, 1.0f, 0.0f);
+            Cube(out, deck, {top.size.x, 0.2f, top.size.z}, b.roofColor);
+            Cube(out, deck + Vector3(0.0f, 0.1f, top.size.z * 0.5f - 40.0f), {30.0f, 0.1f, 6.0f}, kPadYellow);
+            Cube(out, deck + Vector3(0.0f, 0.1f, 0.0f), {3.0f, 0.1f, top.size.z - 30.0f}, kPaint);
+            break;
+        }
+        case BuildingStyle::Tower:
+        case BuildingStyle::Office:
+        case BuildingStyle::Terminal:
+            // Flat roof with a low parapet colour and a plant room.
+            Cube(out, roofAt + Vector3(0.0f, 0.4f, 0.0f), {top.size.x - 1.5f, 0.8f, top.size.z - 1.5f}, b.roofColor);
+            if (top.size.x > 20.0f && top.size.z > 20.0f) {
+                Cube(out, roofAt + Vector3(top.size.x * 0.15f, 2.0f, -top.size.z * 0.1f),
+                     {top.size.x * 0.3f, 4.0f, top.size.z * 0.25f}, Darker(b.roofColor, 0.85f));
+            }
+            break;
+        case BuildingStyle::ControlTower:
+            Cube(out, roofAt + Vector3(0.0f, 0.5f, 0.0f), {top.size.x + 2.0f, 1.0f, top.size.z + 2.0f}, b.roofColor);
+            Cube(out, {top.center.x, top.center.y, top.center.z}, {top.size.x + 0.3f, top.size.y * 0.6f, top.size.z + 0.3f},
+                 kGlass);
+            break;
+        case BuildingStyle::Lighthouse:
+        case BuildingStyle::Pier:
+            break;
+    }
+}
+
+void WorldMeshes::AddHill(const Hill& h, WorldMeshParts& out) {
+    caps_.push_back(HillCap(h.baseRadius, h.height));
+    out.solid.push_back({caps_.back().get(),
+                         Matrix4x4::TRS({h.peak.x, WorldLayout::kLandY - 0.3f, h.peak.z}, Quaternion::Identity(),
+                                        Vector3::One()),
+                         h.color});
+}
+
+void WorldMeshes::AddTree(const Tree& t, WorldMeshParts& out) {
+    float trunk = t.height * (t.conifer ? 0.25f : 0.4f);
+    out.solid.push_back({trunk_.get(),
+                         Matrix4x4::TRS(t.base + Vector3(0.0f, trunk * 0.5f, 0.0f), Quaternion::Identity(),
+                                        {0.8f, trunk, 0.8f}),
+                         kTrunkBrown});
+    float crown = t.height - trunk;
+    if (t.conifer) {
+        out.solid.push_back({cone_.get(),
+                             Matrix4x4::TRS(t.base + Vector3(0.0f, trunk + crown * 0.5f, 0.0f), Quaternion::Identity(),
+                                            {crown * 0.6f, crown, crown * 0.6f}),
+                             kConifer});
+    } else {
+        out.solid.push_back({crown_.get(),
+                             Matrix4x4::TRS(t.base + Vector3(0.0f, trunk + crown * 0.45f, 0.0f), Quaternion::Identity(),
+                                            {crown * 0.9f, crown, crown * 0.9f}),
+                             kBroadleaf});
+    }
+}
+
+void WorldMeshes::AddStreet(const Street& s, WorldMeshParts& out) {
+    Vector2 d = s.to - s.from;
+    float length = d.Magnitude();
+    if (length <= 0.0f) return;
+    Vector2 mid = (s.from + s.to) * 0.5f;
+    float heading = std::atan2(d.x, d.y) * kRad2Deg;
+    float y = WorldLayout::kLandY + 0.05f;
+    if (world_.GroundAt(mid.x, mid.y) == Ground::Water) return;  // the bridge deck carries it there
+    Cube(out, {mid.x, y, mid.y}, {s.width, 0.1f, length}, kAsphalt, heading);
+    // A dashed centre line.
+    Vector2 dir = d / length;
+    for (float a = 10.0f; a < length - 10.0f; a += 24.0f) {
+        Vector2 p = s.from + dir * a;
+        Cube(out, {p.x, y + 0.06f, p.y}, {0.5f, 0.05f, 8.0f}, kPaint, heading);
+    }
+}
+
+void WorldMeshes::AddRunway(const Runway& r, WorldMeshParts& out) {
+    if (r.name == WorldLayout::kHospitalRoof) return;  // painted with the hospital
+    RunwayEnd end{&r, r.axisHeading};
+    Vector3 up{0.0f, 0.05f, 0.0f};
+    Cube(out, r.center + Vector3(0.0f, r.surfaceY + 0.05f, 0.0f), {r.width, 0.1f, r.length}, kRunway, r.axisHeading);
+    for (float a = 120.0f; a < r.length - 120.0f; a += 60.0f) {
+        Cube(out, end.At(a) + up * 2.5f, {1.2f, 0.05f, 30.0f}, kPaint, r.axisHeading);
+    }
+    // Threshold bars at both ends, and the touchdown zone marks.
+    for (float a : {12.0f, r.length - 12.0f}) {
+        for (int k = -3; k <= 3; ++k) {
+            if (k == 0) continue;
+            Vector3 side = Vector3::Cross(Vector3::Up(), end.Direction()) * (static_cast<float>(k) * r.width / 8.0f);
+            Cube(out, end.At(a) + side + up * 2.5f, {r.width / 14.0f, 0.05f, 18.0f}, kPaint, r.axisHeading);
+        }
+    }
+    for (float a : {300.0f, r.length - 300.0f}) {
+        for (float k : {-1.0f, 1.0f}) {
+            Vector3 side = Vector3::Cross(Vector3::Up(), end.Direction()) * (k * r.width * 0.25f);
+            Cube(out, end.At(a) + side + up * 2.5f, {r.width * 0.12f, 0.05f, 40.0f}, kPadYellow, r.axisHeading);
+        }
+    }
+}
+
+void WorldMeshes::AddBridge(const Bridge& b, WorldMeshParts& out) {
+    Vector3 deck{b.center.x, b.deckTop - b.deckThickness * 0.5f, b.center.z};
+    Cube(out, deck, {b.length, b.deckThickness, b.width}, Color::Rgb8(150, 146, 140));
+    Cube(out, {b.center.x, b.deckTop + 0.05f, b.center.z}, {b.length, 0.1f, b.width - 4.0f}, kAsphalt);
+    for (float side : {-1.0f, 1.0f}) {
+        Cube(out, {b.center.x, b.deckTop + 0.6f, b.center.z + side * (b.width * 0.5f - 0.3f)}, {b.length, 1.2f, 0.4f},
+             Color::Rgb8(200, 60, 50));
+    }
+}
+
+}  // namespace bv::scenes

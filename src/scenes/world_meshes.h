@@ -1,0 +1,51 @@
+#pragma once
+// The low-poly look of the city: which unit shapes, scaled, turned and tinted, make up each
+// piece of the world. The pieces go into per-block part lists that WorldBuilder merges.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/mesh.h"
+#include "platform/mesh_builders.h"
+#include "scenes/world_layout.h"
+
+namespace bv::scenes {
+
+struct WorldMeshParts {
+    std::vector<MergePart> solid;
+    std::vector<MergePart> water;
+};
+
+class WorldMeshes {
+public:
+    explicit WorldMeshes(const WorldLayout& world);
+
+    /// Ground cells, merged along each row into strips of one kind; `blockAt` picks the
+    /// part list for a point.
+    void AddGround(const std::function<WorldMeshParts&(float x, float z)>& blockAt);
+    void AddBuilding(const Building& b, WorldMeshParts& out);
+    void AddHill(const Hill& h, WorldMeshParts& out);
+    void AddTree(const Tree& t, WorldMeshParts& out);
+    void AddStreet(const Street& s, WorldMeshParts& out);
+    void AddRunway(const Runway& r, WorldMeshParts& out);
+    void AddBridge(const Bridge& b, WorldMeshParts& out);
+
+    /// A spherical cap of this base radius and height, base at y = 0 (exposed for tests).
+    static std::shared_ptr<Mesh> HillCap(float baseRadius, float height, int segments = 14, int rings = 5);
+
+private:
+    void Cube(WorldMeshParts& out, Vector3 center, Vector3 size, Color color, float headingDeg = 0.0f);
+
+    const WorldLayout& world_;
+    std::shared_ptr<Mesh> box_;
+    std::shared_ptr<Mesh> wedge_;
+    std::shared_ptr<Mesh> cone_;
+    std::shared_ptr<Mesh> crown_;
+    std::shared_ptr<Mesh> trunk_;
+    std::shared_ptr<Mesh> plane_;
+    /// Hill caps, kept alive until the parts are merged.
+    std::vector<std::shared_ptr<Mesh>> caps_;
+};
+
+}  // namespace bv::scenes

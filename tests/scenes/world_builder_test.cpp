@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "platform/collider.h"
+#include "platform/mesh_renderer.h"
+#include "platform/physics.h"
+#include "scenes/world_builder.h"
+#include "scenes/world_meshes.h"
+#include "support/engine_fixture.h"
+
+namespace bv::scenes {
+namespace {
+
+class WorldBuilderTest : public test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        root_ = WorldBuilder(WorldLayout::City()).Build(&stats_);
+        Frames(1);
+    }
+
+    /// Tag of what a ray straight down from `height` over (x, z) hits first.
+    std::string TagBelow(float x, float z, float height = 600.0f, float* hitY = nullptr) {
+        RaycastHit hit;
+        if (!Physics::Raycast({x, height, z}, Vector3::Down(), 2000.0f, &hit, Physics::kAllLayers,
+                              QueryTriggerInteraction::Collide)) {
+            return "<nothing>";
+        }
+        if (hitY) *hitY = hit.point.y;
+        return hit.collider->GetGameObject()->Tag();
+    }
+
+    GameObject* root_ = nullptr;
+    WorldBuildStats stats_;
+};
+
+TEST_F(WorldBuilderTest, TheCityDrawsInAFewMergedMeshes) {
+    EXPECT_EQ(root_->Name(), "World");
+    int renderers = 0;
+    root_->ForEachInTree([&](GameObject& o) { renderers += o.GetComponent<MeshRenderer>() != nullptr; });
+    EXPECT_EQ(renderers, stats_.renderers);
+    EXPECT_LE(stats_.renderers, 128);
+    EXPECT_GT(stats_.triangles, 100000);
+    EXPECT_GT(stats_.solidColliders, static_cast<int>(WorldLayout::City().Buildings().size()));
+}
+
+TEST_F(WorldBuilderTest, WhatTheAircraftTouchesIsTaggedByWhatItMeans) {
+    const WorldLayout& w = WorldLayout::City();
+    const Building* tower = &w.Buildings().front();
+    for (const Building& b : w.Buildings()) {
+        if (b.Top() > tower->Top()) tower = &b;
+    }
+    const Runway* runway = w.FindRunway(WorldLayout::kAirportNorth);
+    const Runway* roof = w.FindRunway(WorldLayout::kHospitalRoof);
+    float y = 0.0f;
+    // A tower's roof is solid and untagged: flying into it is a crash.
+    EXPECT_EQ(TagBelow(tower->parts[0].center.x, tower->parts[0].center.z, 600.0f, &y), "Untagged");
+    EXPECT_NEAR(y, tower->Top(), 0.5f);
+    EXPECT_EQ(TagBelow(runway->center.x, runway->center.z, 600.0f, &y), kObstacleTag);
+    EXPECT_NEAR(y, 0.0f, 0.01f);
+    EXPECT_EQ(TagBelow(roof->center.x, roof->center.z, 600.0f, &y), kObstacleTag);
+    EXPECT_NEAR(y, roof->surfaceY, 0.01f);
+    EXPECT_EQ(TagBelow(WorldLayout::RiverX(-400.0f), -400.0f, 20.0f, &y), kWaterTag);
+    EXPECT_NEAR(y, WorldLayout::kWaterY, 0.01f);
+    EXPECT_EQ(TagBelow(0.0f, -3000.0f), kWaterTag);
+    const Hill& hill = w.Hills().front();
+    EXPECT_EQ(TagBelow(hill.peak.x, hill.peak.z, 600.0f, &y), "Untagged");
+    EXPECT_NEAR(y, hill.peak.y, 0.5f);
+}
+
+TEST(WorldMeshesTest, HillCapRisesToItsPeakAndFacesOutward) {
+    auto cap = WorldMeshes::HillCap(200.0f, 60.0f);
+    float top = -1.0f;
+    for (const Vector3& v : cap->Vertices()) top = std::max(top, v.y);
+    EXPECT_FLOAT_EQ(top, 60.0f);
+    for (const Vector3& n : cap->Normals()) EXPECT_GT(n.y, 0.0f);
+}
+
+}  // namespace
+}  // namespace bv::scenes
