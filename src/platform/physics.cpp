@@ -1,10 +1,12 @@
 #include "platform/physics.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/bullet_math.h"
 #include "platform/collider.h"
 #include "platform/game_object.h"
+#include "platform/log.h"
 #include "platform/physics_world.h"
 
 namespace bv {
@@ -13,10 +15,17 @@ namespace {
 // Bullet loses precision on very long rays; the city is far smaller.
 constexpr float kMaxRayLength = 100000.0f;
 
+// Gathers the hits that pass the layer and trigger rules: the nearest only, or all of them.
 class RayCallback : public btCollisionWorld::RayResultCallback {
 public:
-    RayCallback(const PhysicsWorld& world, int layerMask, bool hitTriggers)
-        : world_(world), layerMask_(layerMask), hitTriggers_(hitTriggers) {}
+    RayCallback(const PhysicsWorld& world, int layerMask, bool hitTriggers, bool keepAll)
+        : world_(world), layerMask_(layerMask), hitTriggers_(hitTriggers), keepAll_(keepAll) {}
+
+    struct Hit {
+        float fraction;
+        btVector3 normal;
+        Collider* collider;
+    };
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         // Parts of a compound body report their index as the "triangle".
@@ -25,45 +34,92 @@ public:
         if (!c || (c->IsTrigger() && !hitTriggers_)) return m_closestHitFraction;
         const GameObject* go = c->GetGameObject();
         if (!(layerMask_ & (1 << go->Layer())) || go->IsDestroying()) return m_closestHitFraction;
-        if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-        m_closestHitFraction = r.m_hitFraction;
+        if (!keepAll_ && r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        btVector3 normal = normalInWorld ? r.m_hitNormalLocal
+                                         : r.m_collisionObject->getWorldTransform().getBasis() *
+                                               r.m_hitNormalLocal;
         m_collisionObject = r.m_collisionObject;
-        normal = normalInWorld ? r.m_hitNormalLocal
-                               : r.m_collisionObject->getWorldTransform().getBasis() *
-                                     r.m_hitNormalLocal;
-        collider = c;
+        if (keepAll_) {
+            hits.push_back({r.m_hitFraction, normal, c});
+            return m_closestHitFraction;  // stays 1: keep looking along the whole ray
+        }
+        m_closestHitFraction = r.m_hitFraction;
+        hits.assign(1, {r.m_hitFraction, normal, c});
         return r.m_hitFraction;
     }
 
-    btVector3 normal;
-    Collider* collider = nullptr;
+    std::vector<Hit> hits;
 
 private:
     const PhysicsWorld& world_;
     int layerMask_;
     bool hitTriggers_;
+    bool keepAll_;
 };
+
+bool ValidLayer(int layer) {
+    if (layer >= 0 && layer < GameObject::kLayerCount) return true;
+    Log::Error("A layer must be between 0 and 31: " + std::to_string(layer));
+    return false;
+}
+
+// Casts the ray; an empty list when there is no world, no direction or no distance.
+std::vector<RaycastHit> Cast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                             QueryTriggerInteraction triggers, bool keepAll) {
+    std::vector<RaycastHit> out;
+    PhysicsWorld* world = PhysicsWorld::Find();
+    Vector3 dir = direction.Normalized();
+    if (!world || dir == Vector3::Zero() || !(maxDistance > 0.0f)) return out;
+    float length = std::min(maxDistance, kMaxRayLength);
+    world->Sync();
+    RayCallback cb(*world, layerMask, triggers == QueryTriggerInteraction::Collide, keepAll);
+    world->BulletWorld().rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
+    std::sort(cb.hits.begin(), cb.hits.end(),
+              [](const RayCallback::Hit& a, const RayCallback::Hit& b) { return a.fraction < b.fraction; });
+    for (const RayCallback::Hit& h : cb.hits) {
+        RaycastHit hit;
+        hit.distance = h.fraction * length;
+        hit.point = origin + dir * hit.distance;
+        hit.normal = FromBt(h.normal).Normalized();
+        hit.collider = h.collider;
+        hit.rigidbody = h.collider->AttachedRigidbody();
+        out.push_back(hit);
+    }
+    return out;
+}
 
 }  // namespace
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit,
                       int layerMask, QueryTriggerInteraction triggers) {
-    PhysicsWorld* world = PhysicsWorld::Find();
-    Vector3 dir = direction.Normalized();
-    if (!world || dir == Vector3::Zero() || !(maxDistance > 0.0f)) return false;
-    float length = std::min(maxDistance, kMaxRayLength);
-    world->Sync();
-    RayCallback cb(*world, layerMask, triggers == QueryTriggerInteraction::Collide);
-    world->BulletWorld().rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
-    if (!cb.collider) return false;
-    if (hit) {
-        hit->distance = cb.m_closestHitFraction * length;
-        hit->point = origin + dir * hit->distance;
-        hit->normal = FromBt(cb.normal).Normalized();
-        hit->collider = cb.collider;
-        hit->rigidbody = cb.collider->AttachedRigidbody();
-    }
+    std::vector<RaycastHit> hits = Cast(origin, direction, maxDistance, layerMask, triggers, false);
+    if (hits.empty()) return false;
+    if (hit) *hit = hits.front();
     return true;
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                                            int layerMask, QueryTriggerInteraction triggers) {
+    return Cast(origin, direction, maxDistance, layerMask, triggers, true);
+}
+
+void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+    if (!ValidLayer(layer1) || !ValidLayer(layer2)) return;
+    auto set = [&](int row, int bit) {
+        uint32_t b = 1u << bit;
+        layerMasks_[row] = ignore ? (layerMasks_[row] & ~b) : (layerMasks_[row] | b);
+    };
+    set(layer1, layer2);
+    set(layer2, layer1);
+}
+
+bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
+    if (!ValidLayer(layer1) || !ValidLayer(layer2)) return false;
+    return !LayersCollide(layer1, layer2);
+}
+
+void Physics::ResetLayerCollisions() {
+    for (uint32_t& row : layerMasks_) row = ~0u;
 }
 
 }  // namespace bv

@@ -36,6 +36,27 @@ float BulletDamping(float drag, float dt) {
     return std::clamp(1.0f - std::pow(1.0f + drag * dt, -1.0f / dt), 0.0f, 1.0f);
 }
 
+// The layer a Bullet object answers to: its collider's object, or its body's object.
+int LayerOf(const btCollisionObject* o) {
+    switch (o->getUserIndex()) {
+        case kOwnerCollider:
+            return static_cast<const Collider*>(o->getUserPointer())->GetGameObject()->Layer();
+        case kOwnerBody:
+            return static_cast<const Rigidbody*>(o->getUserPointer())->GetGameObject()->Layer();
+        default: return 0;
+    }
+}
+
+// Bullet's own group test, then the layer collision matrix.
+struct LayerFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask)) return false;
+        if (!(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) return false;
+        return Physics::LayersCollide(LayerOf(static_cast<btCollisionObject*>(p0->m_clientObject)),
+                                      LayerOf(static_cast<btCollisionObject*>(p1->m_clientObject)));
+    }
+};
+
 void PoseOf(const Collider& c, Vector3& pos, Quaternion& rot) {
     const Transform& t = c.GetTransform();
     rot = t.Rotation();
@@ -45,6 +66,7 @@ void PoseOf(const Collider& c, Vector3& pos, Quaternion& rot) {
 }  // namespace
 
 struct PhysicsWorld::Bullet {
+    LayerFilter layers;  // outlives the world that calls it
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
@@ -55,6 +77,7 @@ struct PhysicsWorld::Bullet {
 PhysicsWorld::PhysicsWorld() : bt_(std::make_unique<Bullet>()) {
     // Scenery is placed once; only moving things need their boxes refreshed each step.
     bt_->world.setForceUpdateAllAabbs(false);
+    bt_->world.getPairCache()->setOverlapFilterCallback(&bt_->layers);
     bt_->world.setGravity(btVector3(0, 0, 0));  // each body carries its own gravity
     gravity_ = Physics::gravity;
 }
@@ -65,6 +88,7 @@ PhysicsWorld::~PhysicsWorld() {
     while (!colliders_.empty()) Remove(*colliders_.back(), true);
     while (!bodies_.empty()) Remove(*bodies_.back());
     Physics::gravity = Physics::kDefaultGravity;
+    Physics::ResetLayerCollisions();
 }
 
 PhysicsWorld& PhysicsWorld::Get() { return Engine::Current().GetOrAddSystem<PhysicsWorld>(); }
@@ -408,6 +432,7 @@ void PhysicsWorld::CollectContacts() {
         if (points == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
+        if (!Physics::LayersCollide(LayerOf(o0), LayerOf(o1))) continue;
         for (int j = 0; j < points; ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);
             Collider* a = ColliderOf(o0, p.m_index0);

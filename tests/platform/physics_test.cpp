@@ -386,6 +386,15 @@ TEST_F(PhysicsTest, RaycastDownFindsGroundHeight) {
         EXPECT_EQ(hit.collider->GetGameObject(), c.what);
     }
 
+    std::vector<RaycastHit> all = Physics::RaycastAll({1.0f, 40.0f, 2.0f}, Vector3::Down(), 1000.0f,
+                                                      Physics::kAllLayers, QueryTriggerInteraction::Collide);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].collider->GetGameObject(), zone);
+    EXPECT_EQ(all[1].collider->GetGameObject(), ground);
+    EXPECT_NEAR(all[1].distance, 37.0f, 1e-3f);
+    EXPECT_EQ(Physics::RaycastAll({1.0f, 40.0f, 2.0f}, Vector3::Down()).size(), 1u);
+    EXPECT_TRUE(Physics::RaycastAll({1.0f, 40.0f, 2.0f}, Vector3::Zero()).empty());
+
     // The ground moved by hand and announced: the ray sees it at once.
     ground->GetTransform().SetPosition({0.0f, 9.5f, 0.0f});
     ground->GetComponent<Collider>()->SetStaticPoseDirty();
@@ -447,6 +456,32 @@ TEST_F(PhysicsTest, DestroyingObjectsFromContactCallbacksIsSafe) {
     EXPECT_LT(crate->GetTransform().Position().y, -10.0f);
     EXPECT_EQ(PhysicsWorld::Find()->ColliderCount(), 2);
     EXPECT_EQ(PhysicsWorld::Find()->BodyCount(), 2);
+}
+
+TEST_F(PhysicsTest, IgnoredLayerPairsNeitherTouchNorReport) {
+    Physics::IgnoreLayerCollision(9, 8);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(8, 9));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(9, 9));
+    Physics::IgnoreLayerCollision(3, 40);
+    EXPECT_TRUE(log_->Has("A layer must be between 0 and 31: 40"));
+
+    GameObject* ring = Ring();
+    ring->SetLayer(8);
+    auto* ringProbe = ring->AddComponent<Probe>();
+    GameObject* ground = Ground(-2.0f);
+    ground->SetLayer(8);
+    GameObject* ghost = Plane({0.0f, 1.0f, -3.0f}, {0.0f, 0.0f, 10.0f});
+    ghost->SetLayer(9);
+    ghost->GetComponent<Rigidbody>()->SetUseGravity(true);
+    GameObject* solid = Plane({2.0f, 1.0f, -3.0f}, {0.0f, 0.0f, 10.0f});
+    solid->GetComponent<Rigidbody>()->SetUseGravity(true);
+    RunSeconds(1.5);
+
+    // Only the body on a colliding layer went through the ring and landed on the ground.
+    EXPECT_EQ(ringProbe->Count("enter"), 1);
+    EXPECT_EQ(ringProbe->Count("exit"), 1);
+    EXPECT_LT(ghost->GetTransform().Position().y, -3.0f);
+    EXPECT_NEAR(solid->GetTransform().Position().y, -1.5f, 0.05f);
 }
 
 TEST_F(PhysicsTest, TimeScaleZeroHoldsEverythingStill) {
