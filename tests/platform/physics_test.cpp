@@ -170,6 +170,45 @@ TEST_F(PhysicsTest, LeavingTheWorldInsideATriggerDeliversOneExit) {
     }
 }
 
+TEST_F(PhysicsTest, BodyHeldDeepInsideATriggerStaysEveryStep) {
+    // A parked aircraft sits well inside the pad's volume for many steps, moving or not.
+    struct Case {
+        const char* name;
+        std::function<void(GameObject*)> volume;
+        bool kinematic;
+    };
+    const Case cases[] = {
+        {"sphere", [](GameObject* o) { o->AddComponent<SphereCollider>(); }, false},
+        {"capsule", [](GameObject* o) { o->AddComponent<CapsuleCollider>()->SetDirection(2); }, false},
+        {"box", [](GameObject* o) { o->AddComponent<BoxCollider>(); }, false},
+        {"kinematic box", [](GameObject* o) { o->AddComponent<BoxCollider>(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* pad = GameObject::Create("pad");
+        pad->SetTag("1park");
+        auto* zone = pad->AddComponent<SphereCollider>();
+        zone->SetRadius(8.0f);
+        zone->SetIsTrigger(true);
+        auto* padProbe = pad->AddComponent<Probe>();
+        GameObject* plane = GameObject::Create("plane");
+        c.volume(plane);
+        auto* rb = plane->AddComponent<Rigidbody>();
+        rb->SetUseGravity(false);
+        rb->SetIsKinematic(c.kinematic);
+        Frames(2);
+        uint64_t steps = engine_->Clock().fixedStepCount;
+        int stays = padProbe->Count("stay");
+        while (engine_->Clock().fixedStepCount < steps + 50) Frames(1);
+        EXPECT_EQ(padProbe->Count("stay") - stays, 50);
+        EXPECT_EQ(padProbe->Count("enter"), 1);
+        EXPECT_EQ(padProbe->Count("exit"), 0);
+        GameObject::Destroy(pad);
+        GameObject::Destroy(plane);
+        Frames(1);
+    }
+}
+
 TEST_F(PhysicsTest, CollisionEnterReachesBothObjectsWithTheOtherTagOnce) {
     GameObject* ground = Ground();
     auto* groundProbe = ground->AddComponent<Probe>();
