@@ -1,0 +1,44 @@
+#pragma once
+// A decoded picture in plain memory: what a downloaded banner or a screenshot becomes
+// before the renderer turns it into a texture.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace bv {
+
+/// RGBA8 pixels, 4 bytes per pixel, rows from the top of the picture down.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;
+
+    bool Empty() const { return width <= 0 || height <= 0; }
+    /// Byte offset of pixel (x, y) in `pixels`.
+    size_t Offset(int x, int y) const {
+        return (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+    }
+};
+
+/// Largest picture we accept from outside (pixels, either side). A banner is a few hundred
+/// pixels wide; the cap keeps a hostile header from asking for gigabytes.
+inline constexpr int kMaxImageSide = 8192;
+inline constexpr size_t kMaxImagePixels = size_t{4096} * 4096;
+
+/// Decodes PNG or JPEG bytes into `out` (RGBA8, whatever the file's channel count).
+/// Returns an empty string on success, else a readable error text; `out` is then left empty.
+/// Safe to call from any thread.
+std::string DecodeImage(std::span<const uint8_t> bytes, Image& out);
+
+/// Writes `image` as a PNG file at `path`, replacing any file there. Returns an empty string
+/// on success, else an error text (nothing half-written is left behind).
+std::string EncodePng(const Image& image, const std::filesystem::path& path);
+
+/// The PNG file's bytes in memory (empty on an invalid image).
+std::vector<uint8_t> EncodePngBytes(const Image& image);
+
+}  // namespace bv

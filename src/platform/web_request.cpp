@@ -1,0 +1,56 @@
+#include "platform/web_request.h"
+
+#include "platform/web_request_queue.h"
+
+namespace bv {
+
+WebRequest::WebRequest(std::string url, Kind kind) : url_(std::move(url)), kind_(kind) {}
+
+WebRequest::~WebRequest() = default;
+
+std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
+    return std::shared_ptr<WebRequest>(new WebRequest(std::move(url), Kind::Data));
+}
+
+std::shared_ptr<WebRequest> WebRequest::GetTexture(std::string url) {
+    return std::shared_ptr<WebRequest>(new WebRequest(std::move(url), Kind::Texture));
+}
+
+void WebRequest::SetOptions(const WebRequestOptions& options) {
+    if (sent_) return;
+    options_ = options;
+    hasOptions_ = true;
+}
+
+void WebRequest::OnComplete(Callback callback) {
+    if (sent_) return;
+    callback_ = std::move(callback);
+}
+
+void WebRequest::Send() {
+    Send(WebRequestQueue::Current());
+}
+
+void WebRequest::Send(WebRequestQueue& queue) {
+    if (sent_) return;
+    sent_ = true;
+    // The queue keeps the request alive until its answer is published, so a caller that
+    // drops its handle still gets its callback.
+    queue.Submit(shared_from_this());
+}
+
+void WebRequest::Abort() {
+    if (!sent_ || done_ || abortAsked_) return;
+    abortAsked_ = true;
+    if (queue_) queue_->Cancel(id_);
+}
+
+std::string WebRequest::Text() const {
+    return std::string(reinterpret_cast<const char*>(result_.bytes.data()), result_.bytes.size());
+}
+
+size_t WebRequest::PumpCompleted() {
+    return WebRequestQueue::Current().Pump();
+}
+
+}  // namespace bv

@@ -1,0 +1,66 @@
+#pragma once
+// The web worker: one thread that runs every network transfer side by side (curl multi)
+// and reads "file:///" addresses, and the main-thread hand-over of finished answers.
+// The engine owns one queue and makes it current; a process-wide default exists for code
+// that runs without an engine (tools, tests).
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/web_request.h"
+
+namespace bv {
+
+class WebRequestQueue {
+  public:
+    WebRequestQueue();
+    /// Shuts down (in-flight transfers are aborted, the worker is joined) and drops every
+    /// unpublished request without running its callback.
+    ~WebRequestQueue();
+    WebRequestQueue(const WebRequestQueue&) = delete;
+    WebRequestQueue& operator=(const WebRequestQueue&) = delete;
+
+    /// Main thread: publishes every answer that has arrived since the last pump, then runs
+    /// the callbacks of those requests in arrival order. Requests sent from a callback are
+    /// answered at a later pump. Returns the number of requests published.
+    size_t Pump();
+
+    /// Aborts in-flight transfers and joins the worker. Their requests complete with
+    /// "Request aborted" at the next Pump; requests sent afterwards fail the same way.
+    void Shutdown();
+    bool IsShutDown() const { return shutDown_; }
+
+    /// Requests sent and not yet published.
+    size_t Pending() const { return requests_.size(); }
+
+    /// Blocks until at least `count` answers wait for the pump, or `timeout` passes.
+    /// Returns whether they do. For tests and tools that have no frame loop.
+    bool WaitForAnswers(size_t count, std::chrono::milliseconds timeout) const;
+
+    /// Options of requests that were sent without their own.
+    void SetDefaultOptions(const WebRequestOptions& options) { defaults_ = options; }
+    const WebRequestOptions& DefaultOptions() const { return defaults_; }
+
+    /// The queue WebRequest::Send() and PumpCompleted() use: the one set, else the default.
+    static WebRequestQueue& Current();
+    static void SetCurrent(WebRequestQueue* queue);
+
+  private:
+    friend class WebRequest;
+    struct Worker;
+
+    void Submit(const std::shared_ptr<WebRequest>& request);
+    void Cancel(uint64_t id);
+
+    std::unique_ptr<Worker> worker_;
+    std::unordered_map<uint64_t, std::shared_ptr<WebRequest>> requests_;
+    WebRequestOptions defaults_;
+    uint64_t nextId_ = 1;
+    bool shutDown_ = false;
+};
+
+}  // namespace bv

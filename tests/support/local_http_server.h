@@ -1,0 +1,92 @@
+#pragma once
+// A small HTTP/1.1 server on 127.0.0.1 for tests of the web layer: canned replies by path,
+// plus the misbehaviours real servers show (silence, a stall after the headers, a body with
+// no declared length). One thread per connection; the destructor ends them all.
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace bv::test {
+
+struct HttpReply {
+    int status = 200;
+    std::string reason = "OK";
+    std::string body;
+    std::vector<std::pair<std::string, std::string>> headers;
+    /// false: no Content-Length; the body ends when the server closes the connection.
+    bool declareLength = true;
+    /// Say nothing at all after reading the request.
+    bool silent = false;
+    /// Send the headers and this many body bytes, then nothing more (a declared length
+    /// promises the rest).
+    bool stallAfterHeaders = false;
+    size_t bytesBeforeStall = 0;
+
+    static HttpReply Body(std::string body) {
+        HttpReply r;
+        r.body = std::move(body);
+        return r;
+    }
+    static HttpReply Status(int status, std::string reason) {
+        HttpReply r;
+        r.status = status;
+        r.reason = std::move(reason);
+        return r;
+    }
+    HttpReply& Header(std::string name, std::string value) {
+        headers.emplace_back(std::move(name), std::move(value));
+        return *this;
+    }
+    HttpReply& Unsized() {
+        declareLength = false;
+        return *this;
+    }
+    HttpReply& Silent() {
+        silent = true;
+        return *this;
+    }
+    HttpReply& StallAfter(size_t bodyBytes) {
+        stallAfterHeaders = true;
+        bytesBeforeStall = bodyBytes;
+        return *this;
+    }
+};
+
+class LocalHttpServer {
+  public:
+    LocalHttpServer();
+    ~LocalHttpServer();
+    LocalHttpServer(const LocalHttpServer&) = delete;
+    LocalHttpServer& operator=(const LocalHttpServer&) = delete;
+
+    /// Serves `reply` for GET `path`; paths without a route get "404 Not Found".
+    void Route(std::string path, HttpReply reply);
+    int Port() const { return port_; }
+    /// "http://127.0.0.1:<port><path>".
+    std::string Url(std::string_view path) const;
+    /// Number of requests received for `path`.
+    int Hits(std::string_view path) const;
+
+  private:
+    void AcceptLoop();
+    void Serve(int fd);
+    bool SendAll(int fd, std::string_view data) const;
+    void WaitUntilClosed(int fd) const;
+
+    int listenFd_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::thread acceptThread_;
+    mutable std::mutex mutex_;
+    std::map<std::string, HttpReply, std::less<>> routes_;
+    std::map<std::string, int, std::less<>> hits_;
+    std::vector<std::thread> connections_;
+};
+
+}  // namespace bv::test
