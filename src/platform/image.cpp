@@ -1,6 +1,7 @@
 #include "platform/image.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <system_error>
@@ -11,6 +12,12 @@
 #define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
 #define STBI_MAX_DIMENSIONS 8192
+// The JPEG decoder reads Huffman tables that a corrupt file never defined; from unzeroed
+// memory that is a read at a random address (found by fuzz/image_decode). Zeroed, an
+// undefined table decodes as an empty one and the file fails cleanly.
+#define STBI_MALLOC(size) std::calloc(1, size)
+#define STBI_REALLOC(pointer, size) std::realloc(pointer, size)
+#define STBI_FREE(pointer) std::free(pointer)
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
@@ -37,11 +44,12 @@ bool PngChunksFit(std::span<const uint8_t> bytes) {
     static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) return true;
     size_t pos = 8;
-    while (bytes.size() - pos >= 12) {
+    // Any chunk whose length and type can be read must fit whole (length, type, data and
+    // checksum); stb acts on the length as soon as it has read those eight bytes.
+    while (bytes.size() - pos >= 8) {
         const uint32_t length = (uint32_t{bytes[pos]} << 24) | (uint32_t{bytes[pos + 1]} << 16) |
                                 (uint32_t{bytes[pos + 2]} << 8) | uint32_t{bytes[pos + 3]};
-        // Length, type, data and checksum.
-        if (length > bytes.size() - pos - 12) return false;
+        if (uint64_t{length} + 12 > bytes.size() - pos) return false;
         const bool end = std::memcmp(bytes.data() + pos + 4, "IEND", 4) == 0;
         pos += 12 + size_t{length};
         if (end) break;

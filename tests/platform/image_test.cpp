@@ -86,6 +86,10 @@ TEST(ImageTest, BadBytesGiveAnErrorAndAnEmptyImage) {
     std::vector<uint8_t> boastful = EncodePngBytes(Gradient(2, 2));
     boastful[33] = 0x7f;
     boastful[34] = boastful[35] = boastful[36] = 0xff;
+    // The last eight bytes are the head of a chunk that claims a gigabyte and brings nothing.
+    std::vector<uint8_t> headOnly = EncodePngBytes(Gradient(2, 2));
+    headOnly.resize(headOnly.size() - 12);
+    headOnly.insert(headOnly.end(), {0x40, 0, 0, 0, 'I', 'D', 'A', 'T'});
     const std::vector<std::pair<std::vector<uint8_t>, std::string>> cases = {
         {{}, "Image decode failed: no data"},
         {{'{', '"', 'a', '"', '}'}, "Image decode failed: "},
@@ -93,6 +97,7 @@ TEST(ImageTest, BadBytesGiveAnErrorAndAnEmptyImage) {
         {PngClaiming(20000, 1), "Image decode failed: "},
         {PngClaiming(5000, 5000), "Image decode failed: picture too large"},
         {boastful, "Image decode failed: truncated PNG chunk"},
+        {headOnly, "Image decode failed: truncated PNG chunk"},
     };
     for (const auto& [bytes, error] : cases) {
         SCOPED_TRACE(error + " / " + std::to_string(bytes.size()));

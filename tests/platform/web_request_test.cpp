@@ -78,6 +78,18 @@ class WebRequestTest : public testing::Test {
         ASSERT_TRUE(request->IsDone()) << request->Url();
     }
 
+    // A request to a server that never answers, with limits far beyond the test's length.
+    std::shared_ptr<WebRequest> SendHanging() {
+        server_.Route("/silent", HttpReply().Silent());
+        WebRequestOptions o = options_;
+        o.stallTimeout = 60s;
+        o.totalTimeout = 60s;
+        auto request = WebRequest::Get(server_.Url("/silent"));
+        request->SetOptions(o);
+        request->Send(queue_);
+        return request;
+    }
+
     std::shared_ptr<WebRequest> Run(std::shared_ptr<WebRequest> request) {
         request->Send(queue_);
         PumpUntilDone(request);
@@ -227,13 +239,7 @@ TEST_F(WebRequestTest, StalledServerIsAbortedAtTheStallLimit) {
 }
 
 TEST_F(WebRequestTest, StalledTransferHoldsNobodyBackAndShutdownAbortsIt) {
-    server_.Route("/silent", HttpReply().Silent());
-    WebRequestOptions o = options_;
-    o.stallTimeout = 60s;
-    o.totalTimeout = 60s;
-    auto stuck = WebRequest::Get(server_.Url("/silent"));
-    stuck->SetOptions(o);
-    stuck->Send(queue_);
+    auto stuck = SendHanging();
     auto feed = Run(WebRequest::Get(server_.Url("/feed.json")));
     EXPECT_TRUE(feed->Ok());
     EXPECT_FALSE(stuck->IsDone());
@@ -250,13 +256,7 @@ TEST_F(WebRequestTest, StalledTransferHoldsNobodyBackAndShutdownAbortsIt) {
 }
 
 TEST_F(WebRequestTest, AbortWinsOverAnAnswer) {
-    server_.Route("/silent", HttpReply().Silent());
-    WebRequestOptions o = options_;
-    o.stallTimeout = 60s;
-    o.totalTimeout = 60s;
-    auto stuck = WebRequest::Get(server_.Url("/silent"));
-    stuck->SetOptions(o);
-    stuck->Send(queue_);
+    auto stuck = SendHanging();
     stuck->Abort();
     PumpUntilDone(stuck);
     EXPECT_EQ(stuck->Error(), "Request aborted");
