@@ -9,6 +9,7 @@
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/web_request_system.h"
 
 namespace bv {
 namespace {
@@ -40,6 +41,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     PrefsStore::SetCurrent(prefs_.get());
     active_ = std::make_unique<Scene>(-1, "");
     survivors_ = std::make_unique<Scene>(-1, "DontDestroyOnLoad");
+    // Cheap until the first request: the worker thread starts with it.
+    AddSystem<WebRequestSystem>();
 }
 
 Engine::~Engine() {

@@ -22,7 +22,8 @@ class GameObject;
 class PrefsStore;
 
 /// A piece of the engine that takes part in the frame: physics, input, audio, drawing.
-/// Systems are called in the order they were added.
+/// Systems are called in the order they were added. Every engine starts with the web
+/// requests system (platform/web_request_system.h), so web answers are handed over first.
 /// A system may be added while others are being called (a click handler that plays the first
 /// sound brings in the audio system); it joins the step in progress.
 class EngineSystem {

@@ -1,12 +1,16 @@
 #include "platform/web_request.h"
 
+#include "platform/texture.h"
 #include "platform/web_request_queue.h"
 
 namespace bv {
 
 WebRequest::WebRequest(std::string url, Kind kind) : url_(std::move(url)), kind_(kind) {}
 
-WebRequest::~WebRequest() = default;
+WebRequest::~WebRequest() {
+    // Nobody can read the answer any more: stop the transfer instead of finishing it.
+    if (queue_) queue_->Forget(id_);
+}
 
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
     return std::shared_ptr<WebRequest>(new WebRequest(std::move(url), Kind::Data));
@@ -49,8 +53,24 @@ std::string WebRequest::Text() const {
     return std::string(reinterpret_cast<const char*>(result_.bytes.data()), result_.bytes.size());
 }
 
+void WebRequest::Publish(WebResult result) {
+    result_ = std::move(result);
+    Image image = std::move(result_.image);
+    result_.image = Image{};
+    if (result_.error.empty() && !image.Empty()) {
+        texture_ = bv::Texture::FromPixels(image.width, image.height, std::move(image.pixels));
+    }
+    done_ = true;
+    queue_ = nullptr;
+}
+
 size_t WebRequest::PumpCompleted() {
     return WebRequestQueue::Current().Pump();
+}
+
+WaitUntil WaitForAnswer(std::shared_ptr<WebRequest> request) {
+    if (request && !request->IsSent()) request->Send();
+    return WaitUntil([request = std::move(request)] { return !request || request->IsDone(); });
 }
 
 }  // namespace bv

@@ -5,10 +5,20 @@
 // the engine calls on the main thread at the start of each frame. Between two pumps nothing
 // a game object can read changes, so game code needs no locks.
 //
-//   auto feed = WebRequest::Get(url);
-//   feed->OnComplete([](WebRequest& r) { if (r.Ok()) Parse(r.Text()); });
-//   feed->Send();
-//   ...                      // later frames: feed->IsDone(), feed->Error(), feed->Bytes()
+// A request lives only as long as somebody holds it: when the last handle goes (a member of
+// a destroyed behaviour, a local of a stopped routine) the transfer is aborted and its
+// callback never runs, so a callback never reaches an object that is gone.
+//
+//   feed_ = WebRequest::Get(url);
+//   feed_->OnComplete([this](WebRequest& r) { if (r.Ok()) Parse(r.Text()); });
+//   feed_->Send();
+//   ...                      // later frames: feed_->IsDone(), feed_->Error(), feed_->Bytes()
+//
+//   Routine Fetch() {        // or in a routine, which resumes in the frame of the hand-over
+//       auto banner = WebRequest::GetTexture(url);
+//       co_await banner;     // sends it if it was not sent yet
+//       if (banner->Ok()) image->SetTexture(banner->Texture());
+//   }
 
 #include <chrono>
 #include <cstddef>
@@ -19,9 +29,11 @@
 #include <vector>
 
 #include "platform/image.h"
+#include "platform/routine.h"
 
 namespace bv {
 
+class Texture;
 class WebRequestQueue;
 
 /// How long and how much a request may take. A call site names only what differs.
@@ -29,8 +41,11 @@ struct WebRequestOptions {
     /// Time to open the connection (DNS and TLS included).
     std::chrono::milliseconds connectTimeout{10'000};
     /// Abort when no byte has arrived for this long (counted from the start, so a server
-    /// that accepts and then says nothing is caught too).
+    /// that accepts and then says nothing is caught too), or when fewer than
+    /// `lowSpeedBytesPerSecond` arrive on average over this long (whole seconds, rounded up:
+    /// a server that trickles a byte now and then).
     std::chrono::milliseconds stallTimeout{15'000};
+    long lowSpeedBytesPerSecond = 1;
     /// Whole transfer, redirects included.
     std::chrono::milliseconds totalTimeout{60'000};
     /// Largest answer body (after content decoding) or file; larger ones fail.
@@ -46,11 +61,12 @@ struct WebResult {
     std::string error;
     long responseCode = 0;
     std::vector<uint8_t> bytes;
+    /// Texture requests: the decoded picture, made into a Texture at the pump.
     Image image;
 };
 
 class WebRequest : public std::enable_shared_from_this<WebRequest> {
-  public:
+public:
     enum class Kind { Data, Texture };
     using Callback = std::function<void(WebRequest&)>;
 
@@ -70,7 +86,8 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
     /// true. Set before Send.
     void OnComplete(Callback callback);
 
-    /// Starts the transfer on the current queue. A second Send does nothing.
+    /// Starts the transfer on the current queue (the running engine's). A second Send does
+    /// nothing.
     void Send();
     void Send(WebRequestQueue& queue);
     /// Gives up: the request completes at the next pump with the error "Request aborted",
@@ -91,17 +108,20 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
     /// The answer body (also kept for an HTTP error status). Empty until done.
     const std::vector<uint8_t>& Bytes() const { return result_.bytes; }
     std::string Text() const;
-    /// The decoded picture of a texture request; empty otherwise or on failure.
-    const Image& Texture() const { return result_.image; }
+    /// The picture of a texture request, decoded on the worker and made into a texture at
+    /// the pump; null for data requests, before done, and on failure.
+    const std::shared_ptr<bv::Texture>& Texture() const { return texture_; }
 
     /// Hands finished answers to their requests and runs their callbacks, on the current
     /// queue. The engine calls it once at the start of every frame. Returns how many
     /// requests completed.
     static size_t PumpCompleted();
 
-  private:
+private:
     friend class WebRequestQueue;
     WebRequest(std::string url, Kind kind);
+    /// Takes the worker's answer (main thread, at the pump).
+    void Publish(WebResult result);
 
     std::string url_;
     Kind kind_;
@@ -114,6 +134,17 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
     WebRequestQueue* queue_ = nullptr;
     uint64_t id_ = 0;
     WebResult result_;
+    std::shared_ptr<bv::Texture> texture_;
 };
+
+/// A routine wait that ends in the frame whose hand-over publishes `request` (at once if it
+/// is done already). An unsent request is sent on the current queue first; a null one does
+/// not wait.
+WaitUntil WaitForAnswer(std::shared_ptr<WebRequest> request);
+
+/// `co_await request;` in a routine: WaitForAnswer(request).
+inline WaitUntil operator co_await(std::shared_ptr<WebRequest> request) {
+    return WaitForAnswer(std::move(request));
+}
 
 }  // namespace bv

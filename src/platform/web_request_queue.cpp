@@ -151,7 +151,13 @@ WebRequestQueue::WebRequestQueue() = default;
 
 WebRequestQueue::~WebRequestQueue() {
     Shutdown();
-    for (auto& entry : requests_) entry.second->queue_ = nullptr;
+    // Whoever still holds one of these sees it over, not waiting for ever.
+    for (auto& entry : requests_) {
+        WebRequest::Callback dropped = std::move(entry.second->callback_);
+        entry.second->callback_ = nullptr;
+        entry.second->Publish(ErrorResult(kWebErrorAborted));
+        // `dropped` may hold the last handle of its own request; it goes last.
+    }
     requests_.clear();
 }
 
@@ -159,6 +165,10 @@ WebRequestQueue& WebRequestQueue::Current() {
     if (gCurrent) return *gCurrent;
     static WebRequestQueue fallback;
     return fallback;
+}
+
+WebRequestQueue* WebRequestQueue::CurrentOrNull() {
+    return gCurrent;
 }
 
 void WebRequestQueue::SetCurrent(WebRequestQueue* queue) {
@@ -169,7 +179,7 @@ void WebRequestQueue::Submit(const std::shared_ptr<WebRequest>& request) {
     const uint64_t id = nextId_++;
     request->queue_ = this;
     request->id_ = id;
-    requests_.emplace(id, request);
+    requests_.emplace(id, request.get());
 
     WebJob job{id, request->url_, request->kind_,
                request->hasOptions_ ? request->options_ : defaults_};
@@ -203,6 +213,12 @@ void WebRequestQueue::Cancel(uint64_t id) {
         worker_->cancels.push_back(id);
     }
     worker_->Wake();
+}
+
+void WebRequestQueue::Forget(uint64_t id) {
+    if (requests_.erase(id) == 0) return;
+    // The worker's answer to the abort finds no request at the pump and is dropped there.
+    Cancel(id);
 }
 
 void WebRequestQueue::Shutdown() {
@@ -241,18 +257,17 @@ size_t WebRequestQueue::Pump() {
         arrived.swap(worker_->answers);
     }
     // Publish the whole batch before any callback runs, so a callback sees every request
-    // of this frame in its final state.
+    // of this frame in its final state. The batch holds its requests until the callbacks
+    // are over, so one callback dropping another request cannot pull it from under us.
     std::vector<std::shared_ptr<WebRequest>> published;
     published.reserve(arrived.size());
     for (Worker::Answer& answer : arrived) {
         auto it = requests_.find(answer.id);
         if (it == requests_.end()) continue;
-        std::shared_ptr<WebRequest> request = std::move(it->second);
+        std::shared_ptr<WebRequest> request = it->second->shared_from_this();
         requests_.erase(it);
-        request->result_ = std::move(answer.result);
-        if (request->abortAsked_) request->result_ = ErrorResult(kWebErrorAborted);
-        request->done_ = true;
-        request->queue_ = nullptr;
+        request->Publish(request->abortAsked_ ? ErrorResult(kWebErrorAborted)
+                                              : std::move(answer.result));
         published.push_back(std::move(request));
     }
     for (const auto& request : published) {

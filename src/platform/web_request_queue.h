@@ -16,10 +16,10 @@
 namespace bv {
 
 class WebRequestQueue {
-  public:
+public:
     WebRequestQueue();
-    /// Shuts down (in-flight transfers are aborted, the worker is joined) and drops every
-    /// unpublished request without running its callback.
+    /// Shuts down (in-flight transfers are aborted, the worker is joined); every request
+    /// not yet published ends done with "Request aborted", without its callback.
     ~WebRequestQueue();
     WebRequestQueue(const WebRequestQueue&) = delete;
     WebRequestQueue& operator=(const WebRequestQueue&) = delete;
@@ -47,17 +47,22 @@ class WebRequestQueue {
 
     /// The queue WebRequest::Send() and PumpCompleted() use: the one set, else the default.
     static WebRequestQueue& Current();
+    /// The queue set with SetCurrent, or null.
+    static WebRequestQueue* CurrentOrNull();
     static void SetCurrent(WebRequestQueue* queue);
 
-  private:
+private:
     friend class WebRequest;
     struct Worker;
 
     void Submit(const std::shared_ptr<WebRequest>& request);
     void Cancel(uint64_t id);
+    /// The request is going away: drop it and abort its transfer.
+    void Forget(uint64_t id);
 
     std::unique_ptr<Worker> worker_;
-    std::unordered_map<uint64_t, std::shared_ptr<WebRequest>> requests_;
+    // Not owning: a request that nobody holds any more is forgotten and its transfer aborted.
+    std::unordered_map<uint64_t, WebRequest*> requests_;
     WebRequestOptions defaults_;
     uint64_t nextId_ = 1;
     bool shutDown_ = false;

@@ -1,5 +1,6 @@
 #include "platform/web_transfer.h"
 
+#include <chrono>
 #include <fstream>
 #include <string_view>
 #include <system_error>
@@ -54,6 +55,11 @@ WebTransfer::WebTransfer(WebJob job)
     set(CURLOPT_MAXREDIRS, static_cast<long>(o.maxRedirects));
     set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(o.connectTimeout.count()));
     set(CURLOPT_TIMEOUT_MS, static_cast<long>(o.totalTimeout.count()));
+    // Our own stall check sees silence to the millisecond; curl's speed check catches the
+    // server that keeps the line barely alive.
+    set(CURLOPT_LOW_SPEED_LIMIT, o.lowSpeedBytesPerSecond);
+    set(CURLOPT_LOW_SPEED_TIME,
+        static_cast<long>(std::chrono::ceil<std::chrono::seconds>(o.stallTimeout).count()));
     set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxBodyBytes));
     set(CURLOPT_ACCEPT_ENCODING, "");
     set(CURLOPT_USERAGENT, kUserAgent);

@@ -31,7 +31,7 @@ inline WebResult ErrorResult(std::string error) {
 }
 
 class WebTransfer {
-  public:
+public:
     using Clock = std::chrono::steady_clock;
 
     /// Sets up the handle; Handle() is null when curl refused (Answer() then says why).
@@ -50,7 +50,7 @@ class WebTransfer {
     /// The answer of a transfer we stopped for stalling.
     WebResult StalledAnswer() const;
 
-  private:
+private:
     static size_t OnBody(char* data, size_t size, size_t count, void* self);
     static size_t OnHeader(char* data, size_t size, size_t count, void* self);
 

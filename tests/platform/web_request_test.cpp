@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "platform/log.h"
+#include "platform/texture.h"
 #include "platform/web_address.h"
 #include "platform/web_request_queue.h"
 #include "support/local_http_server.h"
@@ -55,7 +56,7 @@ int ClosedPort() {
 }
 
 class WebRequestTest : public testing::Test {
-  protected:
+protected:
     WebRequestTest() {
         // Generous for a loaded machine, short enough that a hang shows quickly.
         options_.connectTimeout = 5s;
@@ -113,20 +114,13 @@ TEST_F(WebRequestTest, AnswerIsPublishedOnlyAtThePumpOnTheMainThread) {
         EXPECT_TRUE(r.IsDone());
     });
     feed->Send(queue_);
-    // A request whose handle nobody keeps still completes and reports.
-    bool droppedDone = false;
-    {
-        auto dropped = WebRequest::Get(server_.Url("/feed.json"));
-        dropped->OnComplete([&](WebRequest& r) { droppedDone = r.Ok(); });
-        dropped->Send(queue_);
-    }
 
-    ASSERT_TRUE(queue_.WaitForAnswers(2, 10s));
+    ASSERT_TRUE(queue_.WaitForAnswers(1, 10s));
     EXPECT_FALSE(feed->IsDone());
     EXPECT_TRUE(feed->Bytes().empty());
     EXPECT_EQ(calls, 0);
 
-    EXPECT_EQ(queue_.Pump(), 2u);
+    EXPECT_EQ(queue_.Pump(), 1u);
     EXPECT_TRUE(feed->IsDone());
     EXPECT_TRUE(feed->Ok());
     EXPECT_EQ(feed->Error(), "");
@@ -134,7 +128,6 @@ TEST_F(WebRequestTest, AnswerIsPublishedOnlyAtThePumpOnTheMainThread) {
     EXPECT_EQ(feed->Text(), kFeed);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(callbackThread, std::this_thread::get_id());
-    EXPECT_TRUE(droppedDone);
 
     EXPECT_EQ(queue_.Pump(), 0u);
     EXPECT_EQ(calls, 1);
@@ -155,10 +148,13 @@ TEST_F(WebRequestTest, TextureIsDecodedFromNetworkAndFile) {
         auto r = Run(WebRequest::GetTexture(url));
         ASSERT_EQ(r->Error(), "");
         EXPECT_EQ(r->Bytes(), png_);
-        EXPECT_EQ(r->Texture().width, expected.width);
-        EXPECT_EQ(r->Texture().height, expected.height);
-        EXPECT_EQ(r->Texture().pixels, expected.pixels);
+        ASSERT_TRUE(r->Texture());
+        EXPECT_EQ(r->Texture()->Width(), expected.width);
+        EXPECT_EQ(r->Texture()->Height(), expected.height);
+        EXPECT_EQ(r->Texture()->Pixels(), expected.pixels);
     }
+    // A data request keeps the bytes and makes no texture of them.
+    EXPECT_FALSE(Run(WebRequest::Get(server_.Url("/banner.png")))->Texture());
 }
 
 TEST_F(WebRequestTest, FailuresEndWithAClearError) {
@@ -211,7 +207,7 @@ TEST_F(WebRequestTest, FailuresEndWithAClearError) {
         EXPECT_FALSE(r->Ok());
         EXPECT_EQ(r->Error().substr(0, error.size()), error) << r->Error();
         EXPECT_EQ(r->ResponseCode(), code);
-        EXPECT_TRUE(r->Texture().Empty());
+        EXPECT_FALSE(r->Texture());
     }
     EXPECT_EQ(server_.Hits("/loop"), options_.maxRedirects + 1);
 }
@@ -238,6 +234,24 @@ TEST_F(WebRequestTest, StalledServerIsAbortedAtTheStallLimit) {
     }
 }
 
+TEST_F(WebRequestTest, TrickleBelowTheLowSpeedLimitIsAborted) {
+    // A byte every 100 ms never goes silent for the 1 s stall limit, but stays far below
+    // 500 bytes per second.
+    server_.Route("/trickle", HttpReply::Body(std::string(200, 't')).Trickle(100ms));
+    WebRequestOptions o = options_;
+    o.stallTimeout = 1s;
+    o.lowSpeedBytesPerSecond = 500;
+    o.totalTimeout = 30s;
+    auto r = WebRequest::Get(server_.Url("/trickle"));
+    r->SetOptions(o);
+    const auto start = std::chrono::steady_clock::now();
+    Run(r);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 15s);
+    EXPECT_EQ(r->Error().substr(0, 20), "Timeout was reached:") << r->Error();
+    EXPECT_NE(r->Error().find("too slow"), std::string::npos) << r->Error();
+    EXPECT_TRUE(r->Bytes().empty());
+}
+
 TEST_F(WebRequestTest, StalledTransferHoldsNobodyBackAndShutdownAbortsIt) {
     auto stuck = SendHanging();
     auto feed = Run(WebRequest::Get(server_.Url("/feed.json")));
@@ -253,6 +267,61 @@ TEST_F(WebRequestTest, StalledTransferHoldsNobodyBackAndShutdownAbortsIt) {
     late->Send(queue_);
     queue_.Pump();
     EXPECT_EQ(late->Error(), "Web requests are shut down");
+}
+
+TEST_F(WebRequestTest, DroppedRequestIsAbortedWithoutItsCallback) {
+    bool called = false;
+    {
+        auto dropped = SendHanging();
+        dropped->OnComplete([&](WebRequest&) { called = true; });
+    }
+    EXPECT_EQ(queue_.Pending(), 0u);
+    // The worker gives the transfer up now, not when its 60 s limits run out.
+    ASSERT_TRUE(queue_.WaitForAnswers(1, 10s));
+    EXPECT_EQ(queue_.Pump(), 0u);
+    EXPECT_FALSE(called);
+
+    // Also when the answer had already arrived.
+    {
+        auto dropped = WebRequest::Get(server_.Url("/feed.json"));
+        dropped->OnComplete([&](WebRequest&) { called = true; });
+        dropped->Send(queue_);
+        ASSERT_TRUE(queue_.WaitForAnswers(1, 10s));
+    }
+    EXPECT_EQ(queue_.Pump(), 0u);
+    EXPECT_FALSE(called);
+}
+
+TEST_F(WebRequestTest, QueueEndFinishesWhatIsLeftWithoutCallbacks) {
+    server_.Route("/silent", HttpReply().Silent());
+    bool called = false;
+    std::shared_ptr<WebRequest> stuck;
+    std::shared_ptr<WebRequest> arrived;
+    std::weak_ptr<WebRequest> selfHeld;
+    {
+        WebRequestQueue queue;
+        queue.SetDefaultOptions(options_);
+        arrived = WebRequest::Get(server_.Url("/feed.json"));
+        arrived->OnComplete([&](WebRequest&) { called = true; });
+        arrived->Send(queue);
+        ASSERT_TRUE(queue.WaitForAnswers(1, 10s));
+        stuck = WebRequest::Get(server_.Url("/silent"));
+        stuck->OnComplete([&](WebRequest&) { called = true; });
+        stuck->Send(queue);
+        // Held only by its own callback: must still be freed (the sanitizer build sees it).
+        auto cycle = WebRequest::Get(server_.Url("/silent"));
+        cycle->OnComplete([&called, keep = cycle](WebRequest&) { called = true; });
+        cycle->Send(queue);
+        selfHeld = cycle;
+    }
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(selfHeld.expired());
+    for (const auto& r : {stuck, arrived}) {
+        EXPECT_TRUE(r->IsDone());
+        EXPECT_EQ(r->Error(), "Request aborted");
+        EXPECT_TRUE(r->Bytes().empty());
+    }
+    stuck->Abort();  // harmless once the queue is gone
 }
 
 TEST_F(WebRequestTest, AbortWinsOverAnAnswer) {
@@ -313,7 +382,8 @@ TEST_F(WebRequestTest, CallbackMaySendTheNextRequest) {
     ASSERT_TRUE(second);
     EXPECT_FALSE(second->IsDone());
     PumpUntilDone(second);
-    EXPECT_EQ(second->Texture().width, 3);
+    ASSERT_TRUE(second->Texture());
+    EXPECT_EQ(second->Texture()->Width(), 3);
 }
 
 TEST_F(WebRequestTest, ThrowingCallbackIsLoggedAndThePumpGoesOn) {

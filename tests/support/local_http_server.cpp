@@ -136,6 +136,16 @@ void LocalHttpServer::Serve(int fd) {
         }
         return;
     }
+    if (reply.byteGap.count() > 0) {
+        bool sending = SendAll(fd, head);
+        for (size_t i = 0; sending && !stopping_ && i < reply.body.size(); ++i) {
+            std::this_thread::sleep_for(reply.byteGap);
+            sending = SendAll(fd, std::string_view(reply.body).substr(i, 1));
+        }
+        if (sending) shutdown(fd, SHUT_WR);
+        WaitUntilClosed(fd);
+        return;
+    }
     if (SendAll(fd, head) && SendAll(fd, reply.body)) shutdown(fd, SHUT_WR);
     WaitUntilClosed(fd);
 }

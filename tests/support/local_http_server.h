@@ -1,9 +1,11 @@
 #pragma once
 // A small HTTP/1.1 server on 127.0.0.1 for tests of the web layer: canned replies by path,
-// plus the misbehaviours real servers show (silence, a stall after the headers, a body with
-// no declared length). One thread per connection; the destructor ends them all.
+// plus the misbehaviours real servers show (silence, a stall after the headers, a body sent
+// a byte at a time, a body with no declared length). One thread per connection; the
+// destructor ends them all.
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <string>
@@ -27,6 +29,8 @@ struct HttpReply {
     /// promises the rest).
     bool stallAfterHeaders = false;
     size_t bytesBeforeStall = 0;
+    /// Send the body one byte at a time with this gap between bytes (0: all at once).
+    std::chrono::milliseconds byteGap{0};
 
     static HttpReply Body(std::string body) {
         HttpReply r;
@@ -51,6 +55,10 @@ struct HttpReply {
         silent = true;
         return *this;
     }
+    HttpReply& Trickle(std::chrono::milliseconds gap) {
+        byteGap = gap;
+        return *this;
+    }
     HttpReply& StallAfter(size_t bodyBytes) {
         stallAfterHeaders = true;
         bytesBeforeStall = bodyBytes;
@@ -59,7 +67,7 @@ struct HttpReply {
 };
 
 class LocalHttpServer {
-  public:
+public:
     LocalHttpServer();
     ~LocalHttpServer();
     LocalHttpServer(const LocalHttpServer&) = delete;
@@ -73,7 +81,7 @@ class LocalHttpServer {
     /// Number of requests received for `path`.
     int Hits(std::string_view path) const;
 
-  private:
+private:
     void AcceptLoop();
     void Serve(int fd);
     bool SendAll(int fd, std::string_view data) const;

@@ -2,20 +2,15 @@
 // A fresh folder under the system temp folder, removed with everything in it at the end.
 
 #include <filesystem>
-#include <random>
-#include <string>
 #include <system_error>
+
+#include "support/engine_fixture.h"
 
 namespace bv::test {
 
 class TempDir {
-  public:
-    TempDir() {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() /
-                ("bv-test-" + std::to_string(rd()) + "-" + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
-    }
+public:
+    TempDir() : path_(MakeTempDir("bv-test")) {}
     ~TempDir() {
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);
@@ -25,7 +20,7 @@ class TempDir {
 
     const std::filesystem::path& Path() const { return path_; }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 
