@@ -51,6 +51,9 @@ WebTransfer::WebTransfer(WebJob job)
     set(CURLOPT_NOSIGNAL, 1L);
     set(CURLOPT_PROTOCOLS_STR, kNetworkProtocols);
     set(CURLOPT_REDIR_PROTOCOLS_STR, kNetworkProtocols);
+    // curl's defaults, said out loud: a banner feed must come from the server it names.
+    set(CURLOPT_SSL_VERIFYPEER, 1L);
+    set(CURLOPT_SSL_VERIFYHOST, 2L);
     set(CURLOPT_FOLLOWLOCATION, 1L);
     set(CURLOPT_MAXREDIRS, static_cast<long>(o.maxRedirects));
     set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(o.connectTimeout.count()));
