@@ -2,7 +2,7 @@
 // arrived, and a banner is decoded on the worker while frames go on.
 #include <benchmark/benchmark.h>
 
-#include "platform/image.h"
+#include "platform/bitmap.h"
 #include "platform/web_request.h"
 #include "platform/web_request_queue.h"
 
@@ -22,7 +22,7 @@ void BM_PumpWithNothingArrived(benchmark::State& state) {
 BENCHMARK(BM_PumpWithNothingArrived);
 
 void BM_DecodeBannerPng(benchmark::State& state) {
-    bv::Image banner;
+    bv::Bitmap banner;
     banner.width = 512;
     banner.height = 128;
     for (int i = 0; i < banner.width * banner.height; ++i) {
@@ -30,7 +30,7 @@ void BM_DecodeBannerPng(benchmark::State& state) {
                              {uint8_t(i), uint8_t(i >> 3), uint8_t(i >> 6), uint8_t(255)});
     }
     const std::vector<uint8_t> png = bv::EncodePngBytes(banner);
-    bv::Image out;
+    bv::Bitmap out;
     for (auto _ : state) {
         benchmark::DoNotOptimize(bv::DecodeImage(png, out));
     }

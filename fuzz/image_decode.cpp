@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/image.h"
+#include "platform/bitmap.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    bv::Image image;
+    bv::Bitmap image;
     const std::string error = bv::DecodeImage({data, size}, image);
     if (error.empty()) {
         if (image.Empty() || image.width > bv::kMaxImageSide || image.height > bv::kMaxImageSide ||

@@ -55,8 +55,8 @@ std::string WebRequest::Text() const {
 
 void WebRequest::Publish(WebResult result) {
     result_ = std::move(result);
-    Image image = std::move(result_.image);
-    result_.image = Image{};
+    Bitmap image = std::move(result_.image);
+    result_.image = Bitmap{};
     if (result_.error.empty() && !image.Empty()) {
         texture_ = bv::Texture::FromPixels(image.width, image.height, std::move(image.pixels));
     }

@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/image.h"
+#include "platform/bitmap.h"
 #include "platform/routine.h"
 
 namespace bv {
@@ -62,7 +62,7 @@ struct WebResult {
     long responseCode = 0;
     std::vector<uint8_t> bytes;
     /// Texture requests: the decoded picture, made into a Texture at the pump.
-    Image image;
+    Bitmap image;
 };
 
 class WebRequest : public std::enable_shared_from_this<WebRequest> {

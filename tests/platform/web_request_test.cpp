@@ -25,8 +25,8 @@ using test::HttpReply;
 
 constexpr const char* kFeed = R"({"slots":[{"slotid":"11","adurl":"a","imgurl":"b"}]})";
 
-Image Checker() {
-    Image image;
+Bitmap Checker() {
+    Bitmap image;
     image.width = 3;
     image.height = 2;
     for (int i = 0; i < 6; ++i) {
@@ -135,7 +135,7 @@ TEST_F(WebRequestTest, AnswerIsPublishedOnlyAtThePumpOnTheMainThread) {
 }
 
 TEST_F(WebRequestTest, TextureIsDecodedFromNetworkAndFile) {
-    const Image expected = Checker();
+    const Bitmap expected = Checker();
     // The game appends its own cache path to "file:///" unescaped; FileUrl escapes.
     const auto plain = dir_.Path() / "racer_42.png";
     const auto odd = dir_.Path() / "50% off #1?.png";

@@ -12,7 +12,7 @@
 namespace bv {
 
 /// RGBA8 pixels, 4 bytes per pixel, rows from the top of the picture down.
-struct Image {
+struct Bitmap {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> pixels;
@@ -32,13 +32,13 @@ inline constexpr size_t kMaxImagePixels = size_t{4096} * 4096;
 /// Decodes PNG or JPEG bytes into `out` (RGBA8, whatever the file's channel count).
 /// Returns an empty string on success, else a readable error text; `out` is then left empty.
 /// Safe to call from any thread.
-std::string DecodeImage(std::span<const uint8_t> bytes, Image& out);
+std::string DecodeImage(std::span<const uint8_t> bytes, Bitmap& out);
 
 /// Writes `image` as a PNG file at `path`, replacing any file there. Returns an empty string
 /// on success, else an error text (nothing half-written is left behind).
-std::string EncodePng(const Image& image, const std::filesystem::path& path);
+std::string EncodePng(const Bitmap& image, const std::filesystem::path& path);
 
 /// The PNG file's bytes in memory (empty on an invalid image).
-std::vector<uint8_t> EncodePngBytes(const Image& image);
+std::vector<uint8_t> EncodePngBytes(const Bitmap& image);
 
 }  // namespace bv

@@ -1,4 +1,4 @@
-#include "platform/image.h"
+#include "platform/bitmap.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -65,8 +65,8 @@ void AppendBytes(void* context, void* data, int size) {
 
 }  // namespace
 
-std::string DecodeImage(std::span<const uint8_t> bytes, Image& out) {
-    out = Image{};
+std::string DecodeImage(std::span<const uint8_t> bytes, Bitmap& out) {
+    out = Bitmap{};
     if (bytes.empty()) return kErrorNoBytes;
     // stb takes an int length; anything that long is no banner.
     if (bytes.size() > static_cast<size_t>(INT32_MAX)) return kErrorTooLarge;
@@ -93,7 +93,7 @@ std::string DecodeImage(std::span<const uint8_t> bytes, Image& out) {
     return {};
 }
 
-std::vector<uint8_t> EncodePngBytes(const Image& image) {
+std::vector<uint8_t> EncodePngBytes(const Bitmap& image) {
     std::vector<uint8_t> png;
     if (image.Empty() ||
         image.pixels.size() != static_cast<size_t>(image.width) * image.height * 4) {
@@ -106,7 +106,7 @@ std::vector<uint8_t> EncodePngBytes(const Image& image) {
     return png;
 }
 
-std::string EncodePng(const Image& image, const std::filesystem::path& path) {
+std::string EncodePng(const Bitmap& image, const std::filesystem::path& path) {
     const std::vector<uint8_t> png = EncodePngBytes(image);
     if (png.empty()) return kErrorEncodeInvalid;
 

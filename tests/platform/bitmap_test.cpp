@@ -1,4 +1,4 @@
-#include "platform/image.h"
+#include "platform/bitmap.h"
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
@@ -12,8 +12,8 @@
 namespace bv {
 namespace {
 
-Image Gradient(int width, int height) {
-    Image image;
+Bitmap Gradient(int width, int height) {
+    Bitmap image;
     image.width = width;
     image.height = height;
     for (int y = 0; y < height; ++y) {
@@ -30,14 +30,14 @@ std::vector<uint8_t> ReadAll(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-TEST(ImageTest, PngRoundTripsThroughFileAndMemory) {
+TEST(BitmapTest, PngRoundTripsThroughFileAndMemory) {
     test::TempDir dir;
-    const Image original = Gradient(5, 4);
+    const Bitmap original = Gradient(5, 4);
     const auto path = dir.Path() / "shot.png";
     ASSERT_EQ(EncodePng(original, path), "");
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "shot.png.tmp"));
 
-    Image decoded;
+    Bitmap decoded;
     ASSERT_EQ(DecodeImage(ReadAll(path), decoded), "");
     EXPECT_EQ(decoded.width, 5);
     EXPECT_EQ(decoded.height, 4);
@@ -46,7 +46,7 @@ TEST(ImageTest, PngRoundTripsThroughFileAndMemory) {
     EXPECT_EQ(decoded.pixels[decoded.Offset(1, 3) + 1], 3 * 29);
 }
 
-TEST(ImageTest, JpegAndFewerChannelsBecomeRgba) {
+TEST(BitmapTest, JpegAndFewerChannelsBecomeRgba) {
     // A flat grey JPEG: lossy, but a flat colour comes back within a step or two.
     const std::vector<uint8_t> grey(8 * 8, 128);
     std::vector<uint8_t> jpeg;
@@ -57,7 +57,7 @@ TEST(ImageTest, JpegAndFewerChannelsBecomeRgba) {
                         static_cast<uint8_t*>(data) + size);
         },
         &jpeg, 8, 8, 1, grey.data(), 90);
-    Image decoded;
+    Bitmap decoded;
     ASSERT_EQ(DecodeImage(jpeg, decoded), "");
     ASSERT_EQ(decoded.pixels.size(), 8u * 8 * 4);
     for (int channel = 0; channel < 3; ++channel) EXPECT_NEAR(decoded.pixels[channel], 128, 3);
@@ -76,7 +76,7 @@ std::vector<uint8_t> PngClaiming(uint32_t width, uint32_t height) {
     return png;
 }
 
-TEST(ImageTest, BadBytesGiveAnErrorAndAnEmptyImage) {
+TEST(BitmapTest, BadBytesGiveAnErrorAndAnEmptyImage) {
     const std::vector<uint8_t> truncated = [] {
         auto png = EncodePngBytes(Gradient(16, 16));
         png.resize(png.size() / 2);
@@ -101,7 +101,7 @@ TEST(ImageTest, BadBytesGiveAnErrorAndAnEmptyImage) {
     };
     for (const auto& [bytes, error] : cases) {
         SCOPED_TRACE(error + " / " + std::to_string(bytes.size()));
-        Image out = Gradient(2, 2);
+        Bitmap out = Gradient(2, 2);
         const std::string e = DecodeImage(bytes, out);
         EXPECT_EQ(e.rfind(error, 0), 0u) << e;
         EXPECT_GT(e.size(), std::string("Image decode failed: ").size());
@@ -110,12 +110,12 @@ TEST(ImageTest, BadBytesGiveAnErrorAndAnEmptyImage) {
     }
 }
 
-TEST(ImageTest, EncodeRefusesBadImagesAndUnwritablePaths) {
+TEST(BitmapTest, EncodeRefusesBadImagesAndUnwritablePaths) {
     test::TempDir dir;
-    Image broken = Gradient(4, 4);
+    Bitmap broken = Gradient(4, 4);
     broken.pixels.pop_back();
     EXPECT_EQ(EncodePng(broken, dir.Path() / "a.png"), "PNG encode failed: invalid image");
-    EXPECT_EQ(EncodePng(Image{}, dir.Path() / "a.png"), "PNG encode failed: invalid image");
+    EXPECT_EQ(EncodePng(Bitmap{}, dir.Path() / "a.png"), "PNG encode failed: invalid image");
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "a.png"));
 
     const auto nowhere = dir.Path() / "no-such-folder" / "a.png";
