@@ -76,6 +76,8 @@ public:
     static Engine& Current();
     static Engine* CurrentOrNull();
 
+    const EngineConfig& Config() const { return config_; }
+
     void SetBuildList(std::vector<SceneEntry> list);
     const std::vector<SceneEntry>& BuildList() const { return buildList_; }
 

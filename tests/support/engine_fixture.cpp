@@ -1,8 +1,12 @@
 #include "support/engine_fixture.h"
 
+#include "platform/application.h"
+#include "platform/audio_source.h"
+#include "platform/screen.h"
+
+#include <unistd.h>
 #include <atomic>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace bv::test {
 
@@ -22,6 +26,15 @@ EngineConfig EngineTest::DefaultConfig() const {
 }
 
 void EngineTest::SetUp() {
+    // Process-wide device state starts from the same place in every test.
+    Screen::SetSize(1920, 1080);
+    AudioListener::volume = 1.0f;
+    SystemInfo::OverrideSystemMemorySize(std::nullopt);
+    Application::SetReachabilityProbe(nullptr);
+    Application::SetUrlOpener([this](const std::string& address) {
+        openedUrls_.push_back(address);
+        return true;
+    });
     dataDir_ = MakeTempDir("bv-test");
     log_ = std::make_unique<LogCapture>();
     engine_ = std::make_unique<Engine>(DefaultConfig());
@@ -29,6 +42,7 @@ void EngineTest::SetUp() {
 
 void EngineTest::TearDown() {
     engine_.reset();
+    Application::SetUrlOpener([](const std::string&) { return true; });
     log_.reset();
     std::error_code ec;
     std::filesystem::remove_all(dataDir_, ec);

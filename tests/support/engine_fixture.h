@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -17,7 +18,7 @@ namespace bv::test {
 std::filesystem::path MakeTempDir(const std::string& prefix);
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -29,6 +30,8 @@ protected:
     void RunSeconds(double seconds);
 
     std::filesystem::path dataDir_;
+    /// Addresses the game asked to open; tests never start a browser.
+    std::vector<std::string> openedUrls_;
     std::unique_ptr<LogCapture> log_;
     std::unique_ptr<Engine> engine_;
 };
