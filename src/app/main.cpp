@@ -10,6 +10,7 @@
 #ifdef BV_HAVE_CLIENT
 #include "client/client.h"
 #endif
+#include "platform/application.h"
 #include "platform/data_dir.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -26,6 +27,12 @@ int RunHeadless(const bv::app::Options& o) {
     config.fixedFrameTime = !o.realTime;
     config.dataDir = DataDirFor(o);
     bv::Engine engine(config);
+    // A run without a window (tests, autopilot flights) never starts a browser: a press on
+    // "Rate" or "More games" only leaves a line in the log.
+    bv::Application::SetUrlOpener([](const std::string& address) {
+        bv::Log::Info("Not opening " + address + " in a run without a window");
+        return true;
+    });
     engine.SetBuildList(bv::scenes::BuildList());
     engine.LoadScene(0);
     if (o.frames < 0) {
