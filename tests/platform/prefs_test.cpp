@@ -339,7 +339,9 @@ void WriteFrame(PrefsStore& store, int k) {
 TEST_F(PrefsTest, AWriterKilledAtAnyMomentLeavesTheLastCompletedFrame) {
     constexpr int kKills = 150;
     std::mt19937 rng(20240611);
-    std::uniform_int_distribution<int> runMicros(0, 8000);
+    // How long the writer runs before the kill. A loaded machine starts the writer late, so
+    // the window widens while too few kills land after a completed frame.
+    int maxRunMicros = 8000;
     int lastReported = -1;
     int lastLoaded = -1;
     int roundsThatCompletedAFrame = 0;
@@ -353,7 +355,7 @@ TEST_F(PrefsTest, AWriterKilledAtAnyMomentLeavesTheLastCompletedFrame) {
             RunWriter(dir_, fds[1]);
         }
         close(fds[1]);
-        usleep(static_cast<useconds_t>(runMicros(rng)));
+        usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, maxRunMicros)(rng)));
         kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
@@ -365,6 +367,7 @@ TEST_F(PrefsTest, AWriterKilledAtAnyMomentLeavesTheLastCompletedFrame) {
         }
         close(fds[0]);
         if (lastReported > before) ++roundsThatCompletedAFrame;
+        if (roundsThatCompletedAFrame * 3 < round + 1 && maxRunMicros < 64000) maxRunMicros *= 2;
 
         LogCapture log;
         PrefsStore store(dir_);
