@@ -1,5 +1,7 @@
 #include "platform/flight_controller.h"
 
+#include <algorithm>
+
 #include "platform/game_object.h"
 #include "platform/physics.h"
 #include "platform/rigidbody.h"
@@ -13,6 +15,9 @@ constexpr float kAltitudeRayLength = 5000.0f;
 // Own colliders (wings, wheels on children) are stepped past, a few at most.
 constexpr int kOwnHitsSkipped = 4;
 constexpr float kSkipMargin = 0.01f;
+// How much further than the wheels' reach the middle probe looks, so a wheel over a
+// slope or a step still finds its ground.
+constexpr float kWheelProbeSlack = 2.0f;
 
 // Nearest hit along a ray that is not part of `self`.
 bool CastPast(const Rigidbody* self, Vector3 origin, Vector3 dir, float length, RaycastHit& hit) {
@@ -85,6 +90,13 @@ void FlightController::CastWheels() {
     const Vector3 down = t.Rotation() * Vector3::Down();
     const float reach = tuning.suspensionLength;
     contacts_.resize(wheelMounts.size());
+    for (WheelContact& c : contacts_) c.hit = false;
+    // One ray from the middle first: in flight nothing is near, and the wheels' own rays
+    // (the costly part of a step) are skipped.
+    float deepest = 0.0f;
+    for (const Vector3& m : wheelMounts) deepest = std::max(deepest, -m.y);
+    RaycastHit probe;
+    if (!CastPast(body_.Get(), t.Position(), down, deepest + reach + kWheelProbeSlack, probe)) return;
     for (size_t i = 0; i < wheelMounts.size(); ++i) {
         WheelContact& c = contacts_[i];
         c.mount = t.TransformPoint(wheelMounts[i]);

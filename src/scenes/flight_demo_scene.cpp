@@ -1,0 +1,261 @@
+#include "scenes/flight_demo_scene.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/aircraft_builder.h"
+#include "platform/ai_steering.h"
+#include "platform/camera.h"
+#include "platform/chase_camera.h"
+#include "platform/collider.h"
+#include "platform/flight_controller.h"
+#include "platform/input.h"
+#include "platform/game_object.h"
+#include "platform/light.h"
+#include "platform/log.h"
+#include "platform/material.h"
+#include "platform/mesh_builders.h"
+#include "platform/mesh_renderer.h"
+#include "platform/minimap.h"
+#include "platform/particle_system.h"
+#include "platform/pilot_input.h"
+#include "platform/render_settings.h"
+#include "platform/time.h"
+
+namespace bv::scenes {
+namespace {
+
+constexpr const char* kRingTag = "ring";
+constexpr float kRingRadius = 14.0f;
+// The scripted pilot moves on to the next ring this close to the current one.
+constexpr float kRingReach = 80.0f;
+constexpr float kCruiseThrottle = 0.6f;
+
+// Flies the aircraft round the ring circuit with the player's own controls: it works the
+// virtual axes and the throttle as a player would, steering the way the computer pilots
+// do, and reports the flight once a second.
+class DemoPilot : public Behaviour {
+public:
+    std::vector<Ref<Transform>> route;
+
+    void Start() override {
+        flight_ = GetGameObject()->GetComponent<FlightController>();
+        if (auto* pilot = GetGameObject()->GetComponent<PilotInput>()) pilot->SetThrottleInput(kCruiseThrottle);
+        steering_.cruiseThrottle = kCruiseThrottle;
+        startHeight_ = GetTransform().Position().y;
+        InvokeRepeating(&DemoPilot::Report, 1.0f, 1.0f);
+    }
+
+    void Update() override {
+        FlightController* fc = flight_.Get();
+        Transform* ring = route.empty() ? nullptr : route[next_ % route.size()].Get();
+        if (!fc || !ring) return;
+        FlightBody body = fc->BodyState();
+        FlightInputs in = steering_.Steer(body, ring->Position(), Time::GameTime(),
+                                          body.position.y - startHeight_, fc->tuning.liftSpeed);
+        Input::SetAxis(PilotInput::kRollAxis, in.roll);
+        Input::SetAxis(PilotInput::kPitchAxis, in.pitch);
+        Input::SetAxis(PilotInput::kYawAxis, in.yaw);
+        if (Vector3::Distance(body.position, ring->Position()) < kRingReach) ++next_;
+    }
+
+    void OnTriggerEnter(Collider& other) override {
+        if (other.GetGameObject()->CompareTag(kRingTag)) ++rings_;
+    }
+    void OnCollisionEnter(const Collision& c) override {
+        if (c.gameObject && c.gameObject->Name() != "Ground") ++bumps_;
+    }
+
+    void Report() {
+        FlightController* fc = flight_.Get();
+        if (!fc) return;
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "flight demo: t=%.0f s altitude=%.0f m speed=%.0f m/s throttle=%.2f "
+                      "rings=%d bumps=%d %s",
+                      Time::GameTime(), fc->Altitude(), fc->ForwardSpeed(), fc->Throttle(), rings_,
+                      bumps_, fc->Grounded() ? "on the ground" : "flying");
+        Log::Info(line);
+    }
+
+private:
+    Ref<FlightController> flight_;
+    AiSteering steering_;
+    float startHeight_ = 0.0f;
+    size_t next_ = 0;
+    int rings_ = 0;
+    int bumps_ = 0;
+};
+
+GameObject* Place(const std::string& name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> m,
+                  Vector3 position) {
+    GameObject* go = GameObject::Create(name);
+    go->GetTransform().SetPosition(position);
+    go->AddComponent<MeshRenderer>(std::move(mesh), std::move(m));
+    return go;
+}
+
+// A small deterministic generator so the town is the same every run.
+struct Lcg {
+    uint32_t s = 12345u;
+    float Next() {
+        s = s * 1664525u + 1013904223u;
+        return static_cast<float>(s >> 8) / static_cast<float>(1u << 24);
+    }
+};
+
+}  // namespace
+
+void BuildFlightDemoScene(Scene&) {
+    RenderSettings& rs = RenderSettings::Current();
+    rs.fog = true;
+    rs.fogMode = FogMode::Linear;
+    rs.fogStartDistance = 120.0f;
+    rs.fogEndDistance = 520.0f;
+    rs.fogColor = Color::Rgb8(196, 216, 236);
+    rs.ambientLight = Color::Rgb8(112, 118, 138);
+    rs.skyZenithColor = Color::Rgb8(64, 128, 214);
+    rs.skyHorizonColor = Color::Rgb8(196, 222, 244);
+
+    GameObject* sun = GameObject::Create("Sun");
+    sun->GetTransform().SetRotation(Quaternion::Euler(48.0f, -35.0f, 0.0f));
+    Light* light = sun->AddComponent<Light>(LightType::Directional);
+    light->SetColor(Color::Rgb8(255, 240, 214));
+    light->SetIntensity(1.05f);
+    light->SetShadows(LightShadows::Soft);
+
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->SetTag("MainCamera");
+    Camera* camera = cam->AddComponent<Camera>();
+    camera->SetFarClipPlane(2500.0f);
+    camera->SetClearFlags(CameraClearFlags::Skybox);
+    ChaseCamera* chase = cam->AddComponent<ChaseCamera>();
+
+    auto grass = Material::Create(ShaderKind::Lit, Color::Rgb8(122, 166, 90));
+    Place("Ground", MeshBuilders::Plane(3200.0f, 3200.0f), grass, {0.0f, 0.0f, 0.0f});
+    // The field's collider comes in tiles: rays against one huge box come back noticeably
+    // off, and the wheels feel that.
+    constexpr float kTile = 500.0f;
+    for (int tx = -3; tx < 3; ++tx) {
+        for (int tz = -3; tz < 3; ++tz) {
+            GameObject* tile = GameObject::Create("Ground");
+            tile->GetTransform().SetPosition({(tx + 0.5f) * kTile, -5.0f, (tz + 0.5f) * kTile});
+            tile->AddComponent<BoxCollider>()->SetSize({kTile, 10.0f, kTile});
+        }
+    }
+    auto runwayPaint = Material::Create(ShaderKind::Lit, Color::Rgb8(60, 62, 70));
+    Place("Runway", MeshBuilders::Box({30.0f, 0.1f, 1200.0f}), runwayPaint, {-300.0f, 0.05f, -100.0f});
+    auto asphalt = Material::Create(ShaderKind::Lit, Color::Rgb8(82, 86, 96));
+    auto road = MeshBuilders::Box({240.0f, 0.1f, 10.0f});
+    Place("Road EW", road, asphalt, {0.0f, 0.05f, 10.0f});
+    Place("Road NS", MeshBuilders::Box({10.0f, 0.1f, 240.0f}), asphalt, {0.0f, 0.06f, 10.0f});
+
+    // Blocks of buildings merged into one mesh with vertex colours: one draw call.
+    static const Color kFacades[] = {Color::Rgb8(236, 214, 178), Color::Rgb8(214, 120, 96),
+                                     Color::Rgb8(246, 240, 226), Color::Rgb8(128, 170, 206),
+                                     Color::Rgb8(232, 186, 96),  Color::Rgb8(170, 176, 190)};
+    auto box = MeshBuilders::Box();
+    auto roof = MeshBuilders::Wedge();
+    Lcg rng;
+    std::vector<MergePart> parts;
+    for (int gx = -5; gx <= 5; ++gx) {
+        for (int gz = -5; gz <= 5; ++gz) {
+            if (gx == 0 || gz == 0) continue;  // the two roads
+            const float x = static_cast<float>(gx) * 20.0f, z = static_cast<float>(gz) * 20.0f + 10.0f;
+            const float centre = 1.0f - std::min(1.0f, std::sqrt(x * x + z * z) / 130.0f);
+            const float h = 4.0f + rng.Next() * 10.0f + centre * centre * 46.0f * rng.Next();
+            const float w = 9.0f + rng.Next() * 6.0f, d = 9.0f + rng.Next() * 6.0f;
+            const Color c = kFacades[static_cast<size_t>(rng.Next() * 6.0f) % 6];
+            parts.push_back({box.get(), Matrix4x4::TRS({x, h * 0.5f, z}, Quaternion::Identity(), {w, h, d}), c});
+            GameObject* block = GameObject::Create("Building");
+            block->GetTransform().SetPosition({x, h * 0.5f, z});
+            block->AddComponent<BoxCollider>()->SetSize({w, h, d});
+            if (h < 10.0f) {
+                parts.push_back({roof.get(), Matrix4x4::TRS({x, h + 1.5f, z}, Quaternion::Identity(), {w, 3.0f, d}),
+                                 Color::Rgb8(170, 72, 56)});
+            }
+        }
+    }
+    Place("Town", MeshBuilders::Merge(parts), Material::Create(ShaderKind::Lit), {});
+
+    // Trees along the edge of town.
+    std::vector<MergePart> trees;
+    auto crown = MeshBuilders::Faceted(*MeshBuilders::Cone(2.6f, 7.0f, 7));
+    auto trunk = MeshBuilders::Cylinder(0.45f, 2.0f, 6);
+    for (int i = 0; i < 60; ++i) {
+        const float a = static_cast<float>(i) * 0.37f, r = 128.0f + rng.Next() * 40.0f;
+        const Vector3 p{std::cos(a) * r, 0.0f, std::sin(a) * r + 10.0f};
+        trees.push_back({trunk.get(), Matrix4x4::Translate(p + Vector3{0, 1.0f, 0}), Color::Rgb8(120, 84, 56)});
+        trees.push_back({crown.get(), Matrix4x4::Translate(p + Vector3{0, 5.2f, 0}), Color::Rgb8(66, 138, 72)});
+    }
+    Place("Trees", MeshBuilders::Merge(trees), Material::Create(ShaderKind::Lit), {});
+
+    // A river across one side.
+    auto water = Material::Create(ShaderKind::Water, Color(0.2f, 0.48f, 0.66f, 0.82f));
+    water->SetGlossiness(0.8f);
+    Place("River", MeshBuilders::Plane(900.0f, 26.0f), water, {0.0f, 0.2f, -120.0f});
+    auto ringPaint = Material::Create(ShaderKind::Lit, Color::Rgb8(255, 196, 40));
+    ringPaint->SetGlossiness(0.4f);
+    auto ringMesh = MeshBuilders::Torus(kRingRadius, 1.2f, 32, 10);
+    // A circuit round the town, about a kilometre a side, starting off the runway's end.
+    const Vector3 circuit[] = {{-300.0f, 90.0f, 700.0f},
+                               {700.0f, 150.0f, 900.0f},
+                               {900.0f, 150.0f, -300.0f},
+                               {-100.0f, 120.0f, -800.0f}};
+    std::vector<Ref<Transform>> route;
+    const size_t n = std::size(circuit);
+    for (size_t i = 0; i < n; ++i) {
+        GameObject* ring = Place("Ring", ringMesh, ringPaint, circuit[i]);
+        ring->SetTag(kRingTag);
+        Vector3 from = circuit[(i + n - 1) % n];
+        Vector3 along = circuit[i] - from;
+        ring->GetTransform().SetRotation(Quaternion::LookRotation(Vector3(along.x, 0.0f, along.z)));
+        auto* trigger = ring->AddComponent<SphereCollider>();
+        trigger->SetRadius(kRingRadius);
+        trigger->SetIsTrigger(true);
+        route.push_back(&ring->GetTransform());
+    }
+
+    // The aircraft on the runway's threshold, nose along the runway.
+    AircraftDef def;
+    def.name = "Demo Aircraft";
+    def.position = {-300.0f, 1.5f, -650.0f};
+    FlightController* flight = BuildAircraft(def);
+    GameObject* aircraft = flight->GetGameObject();
+    aircraft->SetTag("Player");
+    auto paint = Material::Create(ShaderKind::Lit, Color::Rgb8(228, 64, 52));
+    std::vector<MergePart> body;
+    auto unit = MeshBuilders::Box();
+    body.push_back({unit.get(), Matrix4x4::TRS({0.0f, 0.2f, 0.5f}, Quaternion::Identity(), def.fuselage), Color::White()});
+    body.push_back({unit.get(), Matrix4x4::TRS({0.0f, 0.3f, 0.5f}, Quaternion::Identity(), def.wing), Color::White()});
+    body.push_back({unit.get(), Matrix4x4::TRS({0.0f, 0.5f, -3.2f}, Quaternion::Identity(), {4.0f, 0.2f, 1.2f}), Color::White()});
+    body.push_back({unit.get(), Matrix4x4::TRS({0.0f, 1.3f, -3.2f}, Quaternion::Identity(), {0.2f, 1.6f, 1.2f}), Color::White()});
+    aircraft->AddComponent<MeshRenderer>(MeshBuilders::Merge(body), paint);
+    aircraft->AddComponent<PilotInput>();
+    aircraft->AddComponent<DemoPilot>()->route = std::move(route);
+    chase->SetTarget(flight->CameraAnchor());
+
+    Minimap* map = Minimap::Build("MiniMap");
+    map->SetTarget(&aircraft->GetTransform());
+
+    // Smoke from a chimney.
+    GameObject* chimney = GameObject::Create("Smoke");
+    chimney->GetTransform().SetPosition({-60.0f, 14.0f, 50.0f});
+    chimney->GetTransform().SetRotation(Quaternion::Euler(-90.0f, 0.0f, 0.0f));
+    ParticleSystem* smoke = chimney->AddComponent<ParticleSystem>();
+    ParticleSettings& ps = smoke->Settings();
+    ps.startLifetime = 6.0f;
+    ps.startSpeed = 3.0f;
+    ps.startSize = 3.0f;
+    ps.endSizeScale = 3.0f;
+    ps.rateOverTime = 8.0f;
+    ps.shapeRadius = 0.8f;
+    ps.shapeAngle = 12.0f;
+    ps.startColor = Color(0.9f, 0.9f, 0.92f, 0.7f);
+    ps.endColor = Color(0.8f, 0.82f, 0.86f, 0.0f);
+    ps.simulationSpace = SimulationSpace::World;
+}
+
+}  // namespace bv::scenes
