@@ -1,12 +1,12 @@
 #include "scenes/build_list.h"
 
-#include "scenes/demo_scene.h"
+#include "scenes/flight_demo_scene.h"
 
 namespace bv::scenes {
 
 std::vector<SceneEntry> BuildList() {
     return {
-        {0, "demo", BuildDemoScene},
+        {0, "flight_demo", BuildFlightDemoScene},
     };
 }
 

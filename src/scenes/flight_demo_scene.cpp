@@ -7,9 +7,11 @@
 
 #include "platform/aircraft_builder.h"
 #include "platform/ai_steering.h"
+#include "platform/audio_clip.h"
 #include "platform/camera.h"
 #include "platform/chase_camera.h"
 #include "platform/collider.h"
+#include "platform/flight_audio.h"
 #include "platform/flight_controller.h"
 #include "platform/input.h"
 #include "platform/game_object.h"
@@ -29,9 +31,14 @@ namespace {
 
 constexpr const char* kRingTag = "ring";
 constexpr float kRingRadius = 14.0f;
-// The scripted pilot moves on to the next ring this close to the current one.
-constexpr float kRingReach = 80.0f;
-constexpr float kCruiseThrottle = 0.6f;
+// The scripted pilot moves on to the next ring once the current one is behind it and
+// this close (or it flew through).
+constexpr float kRingPassed = 300.0f;
+constexpr float kCruiseThrottle = 0.5f;
+// The ring circuit: a circle round the town, flown clockwise from the runway's line.
+constexpr int kRingCount = 8;
+constexpr float kCircuitRadius = 1000.0f;
+constexpr Vector3 kCircuitCentre{700.0f, 0.0f, 300.0f};
 
 // Flies the aircraft round the ring circuit with the player's own controls: it works the
 // virtual axes and the throttle as a player would, steering the way the computer pilots
@@ -58,11 +65,19 @@ public:
         Input::SetAxis(PilotInput::kRollAxis, in.roll);
         Input::SetAxis(PilotInput::kPitchAxis, in.pitch);
         Input::SetAxis(PilotInput::kYawAxis, in.yaw);
-        if (Vector3::Distance(body.position, ring->Position()) < kRingReach) ++next_;
+        Vector3 toRing = ring->Position() - body.position;
+        if (toRing.Magnitude() < kRingPassed && Vector3::Dot(toRing, GetTransform().Forward()) < 0.0f) {
+            ++next_;
+        }
     }
 
     void OnTriggerEnter(Collider& other) override {
-        if (other.GetGameObject()->CompareTag(kRingTag)) ++rings_;
+        Transform* ring = &other.GetTransform();
+        // Each of the aircraft's colliders enters the ring; count the ring once.
+        if (!other.GetGameObject()->CompareTag(kRingTag) || lastRing_ == ring) return;
+        lastRing_ = ring;
+        ++rings_;
+        if (!route.empty() && route[next_ % route.size()] == ring) ++next_;
     }
     void OnCollisionEnter(const Collision& c) override {
         if (c.gameObject && c.gameObject->Name() != "Ground") ++bumps_;
@@ -85,6 +100,7 @@ private:
     AiSteering steering_;
     float startHeight_ = 0.0f;
     size_t next_ = 0;
+    Ref<Transform> lastRing_;
     int rings_ = 0;
     int bumps_ = 0;
 };
@@ -134,12 +150,12 @@ void BuildFlightDemoScene(Scene&) {
     ChaseCamera* chase = cam->AddComponent<ChaseCamera>();
 
     auto grass = Material::Create(ShaderKind::Lit, Color::Rgb8(122, 166, 90));
-    Place("Ground", MeshBuilders::Plane(3200.0f, 3200.0f), grass, {0.0f, 0.0f, 0.0f});
+    Place("Ground", MeshBuilders::Plane(4000.0f, 3500.0f), grass, {500.0f, 0.0f, 250.0f});
     // The field's collider comes in tiles: rays against one huge box come back noticeably
     // off, and the wheels feel that.
     constexpr float kTile = 500.0f;
-    for (int tx = -3; tx < 3; ++tx) {
-        for (int tz = -3; tz < 3; ++tz) {
+    for (int tx = -3; tx < 5; ++tx) {
+        for (int tz = -3; tz < 4; ++tz) {
             GameObject* tile = GameObject::Create("Ground");
             tile->GetTransform().SetPosition({(tx + 0.5f) * kTile, -5.0f, (tz + 0.5f) * kTile});
             tile->AddComponent<BoxCollider>()->SetSize({kTile, 10.0f, kTile});
@@ -199,19 +215,14 @@ void BuildFlightDemoScene(Scene&) {
     auto ringPaint = Material::Create(ShaderKind::Lit, Color::Rgb8(255, 196, 40));
     ringPaint->SetGlossiness(0.4f);
     auto ringMesh = MeshBuilders::Torus(kRingRadius, 1.2f, 32, 10);
-    // A circuit round the town, about a kilometre a side, starting off the runway's end.
-    const Vector3 circuit[] = {{-300.0f, 90.0f, 700.0f},
-                               {700.0f, 150.0f, 900.0f},
-                               {900.0f, 150.0f, -300.0f},
-                               {-100.0f, 120.0f, -800.0f}};
     std::vector<Ref<Transform>> route;
-    const size_t n = std::size(circuit);
-    for (size_t i = 0; i < n; ++i) {
-        GameObject* ring = Place("Ring", ringMesh, ringPaint, circuit[i]);
+    for (int i = 0; i < kRingCount; ++i) {
+        const float a = static_cast<float>(i) * 2.0f * kPi / kRingCount;
+        const Vector3 at = kCircuitCentre + Vector3(-std::cos(a), 0.0f, std::sin(a)) * kCircuitRadius +
+                           Vector3::Up() * (i % 2 == 0 ? 110.0f : 160.0f);
+        GameObject* ring = Place("Ring", ringMesh, ringPaint, at);
         ring->SetTag(kRingTag);
-        Vector3 from = circuit[(i + n - 1) % n];
-        Vector3 along = circuit[i] - from;
-        ring->GetTransform().SetRotation(Quaternion::LookRotation(Vector3(along.x, 0.0f, along.z)));
+        ring->GetTransform().SetRotation(Quaternion::LookRotation({std::sin(a), 0.0f, std::cos(a)}));
         auto* trigger = ring->AddComponent<SphereCollider>();
         trigger->SetRadius(kRingRadius);
         trigger->SetIsTrigger(true);
@@ -234,6 +245,9 @@ void BuildFlightDemoScene(Scene&) {
     body.push_back({unit.get(), Matrix4x4::TRS({0.0f, 1.3f, -3.2f}, Quaternion::Identity(), {0.2f, 1.6f, 1.2f}), Color::White()});
     aircraft->AddComponent<MeshRenderer>(MeshBuilders::Merge(body), paint);
     aircraft->AddComponent<PilotInput>();
+    auto* sound = aircraft->AddComponent<FlightAudio>();
+    sound->engineClip = AudioClip::Tone("engine", 110.0f, 1.0f);
+    sound->windClip = AudioClip::Tone("wind", 420.0f, 1.0f);
     aircraft->AddComponent<DemoPilot>()->route = std::move(route);
     chase->SetTarget(flight->CameraAnchor());
 
