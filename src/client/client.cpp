@@ -6,14 +6,19 @@
 #include <cstdio>
 
 #include "client/screenshot.h"
+#include "client/sdl_input.h"
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/log.h"
+#include "platform/screen.h"
+#include "platform/ui_system.h"
 
 namespace bv::client {
 namespace {
 
 constexpr const char* kScreenshotSaved = "Screenshot saved: ";
 constexpr const char* kScreenshotFailed = "Screenshot failed: ";
+constexpr size_t kRecentFrames = 60;
 
 // The engine's drawing step hands over to the client.
 class ClientDrawSystem : public EngineSystem {
@@ -31,6 +36,7 @@ Client::Client() = default;
 
 Client::~Client() {
     // GPU objects go while the context still exists.
+    ui_.reset();
     renderer_.reset();
     window_.Close();
 }
@@ -39,9 +45,11 @@ bool Client::Open(const ClientOptions& options, std::string& error) {
     options_ = options;
     if (!window_.Open(options.window, error)) return false;
     renderer_ = std::make_unique<Renderer>();
+    ui_ = std::make_unique<UiRenderer>();
     std::string why;
-    if (!renderer_->Init(why)) {
+    if (!renderer_->Init(why) || !ui_->Init(why)) {
         error = "the graphics driver could not build the game's shaders: " + why;
+        ui_.reset();
         renderer_.reset();
         window_.Close();
         return false;
@@ -50,12 +58,24 @@ bool Client::Open(const ClientOptions& options, std::string& error) {
     return true;
 }
 
-void Client::PumpEvents(Engine& engine) {
+void Client::PumpEvents(Engine& engine, float dt) {
+    int winW = 0, winH = 0;
+    SDL_GetWindowSize(window_.Handle(), &winW, &winH);
+    window_.DrawableSize(width_, height_);
+    const float pixelScale = winW > 0 ? static_cast<float>(width_) / static_cast<float>(winW) : 1.0f;
+    const UiSystem* ui = engine.GetSystem<UiSystem>();
+    const SdlInput::OverUi overUi = [ui](Vector2 p) { return ui && ui->IsPointerOverUi(p); };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
                 engine.Quit();
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    input_->ReleaseHeld();
+                    engine.GetOrAddSystem<InputSystem>().ReleaseAll();
+                }
                 break;
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
@@ -66,13 +86,36 @@ void Client::PumpEvents(Engine& engine) {
             default:
                 break;
         }
+        input_->Handle(e, pixelScale, overUi);
     }
+    input_->EndOfEvents(dt);
+    if (width_ > 0 && height_ > 0) Screen::SetSize(width_, height_);
+    window_.AllowScreenSleep(Screen::GetSleepTimeout() != SleepTimeout::NeverSleep);
+}
+
+std::string Client::OverlayText() const {
+    double sum = 0.0, worst = 0.0;
+    for (double t : recent_) {
+        sum += t;
+        worst = std::max(worst, t);
+    }
+    const double avg = recent_.empty() ? 0.0 : sum / static_cast<double>(recent_.size());
+    const RenderStats& s = renderer_->Stats();
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "%.0f fps   %.2f ms (worst %.2f)\ncameras %d   draw calls %d   renderers %d\n"
+                  "particles %d   %dx%d",
+                  avg > 0.0 ? 1000.0 / avg : 0.0, avg, worst, s.cameras, s.drawCalls, s.renderers, s.particles,
+                  width_, height_);
+    return text;
 }
 
 void Client::Draw() {
     window_.DrawableSize(width_, height_);
     if (width_ <= 0 || height_ <= 0) return;
     renderer_->DrawCameras(width_, height_);
+    ui_->Draw(renderer_->Textures(), width_, height_);
+    if (showOverlay_) ui_->DrawOverlay(OverlayText(), width_, height_);
 }
 
 void Client::SaveScreenshot(const std::filesystem::path& path) {
@@ -89,14 +132,18 @@ void Client::SaveScreenshot(const std::filesystem::path& path) {
 int Client::Run(Engine& engine) {
     engine_ = &engine;
     engine.AddSystem<ClientDrawSystem>(*this);
-    window_.AllowScreenSleep(false);
+    input_ = &engine.GetOrAddSystem<InputSystem>().AddSource<SdlInput>();
+    input_->OpenControllers();
+    window_.DrawableSize(width_, height_);
+    if (width_ > 0 && height_ > 0) Screen::SetSize(width_, height_);
     using clock = std::chrono::steady_clock;
     int frame = 0;
     const int lastFrame = options_.benchFrames > 0 ? options_.benchFrames : options_.frames;
     Scene* lastScene = nullptr;
+    float lastFrameSeconds = 1.0f / 60.0f;
     while (!engine.QuitRequested()) {
         const auto start = clock::now();
-        PumpEvents(engine);
+        PumpEvents(engine, lastFrameSeconds);
         if (engine.QuitRequested()) break;
         engine.Frame();
         if (engine.ActiveScene() != lastScene) {
@@ -111,12 +158,21 @@ int Client::Run(Engine& engine) {
             SaveScreenshot(ScreenshotPathIn(options_.dataDir));
         }
         window_.Swap();
-        times_.Add(std::chrono::duration<double, std::milli>(clock::now() - start).count());
+        const double ms = std::chrono::duration<double, std::milli>(clock::now() - start).count();
+        times_.Add(ms);
+        lastFrameSeconds = static_cast<float>(ms / 1000.0);
+        if (recent_.size() < kRecentFrames) {
+            recent_.push_back(ms);
+        } else {
+            recent_[recentNext_] = ms;
+            recentNext_ = (recentNext_ + 1) % kRecentFrames;
+        }
         if (done) break;
     }
     window_.AllowScreenSleep(true);
     if (options_.benchFrames > 0) std::printf("%s\n", times_.Summary().c_str());
     engine_ = nullptr;
+    input_ = nullptr;
     return screenshotFailed_ ? 1 : 0;
 }
 

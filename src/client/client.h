@@ -8,6 +8,7 @@
 
 #include "client/frame_times.h"
 #include "client/renderer.h"
+#include "client/ui_renderer.h"
 #include "client/window.h"
 
 namespace bv {
@@ -28,6 +29,8 @@ struct ClientOptions {
     std::filesystem::path dataDir;
 };
 
+class SdlInput;
+
 class Client {
 public:
     Client();
@@ -46,12 +49,18 @@ public:
     const FrameTimes& Times() const { return times_; }
 
 private:
-    void PumpEvents(Engine& engine);
+    void PumpEvents(Engine& engine, float dt);
     void SaveScreenshot(const std::filesystem::path& path);
+    std::string OverlayText() const;
 
     ClientOptions options_;
     Window window_;
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<UiRenderer> ui_;
+    SdlInput* input_ = nullptr;  // owned by the engine's input system
+    /// The last second or so of frame times, for the overlay.
+    std::vector<double> recent_;
+    size_t recentNext_ = 0;
     FrameTimes times_;
     bool showOverlay_ = false;
     bool screenshotRequested_ = false;

@@ -223,12 +223,17 @@ const char* const kUiFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
-uniform int uAlphaOnly;   // 1: the texture is a glyph atlas (coverage in red)
+uniform int uMode;      // 0 a picture, 1 glyphs from the distance-field atlas
+uniform float uEdge;    // distance-field level drawn as the glyph's edge
 out vec4 fragColor;
 void main() {
-    vec4 t = texture(uTex, vUv);
-    if (uAlphaOnly == 1) t = vec4(1.0, 1.0, 1.0, t.r);
-    fragColor = vColor * t;
+    if (uMode == 1) {
+        float d = texture(uTex, vUv).r;
+        float w = max(fwidth(d) * 0.75, 0.004);
+        fragColor = vec4(vColor.rgb, vColor.a * smoothstep(uEdge - w, uEdge + w, d));
+        return;
+    }
+    fragColor = vColor * texture(uTex, vUv);
 }
 )";
 

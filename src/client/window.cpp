@@ -126,6 +126,8 @@ void Window::ToggleFullscreen() {
 }
 
 void Window::AllowScreenSleep(bool allow) {
+    if (screenSleep_ == static_cast<int>(allow)) return;
+    screenSleep_ = static_cast<int>(allow);
     if (allow) {
         SDL_EnableScreenSaver();
     } else {

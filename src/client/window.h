@@ -50,6 +50,7 @@ private:
     void* context_ = nullptr;
     bool fullscreen_ = false;
     bool ownsVideo_ = false;
+    int screenSleep_ = -1;  // -1 unknown, else whether sleep is allowed
     std::string rendererName_;
 };
 

@@ -1,0 +1,222 @@
+#include "client/sdl_input.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace bv::client {
+namespace {
+
+constexpr const char* kHorizontal = "Horizontal";
+constexpr const char* kVertical = "Vertical";
+constexpr const char* kMouseX = "Mouse X";
+constexpr const char* kMouseY = "Mouse Y";
+constexpr const char* kFire1 = "Fire1";
+constexpr const char* kThrottle = "Throttle";
+/// Mouse movement in pixels that reads as a full axis deflection in one frame.
+constexpr float kMousePixelsPerUnit = 40.0f;
+/// Stick travel ignored around the centre.
+constexpr float kDeadZone = 0.18f;
+/// Throttle travel per second while a throttle key or trigger is held fully.
+constexpr float kThrottleRate = 0.6f;
+
+float Held(const bool* held, KeyCode k) { return held[static_cast<int>(k)] ? 1.0f : 0.0f; }
+
+}  // namespace
+
+KeyCode MapKey(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (key - SDLK_0));
+    if (key >= SDLK_F1 && key <= SDLK_F12)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
+    switch (key) {
+        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return KeyCode::Return;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return KeyCode::Escape;
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_DELETE: return KeyCode::Delete;
+        case SDLK_UP: return KeyCode::UpArrow;
+        case SDLK_DOWN: return KeyCode::DownArrow;
+        case SDLK_RIGHT: return KeyCode::RightArrow;
+        case SDLK_LEFT: return KeyCode::LeftArrow;
+        case SDLK_PAGEUP: return KeyCode::PageUp;
+        case SDLK_PAGEDOWN: return KeyCode::PageDown;
+        case SDLK_RSHIFT: return KeyCode::RightShift;
+        case SDLK_LSHIFT: return KeyCode::LeftShift;
+        case SDLK_RCTRL: return KeyCode::RightControl;
+        case SDLK_LCTRL: return KeyCode::LeftControl;
+        default: return KeyCode::None;
+    }
+}
+
+SdlInput::SdlInput() = default;
+
+SdlInput::~SdlInput() {
+    for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);
+}
+
+void SdlInput::OpenControllers() {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (SDL_IsGameController(i)) {
+            if (SDL_GameController* c = SDL_GameControllerOpen(i)) controllers_.push_back(c);
+        }
+    }
+}
+
+void SdlInput::Key(KeyCode k, bool down) {
+    if (k == KeyCode::None) return;
+    bool& h = held_[static_cast<int>(k)];
+    if (h == down) return;
+    h = down;
+    pending_.push_back(down ? InputEvent::KeyDown(k) : InputEvent::KeyUp(k));
+}
+
+void SdlInput::Handle(const SDL_Event& e, float pixelScale, const OverUi& overUi) {
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (!e.key.repeat) Key(MapKey(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+            break;
+        case SDL_MOUSEMOTION: {
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // fingers arrive as fingers
+            const Vector2 p{static_cast<float>(e.motion.x) * pixelScale, static_cast<float>(e.motion.y) * pixelScale};
+            pending_.push_back(InputEvent::MouseMove(p));
+            mouseDelta_ = mouseDelta_ + Vector2{static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)};
+            if (mouseDown_) pending_.push_back(InputEvent::TouchMove(0, p));
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            const Vector2 p{static_cast<float>(e.button.x) * pixelScale, static_cast<float>(e.button.y) * pixelScale};
+            const int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
+                               : e.button.button == SDL_BUTTON_MIDDLE                           ? 2
+                                                                                                : -1;
+            if (button < 0) break;
+            Key(static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button), down);
+            if (button != 0) break;
+            if (down && !mouseDown_) {
+                mouseDown_ = true;
+                fireFromMouse_ = !(overUi && overUi(p));
+                pending_.push_back(InputEvent::TouchDown(0, p));
+            } else if (!down && mouseDown_) {
+                mouseDown_ = false;
+                fireFromMouse_ = false;
+                pending_.push_back(InputEvent::TouchUp(0, p));
+            }
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            int w = 0, h = 0;
+            if (SDL_Window* win = SDL_GetWindowFromID(e.tfinger.windowID)) SDL_GL_GetDrawableSize(win, &w, &h);
+            const Vector2 p{e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h)};
+            // Finger 0 is the mouse; real fingers count from 1.
+            const int id = 1 + static_cast<int>(e.tfinger.fingerId % 1000);
+            if (e.type == SDL_FINGERDOWN) pending_.push_back(InputEvent::TouchDown(id, p));
+            if (e.type == SDL_FINGERMOTION) pending_.push_back(InputEvent::TouchMove(id, p));
+            if (e.type == SDL_FINGERUP) pending_.push_back(InputEvent::TouchUp(id, p));
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
+                if (std::find(controllers_.begin(), controllers_.end(), c) == controllers_.end())
+                    controllers_.push_back(c);
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            std::erase_if(controllers_, [&](SDL_GameController* c) {
+                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) != e.cdevice.which) return false;
+                SDL_GameControllerClose(c);
+                return true;
+            });
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+            switch (e.cbutton.button) {
+                case SDL_CONTROLLER_BUTTON_A: Key(KeyCode::Space, down); break;
+                case SDL_CONTROLLER_BUTTON_B:
+                case SDL_CONTROLLER_BUTTON_BACK: Key(KeyCode::Escape, down); break;
+                case SDL_CONTROLLER_BUTTON_START: Key(KeyCode::Return, down); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_UP: Key(KeyCode::UpArrow, down); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: Key(KeyCode::DownArrow, down); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: Key(KeyCode::LeftArrow, down); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: Key(KeyCode::RightArrow, down); break;
+                default: break;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+float SdlInput::StickAxis(SDL_GameControllerAxis axis) const {
+    float best = 0.0f;
+    for (SDL_GameController* c : controllers_) {
+        const float v = static_cast<float>(SDL_GameControllerGetAxis(c, axis)) / 32767.0f;
+        if (std::fabs(v) > std::fabs(best)) best = v;
+    }
+    if (std::fabs(best) < kDeadZone) return 0.0f;
+    // Rescale past the dead zone so small movements start from zero, not from its edge.
+    const float sign = best < 0.0f ? -1.0f : 1.0f;
+    return sign * std::min(1.0f, (std::fabs(best) - kDeadZone) / (1.0f - kDeadZone));
+}
+
+void SdlInput::EndOfEvents(float dt) {
+    const bool* h = held_;
+    auto clamp1 = [](float v) { return std::clamp(v, -1.0f, 1.0f); };
+    const float horizontal = clamp1(Held(h, KeyCode::RightArrow) + Held(h, KeyCode::D) -
+                                    Held(h, KeyCode::LeftArrow) - Held(h, KeyCode::A) +
+                                    StickAxis(SDL_CONTROLLER_AXIS_LEFTX));
+    // SDL's stick Y grows downward; pulling back raises the nose, as keys do with "down".
+    const float vertical = clamp1(Held(h, KeyCode::UpArrow) + Held(h, KeyCode::W) - Held(h, KeyCode::DownArrow) -
+                                  Held(h, KeyCode::S) - StickAxis(SDL_CONTROLLER_AXIS_LEFTY));
+    const float mouseX = clamp1(mouseDelta_.x / kMousePixelsPerUnit + Held(h, KeyCode::E) - Held(h, KeyCode::Q) +
+                                StickAxis(SDL_CONTROLLER_AXIS_RIGHTX));
+    const float mouseY = clamp1(-mouseDelta_.y / kMousePixelsPerUnit - StickAxis(SDL_CONTROLLER_AXIS_RIGHTY));
+    const float fire = (Held(h, KeyCode::Space) > 0.0f || fireFromMouse_) ? 1.0f : 0.0f;
+    mouseDelta_ = {};
+
+    const float up = std::max({Held(h, KeyCode::R), Held(h, KeyCode::PageUp),
+                               std::max(0.0f, StickAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT))});
+    const float down = std::max({Held(h, KeyCode::F), Held(h, KeyCode::PageDown),
+                                 std::max(0.0f, StickAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT))});
+    const float oldThrottle = throttle_;
+    throttle_ = mathf::Clamp01(throttle_ + (up - down) * kThrottleRate * dt);
+
+    // Only changes are sent, so on-screen controls that set the same axes keep theirs
+    // while the keyboard and sticks rest.
+    const float values[5] = {horizontal, vertical, mouseX, mouseY, fire};
+    const char* names[5] = {kHorizontal, kVertical, kMouseX, kMouseY, kFire1};
+    for (int i = 0; i < 5; ++i) {
+        if (values[i] != lastAxes_[i]) {
+            pending_.push_back(InputEvent::Axis(names[i], values[i]));
+            lastAxes_[i] = values[i];
+        }
+    }
+    if (throttle_ != oldThrottle) pending_.push_back(InputEvent::Axis(kThrottle, throttle_));
+}
+
+void SdlInput::ReleaseHeld() {
+    for (int k = 0; k < kKeyCodeCount; ++k) held_[k] = false;
+    if (mouseDown_) pending_.push_back(InputEvent::TouchCancel(0));
+    mouseDown_ = false;
+    fireFromMouse_ = false;
+    mouseDelta_ = {};
+    for (float& a : lastAxes_) a = 0.0f;
+}
+
+void SdlInput::Poll(std::vector<InputEvent>& out) {
+    out.insert(out.end(), std::make_move_iterator(pending_.begin()), std::make_move_iterator(pending_.end()));
+    pending_.clear();
+}
+
+}  // namespace bv::client

@@ -1,0 +1,61 @@
+#pragma once
+// Keyboard, mouse, touch screen and game controller as the game's input model sees them:
+// keys by the engine's key codes, the mouse's left button as finger 0 (so UI buttons work
+// by click), real fingers from 1 on, and the virtual axes the aircraft flies by:
+//   "Horizontal"  arrows left/right, A/D, left stick X
+//   "Vertical"    arrows up/down, W/S, left stick Y (up raises the nose)
+//   "Mouse X/Y"   mouse movement this frame; Q/E and the right stick also give "Mouse X"
+//   "Fire1"       left mouse button (not over the UI), space, controller A
+//   "Throttle"    0..1, raised by the right trigger, R or Page Up, lowered by the left
+//                 trigger, F or Page Down
+// Escape and the controller's B and Back buttons are the back key (27).
+
+#include <SDL2/SDL.h>
+
+#include <functional>
+#include <vector>
+
+#include "platform/input.h"
+
+namespace bv::client {
+
+/// The engine's key for an SDL key; KeyCode::None for keys the game has no name for.
+KeyCode MapKey(SDL_Keycode key);
+
+class SdlInput : public InputSource {
+public:
+    /// Asks whether a point (pixels, top left origin) lies on the UI, so a click on a
+    /// button does not also fire.
+    using OverUi = std::function<bool(Vector2)>;
+
+    SdlInput();
+    ~SdlInput() override;
+
+    /// Opens controllers already plugged in; later ones arrive as events.
+    void OpenControllers();
+    /// Takes one SDL event. `pixelScale` turns window coordinates into drawable pixels.
+    void Handle(const SDL_Event& e, float pixelScale, const OverUi& overUi);
+    /// Called once per frame before the engine runs it: turns held keys, sticks and mouse
+    /// movement into this frame's axis values. `dt` is the real frame time in seconds.
+    void EndOfEvents(float dt);
+    void Poll(std::vector<InputEvent>& out) override;
+
+    float Throttle() const { return throttle_; }
+    /// The window lost focus: everything held is let go.
+    void ReleaseHeld();
+
+private:
+    void Key(KeyCode k, bool down);
+    float StickAxis(SDL_GameControllerAxis axis) const;
+
+    std::vector<InputEvent> pending_;
+    std::vector<SDL_GameController*> controllers_;
+    bool held_[kKeyCodeCount] = {};
+    bool mouseDown_ = false;
+    bool fireFromMouse_ = false;
+    Vector2 mouseDelta_;
+    float lastAxes_[5] = {};
+    float throttle_ = 0.0f;
+};
+
+}  // namespace bv::client

@@ -1,0 +1,243 @@
+#include "client/ui_renderer.h"
+
+#include <algorithm>
+
+#include "client/image_fill.h"
+#include "client/shaders.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/ui_image.h"
+#include "platform/ui_selectable.h"
+#include "platform/ui_text.h"
+
+namespace bv::client {
+namespace {
+
+constexpr const char* kNoFont = "UI text is not drawn: ";
+constexpr float kGlyphEdge = 0.5f;
+// The shadow is a fattened copy of the glyphs, a little below them.
+constexpr float kShadowEdge = 0.3f;
+
+uint8_t Byte(float v) { return static_cast<uint8_t>(mathf::Clamp01(v) * 255.0f + 0.5f); }
+Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+}  // namespace
+
+UiRenderer::~UiRenderer() {
+    if (!gl::DeleteBuffers) return;
+    if (vbo_) gl::DeleteBuffers(1, &vbo_);
+    if (vao_) gl::DeleteVertexArrays(1, &vao_);
+    if (atlas_) gl::DeleteTextures(1, &atlas_);
+    if (white_) gl::DeleteTextures(1, &white_);
+}
+
+bool UiRenderer::Init(std::string& error) {
+    if (!program_.Build("ui", shaders::kUiVertex, shaders::kUiFragment, error)) return false;
+    uScreen_ = program_.Uniform("uScreen");
+    uTex_ = program_.Uniform("uTex");
+    uMode_ = program_.Uniform("uMode");
+    uEdge_ = program_.Uniform("uEdge");
+    gl::GenVertexArrays(1, &vao_);
+    gl::GenBuffers(1, &vbo_);
+    gl::BindVertexArray(vao_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    gl::EnableVertexAttribArray(0);
+    gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    gl::EnableVertexAttribArray(1);
+    gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8));
+    gl::EnableVertexAttribArray(2);
+    gl::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(16));
+    gl::BindVertexArray(0);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    gl::GenTextures(1, &white_);
+    gl::BindTexture(GL_TEXTURE_2D, white_);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    std::string why;
+    if (!font_.Load(FontAtlas::kRegularPath, FontAtlas::kBoldPath, why)) {
+        Log::Error(kNoFont + why);
+        return true;
+    }
+    gl::GenTextures(1, &atlas_);
+    gl::BindTexture(GL_TEXTURE_2D, atlas_);
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_.Side(), font_.Side(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                   font_.Pixels().data());
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return true;
+}
+
+void UiRenderer::Begin(int width, int height) {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::Viewport(0, 0, width, height);
+    gl::Disable(GL_DEPTH_TEST);
+    gl::Disable(GL_CULL_FACE);
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::Enable(GL_BLEND);
+    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    program_.Use();
+    ShaderProgram::Set(uScreen_, Vector2{static_cast<float>(width), static_cast<float>(height)});
+    ShaderProgram::Set(uTex_, 0);
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindVertexArray(vao_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
+    boundTexture_ = 0;
+    boundMode_ = -1;
+    boundEdge_ = -1.0f;
+    vertices_.clear();
+}
+
+void UiRenderer::Use(GLuint texture, int mode, float edge) {
+    if (texture == boundTexture_ && mode == boundMode_ && edge == boundEdge_) return;
+    Flush();
+    boundTexture_ = texture;
+    boundMode_ = mode;
+    boundEdge_ = edge;
+    gl::BindTexture(GL_TEXTURE_2D, texture);
+    ShaderProgram::Set(uMode_, mode);
+    ShaderProgram::Set(uEdge_, edge);
+}
+
+void UiRenderer::Flush() {
+    if (vertices_.empty()) return;
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                   vertices_.data(), GL_STREAM_DRAW);
+    gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    vertices_.clear();
+}
+
+void UiRenderer::Rect(float x0, float y0, float x1, float y1, Color c) {
+    Use(white_, 0, 0.0f);
+    const uint8_t r = Byte(c.r), g = Byte(c.g), b = Byte(c.b), a = Byte(c.a);
+    vertices_.insert(vertices_.end(), {{x0, y0, 0, 0, r, g, b, a}, {x1, y0, 1, 0, r, g, b, a},
+                                       {x1, y1, 1, 1, r, g, b, a}, {x0, y0, 0, 0, r, g, b, a},
+                                       {x1, y1, 1, 1, r, g, b, a}, {x0, y1, 0, 1, r, g, b, a}});
+}
+
+void UiRenderer::AddImage(const UiNode& node, const Image& image, Color color, GpuTextures& textures) {
+    if (color.a <= 0.0f) return;
+    fill_.clear();
+    FillTriangles(image, fill_);
+    if (fill_.empty()) return;
+    Use(image.GetTexture() ? textures.Get(image.GetTexture()) : white_, 0, 0.0f);
+    const UiRect& r = node.screenRect;
+    const uint8_t cr = Byte(color.r), cg = Byte(color.g), cb = Byte(color.b), ca = Byte(color.a);
+    for (const Vector2& p : fill_) {
+        // The fill's square has its origin at the bottom left, the screen at the top left;
+        // textures are uploaded so that v = 1 is the picture's top row.
+        vertices_.push_back({r.x + p.x * r.width, r.y + (1.0f - p.y) * r.height, p.x, p.y, cr, cg, cb, ca});
+    }
+}
+
+void UiRenderer::AddGlyphs(const std::vector<GlyphQuad>& quads, float dx, float dy, Color multiply) {
+    for (const GlyphQuad& q : quads) {
+        const Color c = Multiply(q.color, multiply);
+        const uint8_t r = Byte(c.r), g = Byte(c.g), b = Byte(c.b), a = Byte(c.a);
+        const float x0 = q.x0 + dx, y0 = q.y0 + dy, x1 = q.x1 + dx, y1 = q.y1 + dy;
+        vertices_.insert(vertices_.end(),
+                         {{x0, y0, q.u0, q.v0, r, g, b, a}, {x1, y0, q.u1, q.v0, r, g, b, a},
+                          {x1, y1, q.u1, q.v1, r, g, b, a}, {x0, y0, q.u0, q.v0, r, g, b, a},
+                          {x1, y1, q.u1, q.v1, r, g, b, a}, {x0, y1, q.u0, q.v1, r, g, b, a}});
+    }
+}
+
+void UiRenderer::AddText(const UiNode& node, const Text& text, Color color) {
+    if (!font_.Loaded() || text.GetText().empty() || color.a <= 0.0f) return;
+    const UiRect& r = node.screenRect;
+    const TextBox box{r.x, r.y, r.width, r.height};
+    TextStyle style;
+    style.pixelSize = static_cast<float>(text.FontSize()) * node.scale;
+    style.alignment = text.Alignment();
+    style.bold = text.Bold();
+    style.lineSpacing = text.LineSpacing();
+    style.horizontal = text.HorizontalOverflow();
+    style.vertical = text.VerticalOverflow();
+    style.color = color;
+    if (text.BestFit()) {
+        style.pixelSize = TextLayout::BestFitSize(font_, text.GetText(), style, box, text.BestFitMinSize(),
+                                                  text.BestFitMaxSize(), node.scale);
+    }
+    glyphs_.clear();
+    if (TextLayout::Layout(font_, text.GetText(), style, box, glyphs_) == 0) return;
+    // A soft dark shadow keeps light text readable over a bright sky; dark text needs none.
+    const float luminance = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
+    if (luminance > 0.45f) {
+        const float drop = std::max(1.0f, style.pixelSize * 0.06f);
+        Use(atlas_, 1, kShadowEdge);
+        AddGlyphs(glyphs_, drop * 0.5f, drop, Color(0.0f, 0.0f, 0.0f, 0.45f));
+    }
+    Use(atlas_, 1, kGlyphEdge);
+    AddGlyphs(glyphs_, 0.0f, 0.0f, Color::White());
+}
+
+void UiRenderer::Draw(GpuTextures& textures, int width, int height) {
+    const Engine* engine = Engine::CurrentOrNull();
+    const UiSystem* ui = engine ? engine->GetSystem<UiSystem>() : nullptr;
+    if (!ui) return;
+    ui->BuildLayout(nodes_);
+    if (nodes_.empty()) return;
+    // A control tints its target graphic by its state (normal, pressed, switched off).
+    tints_.clear();
+    for (const UiNode& n : nodes_) {
+        for (const Selectable* s : n.object->GetComponents<Selectable>()) {
+            if (!s->IsActiveAndEnabled()) continue;
+            if (const Graphic* g = s->TargetGraphic()) tints_.emplace_back(g, s->CurrentTint());
+        }
+    }
+    auto tintOf = [&](const Graphic* g) {
+        for (const auto& [graphic, tint] : tints_) {
+            if (graphic == g) return tint;
+        }
+        return Color::White();
+    };
+    Begin(width, height);
+    for (const UiNode& n : nodes_) {
+        for (const auto& c : n.object->Components()) {
+            const auto* g = dynamic_cast<const Graphic*>(c.get());
+            if (!g || !g->IsActiveAndEnabled()) continue;
+            const Color color = Multiply(g->GetColor(), tintOf(g));
+            if (const auto* image = dynamic_cast<const Image*>(g)) {
+                AddImage(n, *image, color, textures);
+            } else if (const auto* text = dynamic_cast<const Text*>(g)) {
+                AddText(n, *text, color);
+            }
+        }
+    }
+    Flush();
+    gl::BindVertexArray(0);
+    gl::Disable(GL_BLEND);
+    gl::Enable(GL_DEPTH_TEST);
+}
+
+void UiRenderer::DrawOverlay(const std::string& text, int width, int height) {
+    if (!font_.Loaded()) return;
+    Begin(width, height);
+    TextStyle style;
+    style.pixelSize = 15.0f;
+    style.horizontal = HorizontalWrapMode::Overflow;
+    style.vertical = VerticalWrapMode::Overflow;
+    style.color = Color::Rgb8(230, 255, 230);
+    glyphs_.clear();
+    const int lines = TextLayout::Layout(font_, text, style, {14, 12, 600, 400}, glyphs_);
+    float right = 0.0f;
+    for (const GlyphQuad& q : glyphs_) right = std::max(right, q.x1);
+    const float bottom = 12.0f + static_cast<float>(lines) * (font_.Ascent() - font_.Descent()) *
+                                      style.pixelSize / FontAtlas::kBakeSize;
+    Rect(6, 6, right + 10, bottom + 8, Color(0.0f, 0.0f, 0.0f, 0.55f));
+    Use(atlas_, 1, kGlyphEdge);
+    AddGlyphs(glyphs_, 0.0f, 0.0f, Color::White());
+    Flush();
+    gl::BindVertexArray(0);
+    gl::Disable(GL_BLEND);
+    gl::Enable(GL_DEPTH_TEST);
+}
+
+}  // namespace bv::client

@@ -1,0 +1,64 @@
+#pragma once
+// Draws the shown canvases over the 3D picture, from the same layout the UI system hit
+// tests with: images (tint, fills, textures including the minimap's target), buttons in
+// their state's tint and texts with a soft shadow for readability over the sky and city.
+
+#include <string>
+#include <vector>
+
+#include "client/font_atlas.h"
+#include "client/gpu_textures.h"
+#include "client/shader_program.h"
+#include "client/text_layout.h"
+#include "platform/ui_system.h"
+
+namespace bv {
+class Image;
+class Text;
+}  // namespace bv
+
+namespace bv::client {
+
+class UiRenderer {
+public:
+    UiRenderer() = default;
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    /// A missing font is logged and only turns text off; a shader failure is fatal.
+    bool Init(std::string& error);
+    /// Every shown canvas of the running engine, on a window of this many pixels.
+    void Draw(GpuTextures& textures, int width, int height);
+    /// A small panel of lines at the top left (the frame-time overlay).
+    void DrawOverlay(const std::string& text, int width, int height);
+    const FontAtlas& Font() const { return font_; }
+
+private:
+    struct Vertex {
+        float x, y, u, v;
+        uint8_t r, g, b, a;
+    };
+    void Begin(int width, int height);
+    void Use(GLuint texture, int mode, float edge);
+    void Flush();
+    void Rect(float x0, float y0, float x1, float y1, Color c);
+    void AddImage(const UiNode& node, const Image& image, Color color, GpuTextures& textures);
+    void AddText(const UiNode& node, const Text& text, Color color);
+    void AddGlyphs(const std::vector<GlyphQuad>& quads, float dx, float dy, Color multiply);
+
+    ShaderProgram program_;
+    GLint uScreen_ = -1, uTex_ = -1, uMode_ = -1, uEdge_ = -1;
+    GLuint vao_ = 0, vbo_ = 0, atlas_ = 0, white_ = 0;
+    GLuint boundTexture_ = 0;
+    int boundMode_ = -1;
+    float boundEdge_ = -1.0f;
+    FontAtlas font_;
+    std::vector<Vertex> vertices_;
+    std::vector<UiNode> nodes_;
+    std::vector<std::pair<const Graphic*, Color>> tints_;
+    std::vector<Vector2> fill_;
+    std::vector<GlyphQuad> glyphs_;
+};
+
+}  // namespace bv::client
