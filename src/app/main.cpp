@@ -57,6 +57,7 @@ int RunWindowed(const bv::app::Options& o) {
     co.frames = o.frames;
     if (!o.screenshot.empty() && o.frames < 0) co.frames = kScreenshotFrames;
     co.benchFrames = o.benchFrames;
+    co.sound = o.screenshot.empty() && o.benchFrames == 0;
     // Measured runs draw as fast as they can; vsync would only report the screen's rate.
     co.window.vsync = o.benchFrames == 0;
     co.dataDir = DataDirFor(o);

@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "client/screenshot.h"
+#include "client/sdl_audio.h"
+#include "platform/audio_system.h"
 #include "client/sdl_input.h"
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -19,6 +21,7 @@ namespace {
 constexpr const char* kScreenshotSaved = "Screenshot saved: ";
 constexpr const char* kScreenshotFailed = "Screenshot failed: ";
 constexpr size_t kRecentFrames = 60;
+constexpr const char* kNoSound = "Sound is off: ";
 
 // The engine's drawing step hands over to the client.
 class ClientDrawSystem : public EngineSystem {
@@ -134,6 +137,14 @@ int Client::Run(Engine& engine) {
     engine.AddSystem<ClientDrawSystem>(*this);
     input_ = &engine.GetOrAddSystem<InputSystem>().AddSource<SdlInput>();
     input_->OpenControllers();
+    if (options_.sound) {
+        std::string why;
+        if (auto device = SdlAudio::Open(why)) {
+            engine.GetOrAddSystem<AudioSystem>().SetDevice(std::move(device));
+        } else {
+            Log::Info(kNoSound + why);
+        }
+    }
     window_.DrawableSize(width_, height_);
     if (width_ > 0 && height_ > 0) Screen::SetSize(width_, height_);
     using clock = std::chrono::steady_clock;

@@ -25,6 +25,8 @@ struct ClientOptions {
     std::filesystem::path screenshot;
     /// Measure this many frames and print their times.
     int benchFrames = 0;
+    /// Play sound through the default output (when there is one).
+    bool sound = true;
     /// Where F12 puts its screenshots.
     std::filesystem::path dataDir;
 };

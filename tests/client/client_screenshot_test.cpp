@@ -94,6 +94,7 @@ protected:
         o.window.vsync = false;
         o.window.samples = 0;  // exact colours at edges
         o.frames = frames;
+        o.sound = false;
         o.screenshot = dataDir_ / "shot.png";
         o.dataDir = dataDir_;
         std::string error;

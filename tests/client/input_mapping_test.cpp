@@ -1,0 +1,108 @@
+#include "client/sdl_input.h"
+
+#include <gtest/gtest.h>
+
+namespace bv::client {
+namespace {
+
+SDL_Event KeyEvent(SDL_Keycode k, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = k;
+    return e;
+}
+
+SDL_Event Button(bool down, int x, int y) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+float AxisIn(const std::vector<InputEvent>& events, const std::string& name, float otherwise) {
+    float v = otherwise;
+    for (const InputEvent& e : events) {
+        if (e.type == InputEventType::Axis && e.axis == name) v = e.value;
+    }
+    return v;
+}
+
+TEST(InputMappingTest, KeysMapToTheEngineCodes) {
+    struct Case {
+        SDL_Keycode sdl;
+        KeyCode ours;
+    } cases[] = {{SDLK_ESCAPE, KeyCode::Escape}, {SDLK_AC_BACK, KeyCode::Escape}, {SDLK_g, KeyCode::G},
+                 {SDLK_a, KeyCode::A},           {SDLK_z, KeyCode::Z},           {SDLK_5, KeyCode::Alpha5},
+                 {SDLK_UP, KeyCode::UpArrow},    {SDLK_LEFT, KeyCode::LeftArrow}, {SDLK_F12, KeyCode::F12},
+                 {SDLK_SPACE, KeyCode::Space},   {SDLK_KP_ENTER, KeyCode::Return}, {SDLK_CAPSLOCK, KeyCode::None}};
+    for (const Case& c : cases) EXPECT_EQ(MapKey(c.sdl), c.ours) << SDL_GetKeyName(c.sdl);
+    EXPECT_EQ(static_cast<int>(MapKey(SDLK_ESCAPE)), 27);
+}
+
+TEST(InputMappingTest, HeldKeysBecomeAxesAndOnlyChangesAreSent) {
+    SdlInput in;
+    std::vector<InputEvent> ev;
+    in.Handle(KeyEvent(SDLK_RIGHT, true), 1.0f, {});
+    in.Handle(KeyEvent(SDLK_w, true), 1.0f, {});
+    in.Handle(KeyEvent(SDLK_SPACE, true), 1.0f, {});
+    in.EndOfEvents(1.0f / 60.0f);
+    in.Poll(ev);
+    EXPECT_FLOAT_EQ(AxisIn(ev, "Horizontal", -9), 1.0f);
+    EXPECT_FLOAT_EQ(AxisIn(ev, "Vertical", -9), 1.0f);
+    EXPECT_FLOAT_EQ(AxisIn(ev, "Fire1", -9), 1.0f);
+    // Opposite keys cancel; nothing new is sent for axes that did not move.
+    ev.clear();
+    in.Handle(KeyEvent(SDLK_a, true), 1.0f, {});
+    in.EndOfEvents(1.0f / 60.0f);
+    in.Poll(ev);
+    EXPECT_FLOAT_EQ(AxisIn(ev, "Horizontal", -9), 0.0f);
+    EXPECT_FLOAT_EQ(AxisIn(ev, "Vertical", -9), -9);
+    // Throttle keys move the throttle at a rate, within 0..1.
+    ev.clear();
+    in.Handle(KeyEvent(SDLK_r, true), 1.0f, {});
+    in.EndOfEvents(0.5f);
+    in.Poll(ev);
+    EXPECT_NEAR(AxisIn(ev, "Throttle", -9), 0.3f, 1e-5f);
+    for (int i = 0; i < 10; ++i) in.EndOfEvents(0.5f);
+    EXPECT_FLOAT_EQ(in.Throttle(), 1.0f);
+}
+
+TEST(InputMappingTest, MouseIsFingerZeroAndAClickOnTheUiDoesNotFire) {
+    SdlInput in;
+    std::vector<InputEvent> ev;
+    auto overUi = [](Vector2 p) { return p.x < 100; };
+    in.Handle(Button(true, 40, 30), 2.0f, overUi);  // high-DPI: window points are 2 pixels
+    in.EndOfEvents(0.016f);
+    in.Poll(ev);
+    ASSERT_FALSE(ev.empty());
+    bool touched = false;
+    for (const InputEvent& e : ev) {
+        if (e.type == InputEventType::TouchDown) {
+            touched = true;
+            EXPECT_EQ(e.fingerId, 0);
+            EXPECT_EQ(e.position, (Vector2{80, 60}));
+        }
+        if (e.type == InputEventType::KeyDown) {
+            EXPECT_EQ(e.key, KeyCode::Mouse0);
+        }
+    }
+    EXPECT_TRUE(touched);
+    EXPECT_FLOAT_EQ(AxisIn(ev, "Fire1", 0.0f), 0.0f);
+    ev.clear();
+    in.Handle(Button(false, 40, 30), 2.0f, overUi);
+    in.Handle(Button(true, 400, 30), 1.0f, overUi);
+    in.EndOfEvents(0.016f);
+    in.Poll(ev);
+    EXPECT_FLOAT_EQ(AxisIn(ev, "Fire1", 0.0f), 1.0f);
+    // Losing focus lets everything go.
+    ev.clear();
+    in.ReleaseHeld();
+    in.Poll(ev);
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_EQ(ev[0].type, InputEventType::TouchCancel);
+}
+
+}  // namespace
+}  // namespace bv::client
