@@ -50,7 +50,7 @@ bool Client::Open(const ClientOptions& options, std::string& error) {
     renderer_ = std::make_unique<Renderer>();
     ui_ = std::make_unique<UiRenderer>();
     std::string why;
-    if (!renderer_->Init(why) || !ui_->Init(why)) {
+    if (!renderer_->Init(why) || !ui_->Init(renderer_->Textures(), why)) {
         error = "the graphics driver could not build the game's shaders: " + why;
         ui_.reset();
         renderer_.reset();

@@ -29,10 +29,9 @@ UiRenderer::~UiRenderer() {
     if (vbo_) gl::DeleteBuffers(1, &vbo_);
     if (vao_) gl::DeleteVertexArrays(1, &vao_);
     if (atlas_) gl::DeleteTextures(1, &atlas_);
-    if (white_) gl::DeleteTextures(1, &white_);
 }
 
-bool UiRenderer::Init(std::string& error) {
+bool UiRenderer::Init(const GpuTextures& textures, std::string& error) {
     if (!program_.Build("ui", shaders::kUiVertex, shaders::kUiFragment, error)) return false;
     uScreen_ = program_.Uniform("uScreen");
     uTex_ = program_.Uniform("uTex");
@@ -51,12 +50,7 @@ bool UiRenderer::Init(std::string& error) {
     gl::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(16));
     gl::BindVertexArray(0);
 
-    const uint8_t white[4] = {255, 255, 255, 255};
-    gl::GenTextures(1, &white_);
-    gl::BindTexture(GL_TEXTURE_2D, white_);
-    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    white_ = textures.White();
 
     std::string why;
     if (!font_.Load(FontAtlas::kRegularPath, FontAtlas::kBoldPath, why)) {

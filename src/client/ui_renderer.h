@@ -27,7 +27,8 @@ public:
     UiRenderer& operator=(const UiRenderer&) = delete;
 
     /// A missing font is logged and only turns text off; a shader failure is fatal.
-    bool Init(std::string& error);
+    /// Plain rectangles use the white texture of `textures` (initialised first).
+    bool Init(const GpuTextures& textures, std::string& error);
     /// Every shown canvas of the running engine, on a window of this many pixels.
     void Draw(GpuTextures& textures, int width, int height);
     /// A small panel of lines at the top left (the frame-time overlay).
@@ -49,7 +50,8 @@ private:
 
     ShaderProgram program_;
     GLint uScreen_ = -1, uTex_ = -1, uMode_ = -1, uEdge_ = -1;
-    GLuint vao_ = 0, vbo_ = 0, atlas_ = 0, white_ = 0;
+    GLuint vao_ = 0, vbo_ = 0, atlas_ = 0;
+    GLuint white_ = 0;  // the texture cache's
     GLuint boundTexture_ = 0;
     int boundMode_ = -1;
     float boundEdge_ = -1.0f;

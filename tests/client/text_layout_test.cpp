@@ -30,26 +30,19 @@ protected:
         if (lines) *lines = n;
         return q;
     }
-    static float Left(const std::vector<GlyphQuad>& q) {
-        float v = 1e9f;
-        for (const auto& g : q) v = std::min(v, g.x0);
+    /// Extreme edge of the glyph boxes: which 0 left, 1 right, 2 top, 3 bottom.
+    static float Edge(const std::vector<GlyphQuad>& q, int which) {
+        float v = which % 2 == 0 ? 1e9f : -1e9f;
+        for (const auto& g : q) {
+            const float e[] = {g.x0, g.x1, g.y0, g.y1};
+            v = which % 2 == 0 ? std::min(v, e[which]) : std::max(v, e[which]);
+        }
         return v;
     }
-    static float Right(const std::vector<GlyphQuad>& q) {
-        float v = -1e9f;
-        for (const auto& g : q) v = std::max(v, g.x1);
-        return v;
-    }
-    static float Top(const std::vector<GlyphQuad>& q) {
-        float v = 1e9f;
-        for (const auto& g : q) v = std::min(v, g.y0);
-        return v;
-    }
-    static float Bottom(const std::vector<GlyphQuad>& q) {
-        float v = -1e9f;
-        for (const auto& g : q) v = std::max(v, g.y1);
-        return v;
-    }
+    static float Left(const std::vector<GlyphQuad>& q) { return Edge(q, 0); }
+    static float Right(const std::vector<GlyphQuad>& q) { return Edge(q, 1); }
+    static float Top(const std::vector<GlyphQuad>& q) { return Edge(q, 2); }
+    static float Bottom(const std::vector<GlyphQuad>& q) { return Edge(q, 3); }
     static FontAtlas* font_;
 };
 FontAtlas* TextLayoutTest::font_ = nullptr;
