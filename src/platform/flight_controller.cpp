@@ -39,12 +39,18 @@ bool CastPast(const Rigidbody* self, Vector3 origin, Vector3 dir, float length, 
 
 void FlightController::Awake() {
     body_ = GetGameObject()->GetComponent<Rigidbody>();
+    CameraAnchor();
+}
+
+Transform* FlightController::CameraAnchor() {
+    if (Transform* t = anchor_.Get()) return t;
     GameObject* anchor = GetGameObject()->FindChild(kCameraAnchorName);
     if (!anchor) {
         anchor = GameObject::Create(kCameraAnchorName, GetGameObject());
         anchor->GetTransform().SetLocalPosition(cameraAnchorOffset);
     }
     anchor_ = &anchor->GetTransform();
+    return anchor_.Get();
 }
 
 void FlightController::Start() {

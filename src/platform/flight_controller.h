@@ -61,8 +61,9 @@ public:
     float Altitude() const;
     /// Velocity along the nose, m/s; negative when flying backwards.
     float ForwardSpeed() const;
-    /// The chase camera's target.
-    Transform* CameraAnchor() const { return anchor_.Get(); }
+    /// The chase camera's target: the child named kCameraAnchorName, made on first use
+    /// when the aircraft has none (so a scene may ask for it before the aircraft wakes).
+    Transform* CameraAnchor();
     /// Engine setting 0..1 (lags the throttle input).
     float Throttle() const { return model_.Throttle(); }
     const FlightInputs& Inputs() const { return inputs_; }

@@ -7,7 +7,6 @@
 
 #include "platform/aircraft_builder.h"
 #include "platform/ai_steering.h"
-#include "platform/audio_clip.h"
 #include "platform/camera.h"
 #include "platform/chase_camera.h"
 #include "platform/collider.h"
@@ -23,6 +22,7 @@
 #include "platform/minimap.h"
 #include "platform/particle_system.h"
 #include "platform/pilot_input.h"
+#include "platform/procedural_clips.h"
 #include "platform/render_settings.h"
 #include "platform/time.h"
 
@@ -246,8 +246,8 @@ void BuildFlightDemoScene(Scene&) {
     aircraft->AddComponent<MeshRenderer>(MeshBuilders::Merge(body), paint);
     aircraft->AddComponent<PilotInput>();
     auto* sound = aircraft->AddComponent<FlightAudio>();
-    sound->engineClip = AudioClip::Tone("engine", 110.0f, 1.0f);
-    sound->windClip = AudioClip::Tone("wind", 420.0f, 1.0f);
+    sound->engineClip = ProceduralClips::EngineHum("engine");
+    sound->windClip = ProceduralClips::Wind("wind");
     aircraft->AddComponent<DemoPilot>()->route = std::move(route);
     chase->SetTarget(flight->CameraAnchor());
 

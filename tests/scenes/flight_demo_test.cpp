@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/camera.h"
+#include "platform/flight_controller.h"
 #include "scenes/build_list.h"
 #include "support/engine_fixture.h"
 
@@ -49,6 +51,12 @@ TEST_F(EngineTest, TheFirstSceneFliesTheRingCircuitAndReportsItsState) {
     EXPECT_GT(cruising.altitude, 50.0f);
     EXPECT_GT(cruising.speed, 40.0f);
     EXPECT_LT(cruising.speed, 200.0f);
+
+    // The main camera rides behind the aircraft.
+    auto* flight = GameObject::FindObjectOfType<FlightController>();
+    ASSERT_NE(flight, nullptr);
+    ASSERT_NE(Camera::Main(), nullptr);
+    EXPECT_LT(Vector3::Distance(Camera::Main()->GetTransform().Position(), flight->CameraAnchor()->Position()), 5.0f);
 }
 
 }  // namespace
