@@ -211,7 +211,10 @@ private:
     void SetCameraFollowing(bool on);
     void PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volume);
     void EaseCameraUpright();
-    void ShowOrHide(const Ref<GameObject>& object, bool show);
+    static void ShowOrHide(const Ref<GameObject>& object, bool show);
+    /// A panel counts as shown while its own active switch is on.
+    static bool IsShown(const Ref<GameObject>& object) { return object && object->ActiveSelf(); }
+    static void SetText(const Ref<Text>& text, std::string value);
 
     Ref<Transform> Position_To_create_Player;
     int PlayerNO = 0;

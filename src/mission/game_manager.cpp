@@ -1,0 +1,221 @@
+#include "mission/game_manager.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "mission/mission_data.h"
+#include "mission/mission_format.h"
+#include "mission/mission_services.h"
+#include "mission/park_plane.h"
+#include "platform/audio_source.h"
+#include "platform/chase_camera.h"
+#include "platform/flight_controller.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/minimap.h"
+#include "platform/pilot_input.h"
+#include "platform/prefs.h"
+#include "platform/time.h"
+#include "platform/ui_button.h"
+#include "platform/ui_image.h"
+#include "platform/ui_text.h"
+#include "state/saved_keys.h"
+
+namespace bv {
+namespace {
+
+constexpr std::string_view kWaterSplashTag = "water_splash";
+constexpr int kCurrentLevelDefault = 0;
+constexpr int kMissionChoiceDefault = 1;
+constexpr int kPlayerNoDefault = 1;
+constexpr int kSoundDefault = 1;
+constexpr int kControlsDefault = 1;
+constexpr int kTiltControls = 1;
+constexpr int kJoystickControls = 0;
+constexpr int kExtraLevel = 36;
+/// Each frame after a crash the camera closes this fraction per second of the angle that
+/// is left to upright.
+constexpr float kCameraEaseRate = 0.25f;
+
+constexpr bool IsStormLevel(int level) {
+    return level == 17 || level == 19 || level == 21 || level == 23 || level == 25;
+}
+
+/// A saved number picks a template; a bad save must not index past the list.
+int ClampedIndex(int index, size_t count, std::string_view what) {
+    int last = static_cast<int>(count) - 1;
+    int clamped = std::clamp(index, 0, std::max(last, 0));
+    if (clamped != index) {
+        Log::Error(std::string(what) + " " + std::to_string(index) + " is out of range; using " +
+                   std::to_string(clamped));
+    }
+    return clamped;
+}
+
+}  // namespace
+
+void GameManager::Awake() {
+    is_break = false;
+    Time::SetTimeScale(1.0f);
+    Instance = this;
+    water_splash = GameObject::FindWithTag(kWaterSplashTag);
+    if (Prefs::GetInt(keys::kCurrentLevel, kCurrentLevelDefault) == kExtraLevel) check_level = true;
+}
+
+void GameManager::OnDestroy() {
+    if (Instance.Get() == this) Instance.Reset();
+}
+
+void GameManager::Start() {
+    Prefs::SetInt(keys::kMainMenu, 0);
+    check_scene = false;
+    if (GameObject* b = box_btn.Get()) {
+        if (auto* image = b->GetComponent<Image>()) image->SetEnabled(false);
+        if (auto* button = b->GetComponent<Button>()) button->SetEnabled(false);
+    }
+    if (is_debug) Prefs::SetInt(keys::kCurrentLevel, level_number);
+    int savedLevel = Prefs::GetInt(keys::kCurrentLevel, kCurrentLevelDefault);
+    if (savedLevel == 1) {
+        ShowOrHide(joy_stick, false);
+    } else if (IsStormLevel(savedLevel)) {
+        ShowOrHide(thunder_storm, true);
+        for (const auto& r : rain) ShowOrHide(r, true);
+    }
+    CurrentLevelNumber = Prefs::GetInt(keys::kCurrentLevel, kMissionChoiceDefault);
+    CreateMission();
+    CreatePlane();
+    source = GetGameObject()->GetComponent<AudioSource>();
+    if (GameObject* cam = MainCamera.Get()) {
+        auto* chase = cam->GetComponent<ChaseCamera>();
+        auto* flight = CurrentPlane ? CurrentPlane->GetComponent<FlightController>() : nullptr;
+        if (chase && flight) chase->SetTarget(flight->CameraAnchor());
+    }
+    GameStartMessage();
+    once = false;
+    MissionContinue = true;
+    StartFuelTick();
+    Sound_check();
+    ControlsStatus();
+    if (GameObject* map = MiniMap.Get(); map && map->Child(0)) {
+        if (auto* minimap = map->Child(0)->GetComponent<Minimap>()) {
+            minimap->SetTarget(CurrentPlane ? &CurrentPlane->GetTransform() : nullptr);
+        }
+    }
+    ResetPlaneInput();
+    ControlsSetting(false);
+    mission::RequestInterstitial(false);
+}
+
+void GameManager::CreateMission() {
+    if (Missions.empty()) {
+        Log::Error("no mission templates in the gameplay scene");
+        return;
+    }
+    int index = ClampedIndex(CurrentLevelNumber - 1, Missions.size(), "mission index");
+    CurrentMission = GameObject::Instantiate(Missions[index]);
+    auto* data = CurrentMission ? CurrentMission->GetComponent<MissionData>() : nullptr;
+    Position_To_create_Player = data ? data->Position : Ref<Transform>();
+}
+
+void GameManager::CreatePlane() {
+    PlayerNO = Prefs::GetInt(keys::kPlayerNo, kPlayerNoDefault);
+    if (Player.empty()) {
+        Log::Error("no aircraft templates in the gameplay scene");
+        return;
+    }
+    PlayerNO = ClampedIndex(PlayerNO, Player.size(), "aircraft number");
+    Vector3 at;
+    Quaternion facing;
+    if (Transform* spawn = Position_To_create_Player.Get()) {
+        at = spawn->Position();
+        facing = spawn->Rotation();
+    }
+    CurrentPlane = GameObject::Instantiate(Player[PlayerNO], at, facing);
+    auto* data = CurrentMission ? CurrentMission->GetComponent<MissionData>() : nullptr;
+    if (data && data->checkPointObj && CurrentPlane) {
+        if (auto* park = CurrentPlane->GetComponent<parkPlane>()) {
+            park->checkPointObj = data->checkPointObj;
+        }
+    }
+}
+
+void GameManager::Update() {
+    timer += Time::DeltaTime();
+    SetText(timer_txt, mission::FormatF2(timer));
+    breaks();
+    if (Input::GetKeyDown(KeyCode::Escape)) {
+        if (IsShown(PausePanel)) {
+            Pause_Resume();
+        } else if (!IsShown(LoadingAdvert) && !IsShown(MF_Panel) && !IsShown(MC_Panel) &&
+                   !IsShown(Loading)) {
+            Quit();
+        }
+    }
+    if (CurrentPlane) {
+        AltitudeCalculator();
+        SpeedCalculator();
+    }
+    if (ResetCamera) EaseCameraUpright();
+    if (StartCalculatingDistance) DistanceCalculator();
+}
+
+void GameManager::EaseCameraUpright() {
+    GameObject* cam = MainCamera.Get();
+    if (!cam) return;
+    Transform& t = cam->GetTransform();
+    Quaternion current = t.Rotation();
+    Quaternion upright = Quaternion::Euler(0.0f, current.EulerAngles().y, 0.0f);
+    t.SetRotation(Quaternion::Slerp(current, upright, kCameraEaseRate * Time::DeltaTime()));
+}
+
+void GameManager::Sound_check() {
+    int sound = Prefs::GetInt(keys::kSound, kSoundDefault);
+    if (sound == 0) {
+        AudioListener::volume = 0.0f;
+    } else if (sound == 1) {
+        AudioListener::volume = 1.0f;
+    }
+}
+
+void GameManager::ControlsStatus() {
+    bool tilt = Prefs::GetInt(keys::kControls, kControlsDefault) == kTiltControls;
+    ShowOrHide(TiltControls, tilt);
+    ShowOrHide(TiltTick, tilt);
+    ShowOrHide(JoyStickControls, !tilt);
+    ShowOrHide(Jtick, !tilt);
+}
+
+void GameManager::ControlsSetting(bool Tilt) {
+    Prefs::SetInt(keys::kControls, Tilt ? kTiltControls : kJoystickControls);
+    ControlsStatus();
+}
+
+void GameManager::ShowOrHide(const Ref<GameObject>& object, bool show) {
+    if (GameObject* o = object.Get()) o->SetActive(show);
+}
+
+void GameManager::SetText(const Ref<Text>& text, std::string value) {
+    if (Text* t = text.Get()) t->SetText(std::move(value));
+}
+
+void GameManager::ResetPlaneInput() {
+    if (!CurrentPlane) return;
+    if (auto* pilot = CurrentPlane->GetComponent<PilotInput>()) pilot->ResetInput();
+}
+
+void GameManager::ImmobilizePlane() {
+    if (!CurrentPlane) return;
+    if (auto* flight = CurrentPlane->GetComponent<FlightController>()) flight->Immobilize();
+}
+
+void GameManager::SetCameraFollowing(bool on) {
+    if (!MainCamera) return;
+    if (auto* chase = MainCamera->GetComponent<ChaseCamera>()) chase->SetEnabled(on);
+}
+
+void GameManager::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volume) {
+    if (AudioSource* s = source.Get(); s && clip) s->PlayOneShot(clip, volume);
+}
+
+}  // namespace bv

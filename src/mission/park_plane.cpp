@@ -1,0 +1,115 @@
+#include "mission/park_plane.h"
+
+#include <string>
+
+#include "mission/check_point.h"
+#include "mission/game_manager.h"
+#include "mission/mission_services.h"
+#include "platform/collider.h"
+#include "platform/flight_audio.h"
+#include "platform/flight_controller.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/rigidbody.h"
+#include "state/saved_keys.h"
+
+namespace bv {
+namespace {
+
+constexpr std::string_view kEndPointLog = "endpoint";
+constexpr int kCurrentLevelDefault = 0;
+/// From this level on the pad opens the level chooser instead of ending the mission.
+constexpr int kFreeFlightLevel = 36;
+
+GameManager* Controller() {
+    GameManager* gm = GameManager::Instance.Get();
+    if (!gm) Log::ErrorOnce("aircraft without controller", "no mission controller: contact skipped");
+    return gm;
+}
+
+}  // namespace
+
+void parkPlane::Awake() { player_cam = GameObject::FindWithTag(kPlayerCamTag); }
+
+void parkPlane::Start() {
+    once = false;
+    mission::ResetMainBanners(/*quietWhenAbsent=*/true);
+}
+
+void parkPlane::Update() {
+    if (!ISPropeller) return;
+    auto* flight = GetGameObject()->GetComponent<FlightController>();
+    speed = flight ? flight->ForwardSpeed() : 0.0f;
+    size_t hubs = Pro2 ? 2 : (Pro4 ? 4 : 0);
+    // An aircraft set up with fewer hubs than its propeller count spins the ones it has.
+    for (size_t i = 0; i < hubs && i < Pro.size(); ++i) {
+        if (Transform* hub = Pro[i].Get()) hub->Rotate(Vector3::Forward(), speed, Space::Self);
+    }
+}
+
+void parkPlane::OnTriggerEnter(Collider& other) {
+    if (GameObject* o = other.GetGameObject()) TriggerEntered(*o);
+}
+
+void parkPlane::OnTriggerStay(Collider& other) {
+    if (GameObject* o = other.GetGameObject()) TriggerStayed(*o);
+}
+
+void parkPlane::OnCollisionEnter(const Collision& collision) {
+    if (collision.gameObject) SolidContact(*collision.gameObject);
+}
+
+void parkPlane::TriggerEntered(GameObject& other) {
+    if (other.CompareTag(kObstacleTag)) return;
+    if (other.CompareTag(kWaterTag)) {
+        if (once) return;
+        if (GameManager* gm = Controller()) gm->Drop_in_Water();
+        once = true;
+    } else if (other.CompareTag(kRingTag)) {
+        PassRing(other);
+    } else if (other.CompareTag(kEndPointTag)) {
+        if (once) return;
+        Log::Error(kEndPointLog);
+        if (GameManager* gm = Controller()) gm->Mission_Complete();
+        DisableBoxCollider(other);
+        once = true;
+    } else if (other.CompareTag(kGoalTag)) {
+        if (GameManager* gm = Controller()) gm->Mission_Complete();
+    }
+}
+
+void parkPlane::PassRing(GameObject& ring) {
+    ring.SetActive(false);
+    CheckPoint::CheckPointCounter += 1;
+    if (CheckPoint* chain = checkPointObj.Get()) chain->Active_Next();
+    if (CheckPoint::CheckPointCounter == 1) GameManager::Say(kFirstRingMessage);
+}
+
+void parkPlane::TriggerStayed(GameObject& other) {
+    if (!other.CompareTag(kPadTag) || once) return;
+    auto* body = GetGameObject()->GetComponent<Rigidbody>();
+    if (!body || body->Velocity().Magnitude() >= kLandingSpeed) return;
+    GameManager* gm = Controller();
+    if (Prefs::GetInt(keys::kCurrentLevel, kCurrentLevelDefault) >= kFreeFlightLevel) {
+        once = true;
+        if (gm) gm->active_screen();
+        return;
+    }
+    if (gm) gm->Mission_Complete();
+    DisableBoxCollider(other);
+    once = true;
+}
+
+void parkPlane::SolidContact(GameObject& other) {
+    if (other.CompareTag(kObstacleTag) || once) return;
+    if (GameObject* fire = Fire.Get()) fire->SetActive(true);
+    if (GameManager* gm = Controller()) gm->Player_Got_Hit();
+    if (auto* audio = GetGameObject()->GetComponent<FlightAudio>()) audio->StopEngineSound();
+    once = true;
+}
+
+void parkPlane::DisableBoxCollider(GameObject& object) {
+    if (auto* box = object.GetComponent<BoxCollider>()) box->SetEnabled(false);
+}
+
+}  // namespace bv

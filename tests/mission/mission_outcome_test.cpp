@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include "mission/mission_fixture.h"
+#include "mission/park_plane.h"
+#include "platform/chase_camera.h"
+#include "platform/collider.h"
+#include "platform/flight_controller.h"
+#include "platform/pilot_input.h"
+#include "platform/prefs.h"
+#include "platform/rigidbody.h"
+#include "platform/time.h"
+#include "platform/ui_canvas.h"
+#include "platform/ui_image.h"
+#include "platform/ui_text.h"
+#include "state/saved_keys.h"
+
+namespace bv::test {
+namespace {
+
+using Outcome = MissionTest;
+
+bool MapShown(GameManager& gm) { return gm.MiniMap->Child(1)->GetComponent<Canvas>()->Enabled(); }
+
+TEST_F(Outcome, SuccessFreezesAtOnceAndPaysTwoSecondsLaterWithTheClockStillRunning) {
+    Prefs::SetInt(keys::kCoins, 100);
+    GameManager& gm = StartLevel(1);
+    RunSeconds(22.9);
+    gm.Mission_Complete();
+    EXPECT_FALSE(gm.GetMissionContinue());
+    EXPECT_TRUE(Flight().Immobilized());
+    EXPECT_FALSE(gm.MainCamera->GetComponent<ChaseCamera>()->Enabled());
+    EXPECT_FALSE(MapShown(gm));
+    RunSeconds(1.9);
+    EXPECT_FALSE(Shown(gm.MC_Panel));
+    EXPECT_EQ(Prefs::GetInt(keys::kCoins, 0), 100);
+    RunSeconds(0.2);
+    // Finished within 25 s on the clock, the 2 s delay included.
+    ASSERT_TRUE(Shown(gm.MC_Panel));
+    EXPECT_FALSE(Shown(gm.GamePlay));
+    EXPECT_EQ(gm.time_reward->GetText(), "600");
+    EXPECT_EQ(gm.level_reward->GetText(), "6000");
+    EXPECT_EQ(gm.total_coins->GetText(), "6600");
+    EXPECT_EQ(Prefs::GetInt(keys::kCoins, 0), 6700);
+    EXPECT_EQ(Prefs::GetInt(keys::kLevelUnlocked, 0), 2);
+    EXPECT_EQ(Banner(), "Congratulations Captain!.");
+    EXPECT_EQ(ads_->shows, 1);
+    ASSERT_EQ(ads_->events.size(), 1u);
+    const RecordingAds::Event& e = ads_->events[0];
+    EXPECT_EQ(e.name, "MissionPassed");
+    EXPECT_EQ(e.param1, "Mode");
+    EXPECT_EQ(e.value1, "GameWinPanel");
+    EXPECT_EQ(e.param2, "LevelNo");
+    EXPECT_EQ(e.value2, "1");
+}
+
+TEST_F(Outcome, TheDelayCountsTowardTheBonus) {
+    GameManager& gm = StartLevel(1);
+    RunSeconds(23.5);
+    gm.Mission_Complete();
+    RunSeconds(2.1);
+    EXPECT_GT(gm.GetTotal(), 0);
+    EXPECT_EQ(gm.time_reward->GetText(), "400");
+}
+
+TEST_F(Outcome, TwoCompletionsInOneFramePayOnce) {
+    GameManager& gm = StartLevel(2);
+    GameObject& pad = Tagged("Pad", std::string(parkPlane::kPadTag));
+    GameObject& goal = Tagged("Goal", std::string(parkPlane::kGoalTag));
+    Body().SetVelocity({});
+    Park().TriggerEntered(goal);
+    Park().TriggerStayed(pad);
+    Park().TriggerEntered(goal);
+    RunSeconds(3.0);
+    EXPECT_EQ(Prefs::GetInt(keys::kCoins, 0), 6000 + gm.GetTotal());
+    EXPECT_EQ(ads_->shows, 1);
+    EXPECT_EQ(ads_->events.size(), 1u);
+}
+
+TEST_F(Outcome, StarsFollowTheGaugeOrTheEscortGap) {
+    const struct {
+        int level;
+        float fuel;
+        float maxDistance;
+        int display;  // 0 one star, 1 two, 2 three
+    } cases[] = {
+        {2, 0.2f, 0.0f, 1},   {2, 0.1f, 0.0f, 0},   {2, 0.21f, 0.0f, 2},
+        {3, 0.0f, 0.0f, 2},   {6, 1.0f, 399.0f, 1}, {15, 0.0f, 120.0f, 2},
+        {15, 1.0f, 400.0f, 0},
+    };
+    for (const auto& c : cases) {
+        Fresh();
+        GameManager& gm = StartLevel(c.level);
+        gm.fill_Image->SetFillAmount(c.fuel);
+        gm.MaxDistance = c.maxDistance;
+        gm.Mission_Complete();
+        RunSeconds(2.1);
+        EXPECT_EQ(StarShown(), c.display) << "level " << c.level << " fuel " << c.fuel;
+    }
+}
+
+TEST_F(Outcome, UnlockRisesOnlyFromTheFrontierAndLevel36PaysTheBareReward) {
+    const struct {
+        int stored;  // -1: absent
+        int level;
+        int unlocked;
+    } cases[] = {{5, 3, 5}, {5, 5, 6}, {-1, 1, 2}, {36, 36, 37}, {-1, 36, 37}};
+    for (const auto& c : cases) {
+        Fresh();
+        if (c.stored >= 0) Prefs::SetInt(keys::kLevelUnlocked, c.stored);
+        GameManager& gm = StartLevel(c.level);
+        gm.Mission_Complete();
+        RunSeconds(2.1);
+        EXPECT_EQ(Prefs::GetInt(keys::kLevelUnlocked, 0), c.unlocked) << "level " << c.level;
+        if (c.level == 36) {
+            // No band and no message: the bonus stays what a fresh scene holds.
+            EXPECT_EQ(gm.total_coins->GetText(), "6000");
+            EXPECT_EQ(Prefs::GetInt(keys::kCoins, 0), 6000);
+            EXPECT_EQ(gm.time_reward->GetText(), "");
+        }
+    }
+}
+
+TEST_F(Outcome, WaterSinksTheAircraftAndFailsSixSecondsLater) {
+    GameManager& gm = StartLevel(4);
+    Park().TriggerEntered(Tagged("Sea", std::string(parkPlane::kWaterTag)));
+    EXPECT_TRUE(log_->Has("drop inm water"));
+    EXPECT_EQ(splashes_, 1);
+    EXPECT_FALSE(Plane().GetComponent<PilotInput>()->Enabled());
+    EXPECT_FLOAT_EQ(Body().Drag(), 5.0f);
+    EXPECT_TRUE(gm.GetResetCamera());
+    RunSeconds(5.05);
+    EXPECT_FALSE(gm.GetResetCamera());
+    EXPECT_FALSE(Shown(gm.MF_Panel));
+    RunSeconds(1.0);
+    ASSERT_TRUE(Shown(gm.MF_Panel));
+    EXPECT_FALSE(Shown(gm.GamePlay));
+    EXPECT_TRUE(Flight().Immobilized());
+    EXPECT_EQ(Banner(), "Oops! Better luck next time Cap.");
+    ASSERT_EQ(ads_->events.size(), 1u);
+    EXPECT_EQ(ads_->events[0].name, "MissionFailed");
+    EXPECT_EQ(ads_->events[0].value1, "GameFailedPanel");
+    EXPECT_EQ(ads_->events[0].value2, "4");
+}
+
+TEST_F(Outcome, ACrashFailsFourSecondsLaterAndNothingAfterItCounts) {
+    GameManager& gm = StartLevel(4);
+    Park().SolidContact(Tagged("Tower", "Untagged"));
+    EXPECT_TRUE(Park().Fire->ActiveSelf());
+    // Water, a landing and a goal after the crash change nothing.
+    Park().TriggerEntered(Tagged("Sea", std::string(parkPlane::kWaterTag)));
+    Body().SetVelocity({});
+    Park().TriggerStayed(Tagged("Pad", std::string(parkPlane::kPadTag)));
+    Park().TriggerEntered(Tagged("Goal", std::string(parkPlane::kGoalTag)));
+    EXPECT_EQ(splashes_, 0);
+    RunSeconds(3.95);
+    EXPECT_TRUE(gm.GetResetCamera());
+    EXPECT_FALSE(Shown(gm.MF_Panel));
+    RunSeconds(0.1);
+    EXPECT_TRUE(Shown(gm.MF_Panel));
+    EXPECT_FALSE(gm.GetResetCamera());
+    RunSeconds(4.0);
+    EXPECT_FALSE(Shown(gm.MC_Panel));
+    EXPECT_EQ(ads_->events.size(), 1u);
+    EXPECT_EQ(Prefs::GetInt(keys::kCoins, 0), 0);
+}
+
+TEST_F(Outcome, SafeObjectsNeverCrashAndAnEndPointFiresOnce) {
+    GameManager& gm = StartLevel(5);
+    GameObject& runway = Tagged("Runway", std::string(parkPlane::kObstacleTag));
+    Park().SolidContact(runway);
+    Park().TriggerEntered(runway);
+    EXPECT_TRUE(gm.GetMissionContinue());
+    GameObject& end = Tagged("End", std::string(parkPlane::kEndPointTag));
+    auto* box = end.AddComponent<BoxCollider>();
+    box->SetIsTrigger(true);
+    Park().TriggerEntered(end);
+    EXPECT_TRUE(log_->Has("endpoint"));
+    EXPECT_FALSE(box->Enabled());
+    EXPECT_FALSE(gm.GetMissionContinue());
+    EXPECT_TRUE(Park().FinalEventDelivered());
+}
+
+TEST_F(Outcome, APadTouchedTooFastCompletesOnceTheAircraftSlowsBelowTen) {
+    GameManager& gm = StartLevel(7);
+    // A pad the aircraft sits in, and a drag that slows it from 12 through 10.
+    GameObject& pad = Tagged("Pad", std::string(parkPlane::kPadTag));
+    pad.GetTransform().SetPosition(Plane().GetTransform().Position());
+    auto* volume = pad.AddComponent<BoxCollider>();
+    volume->SetIsTrigger(true);
+    volume->SetSize({400.0f, 400.0f, 400.0f});
+    Flight().Immobilize();
+    Body().SetVelocity(Plane().GetTransform().Forward() * 12.0f);
+    Body().SetDrag(0.5f);
+    int frames = 0;
+    for (; frames < 300 && gm.GetMissionContinue(); ++frames) {
+        Frames(1);
+        if (Body().Velocity().Magnitude() >= 10.0f) {
+            EXPECT_TRUE(gm.GetMissionContinue()) << "completed at speed 10 or more";
+        }
+    }
+    ASSERT_FALSE(gm.GetMissionContinue());
+    EXPECT_LT(Body().Velocity().Magnitude(), 10.0f);
+    EXPECT_GT(frames, 10);
+    EXPECT_FALSE(volume->Enabled());
+    RunSeconds(2.1);
+    EXPECT_TRUE(Shown(gm.MC_Panel));
+}
+
+TEST_F(Outcome, LandingInTheExtraLevelOpensTheLevelChooserAndPaysNothing) {
+    GameManager& gm = StartLevel(36);
+    GameObject& pad = Tagged("Pad", std::string(parkPlane::kPadTag));
+    pad.AddComponent<BoxCollider>()->SetIsTrigger(true);
+    Body().SetVelocity({});
+    Park().TriggerStayed(pad);
+    Park().TriggerStayed(pad);
+    EXPECT_TRUE(Shown(gm.level_select));
+    EXPECT_TRUE(gm.GetMissionContinue());
+    EXPECT_TRUE(pad.GetComponent<BoxCollider>()->Enabled());
+    RunSeconds(3.0);
+    EXPECT_FALSE(Shown(gm.MC_Panel));
+    EXPECT_EQ(Prefs::GetInt(keys::kCoins, 0), 0);
+}
+
+}  // namespace
+}  // namespace bv::test
