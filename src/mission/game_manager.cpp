@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "mission/check_point.h"
 #include "mission/mission_data.h"
 #include "mission/mission_format.h"
 #include "mission/mission_services.h"
@@ -83,6 +84,10 @@ void GameManager::Start() {
         for (const auto& r : rain) ShowOrHide(r, true);
     }
     CurrentLevelNumber = Prefs::GetInt(keys::kCurrentLevel, kMissionChoiceDefault);
+    // The ring count is shared by every chain and outlives the scene; a mission without a
+    // chain of its own must not inherit the last mission's count, or its first ring would
+    // go unpraised.
+    CheckPoint::CheckPointCounter = 0;
     CreateMission();
     CreatePlane();
     source = GetGameObject()->GetComponent<AudioSource>();

@@ -66,7 +66,8 @@ TEST_F(CheckPointChain, AChainWithoutLastStopsAtItsEnd) {
     EXPECT_EQ(log_->CountContaining("checkpoint chain has no member 2"), 1);
 }
 
-TEST_F(CheckPointChain, RingsWithoutAChainAreStillHiddenAndCounted) {
+TEST_F(CheckPointChain, RingsWithoutAChainAreStillHiddenAndCountedFromZero) {
+    CheckPoint::CheckPointCounter = 7;  // left by the mission flown before
     StartLevel(21);
     GameObject& ring = Tagged("Ring", std::string(parkPlane::kRingTag));
     Park().TriggerEntered(ring);

@@ -120,6 +120,14 @@ TEST_F(Outcome, UnlockRisesOnlyFromTheFrontierAndLevel36PaysTheBareReward) {
     }
 }
 
+TEST_F(Outcome, ABalanceAtTheTopOfTheRangeStaysThere) {
+    Prefs::SetInt(keys::kCoins, 2147483000);
+    GameManager& gm = StartLevel(2);
+    gm.Mission_Complete();
+    RunSeconds(2.1);
+    EXPECT_EQ(Prefs::GetInt(keys::kCoins, 0), 2147483647);
+}
+
 TEST_F(Outcome, WaterSinksTheAircraftAndFailsSixSecondsLater) {
     GameManager& gm = StartLevel(4);
     Park().TriggerEntered(Tagged("Sea", std::string(parkPlane::kWaterTag)));
