@@ -24,16 +24,12 @@ struct AiFleet {
     std::vector<AiPilot*> pilots;
 };
 
-// A field in 500 m tiles, a few blocks on it, and `count` AI aircraft in flight, each
+// A field, a few blocks on it, and `count` AI aircraft in flight, each
 // chasing its own target a kilometre ahead.
 AiFleet MakeFleet(int count) {
-    for (int x = -4; x < 4; ++x) {
-        for (int z = -4; z < 4; ++z) {
-            GameObject* tile = GameObject::Create("Ground");
-            tile->GetTransform().SetPosition({(x + 0.5f) * 500.0f, -5.0f, (z + 0.5f) * 500.0f});
-            tile->AddComponent<BoxCollider>()->SetSize({500.0f, 10.0f, 500.0f});
-        }
-    }
+    GameObject* ground = GameObject::Create("Ground");
+    ground->GetTransform().SetPosition({0.0f, -5.0f, 0.0f});
+    ground->AddComponent<BoxCollider>()->SetSize({4000.0f, 10.0f, 4000.0f});
     for (int i = 0; i < 40; ++i) {
         GameObject* block = GameObject::Create("Block");
         block->GetTransform().SetPosition({(i % 8) * 60.0f - 240.0f, 15.0f, (i / 8) * 60.0f});

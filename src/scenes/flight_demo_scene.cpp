@@ -151,16 +151,9 @@ void BuildFlightDemoScene(Scene&) {
 
     auto grass = Material::Create(ShaderKind::Lit, Color::Rgb8(122, 166, 90));
     Place("Ground", MeshBuilders::Plane(4000.0f, 3500.0f), grass, {500.0f, 0.0f, 250.0f});
-    // The field's collider comes in tiles: rays against one huge box come back noticeably
-    // off, and the wheels feel that.
-    constexpr float kTile = 500.0f;
-    for (int tx = -3; tx < 5; ++tx) {
-        for (int tz = -3; tz < 4; ++tz) {
-            GameObject* tile = GameObject::Create("Ground");
-            tile->GetTransform().SetPosition({(tx + 0.5f) * kTile, -5.0f, (tz + 0.5f) * kTile});
-            tile->AddComponent<BoxCollider>()->SetSize({kTile, 10.0f, kTile});
-        }
-    }
+    GameObject* field = GameObject::Create("Ground");
+    field->GetTransform().SetPosition({500.0f, -5.0f, 250.0f});
+    field->AddComponent<BoxCollider>()->SetSize({4000.0f, 10.0f, 3500.0f});
     auto runwayPaint = Material::Create(ShaderKind::Lit, Color::Rgb8(60, 62, 70));
     Place("Runway", MeshBuilders::Box({30.0f, 0.1f, 1200.0f}), runwayPaint, {-300.0f, 0.05f, -100.0f});
     auto asphalt = Material::Create(ShaderKind::Lit, Color::Rgb8(82, 86, 96));

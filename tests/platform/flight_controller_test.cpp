@@ -30,19 +30,13 @@ public:
 
 class FlightControllerTest : public EngineTest {
 protected:
-    static constexpr float kTile = 500.0f;
 
     void SetUp() override {
         EngineTest::SetUp();
-        // A flat field 4.5 km across with its surface at y = 0, in tiles: rays against one
-        // huge box come back centimetres to decimetres off, which a suspension feels.
-        for (int x = -4; x <= 4; ++x) {
-            for (int z = -4; z <= 4; ++z) {
-                GameObject* tile = GameObject::Create("Ground");
-                tile->GetTransform().SetPosition({x * kTile, -5.0f, z * kTile});
-                tile->AddComponent<BoxCollider>()->SetSize({kTile, 10.0f, kTile});
-            }
-        }
+        // A flat field 10 km across with its surface at y = 0.
+        GameObject* ground = GameObject::Create("Ground");
+        ground->GetTransform().SetPosition({0.0f, -5.0f, 0.0f});
+        ground->AddComponent<BoxCollider>()->SetSize({10000.0f, 10.0f, 10000.0f});
     }
 
     FlightController* Aircraft(Vector3 at, Vector3 velocity = {}) {
@@ -117,7 +111,7 @@ TEST_F(FlightControllerTest, AltitudeIsTheHeightAboveWhateverLiesBelow) {
     const Case cases[] = {
         {{0.0f, 120.0f, 0.0f}, 120.0f},    // over the field
         {{500.0f, 120.0f, 0.0f}, 60.0f},   // over a 60 m building
-        {{0.0f, 120.0f, 5000.0f}, 120.0f},  // past the edge of the field: height over sea level
+        {{0.0f, 120.0f, 6000.0f}, 120.0f},  // past the edge of the field: height over sea level
     };
     for (const Case& c : cases) {
         FlightController* fc = Aircraft(c.at);
