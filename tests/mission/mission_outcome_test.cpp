@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "mission/mission_fixture.h"
 #include "mission/park_plane.h"
 #include "platform/chase_camera.h"
@@ -18,6 +21,12 @@ namespace bv::test {
 namespace {
 
 using Outcome = MissionTest;
+
+/// Degrees of turn between two orientations.
+float AngleBetween(Quaternion a, Quaternion b) {
+    float d = std::min(std::fabs(Quaternion::Dot(a, b)), 1.0f);
+    return 2.0f * std::acos(d) * 57.29578f;
+}
 
 bool MapShown(GameManager& gm) { return gm.MiniMap->Child(1)->GetComponent<Canvas>()->Enabled(); }
 
@@ -227,6 +236,53 @@ TEST_F(Outcome, LandingInTheExtraLevelOpensTheLevelChooserAndPaysNothing) {
     RunSeconds(3.0);
     EXPECT_FALSE(Shown(gm.MC_Panel));
     EXPECT_EQ(Prefs::GetInt(keys::kCoins, 0), 0);
+}
+
+TEST_F(Outcome, AfterACrashTheCameraEasesUprightKeepingItsHeading) {
+    GameManager& gm = StartLevel(4);
+    Transform& camera = gm.MainCamera->GetTransform();
+    camera.SetRotation(Quaternion::Euler(40.0f, 30.0f, 25.0f));
+    Park().SolidContact(Tagged("Tower", "Untagged"));
+    Quaternion upright = Quaternion::Euler(0.0f, camera.EulerAngles().y, 0.0f);
+    float before = AngleBetween(camera.Rotation(), upright);
+    RunSeconds(1.0);
+    float after = AngleBetween(camera.Rotation(), upright);
+    // Each frame closes 0.25 x frame time of what is left: about 22 % in a second.
+    EXPECT_NEAR(after / before, std::exp(-0.25f), 0.02f);
+    // The heading wanders a little as pitch and roll unwind; it is not pulled toward north.
+    EXPECT_NEAR(camera.EulerAngles().y, 30.0f, 3.5f);
+    RunSeconds(3.1);
+    Quaternion stopped = camera.Rotation();
+    RunSeconds(1.0);
+    EXPECT_EQ(camera.Rotation(), stopped);
+}
+
+TEST_F(Outcome, PropellersTurnBySpeedEachFrameOnlyWhenTheirCountIsSet) {
+    const struct {
+        bool pro2, pro4;
+        int turning;
+    } cases[] = {{true, false, 2}, {false, true, 4}, {false, false, 0}};
+    for (const auto& c : cases) {
+        Fresh();
+        StartLevel(21);
+        parkPlane& park = Park();
+        park.ISPropeller = true;
+        park.Pro2 = c.pro2;
+        park.Pro4 = c.pro4;
+        for (int i = 0; i < 4; ++i) park.Pro.push_back(&GameObject::Create("Hub", &Plane())->GetTransform());
+        Flight().Immobilize();
+        Body().SetVelocity(Plane().GetTransform().Forward() * 30.0f);
+        Frames(1);
+        EXPECT_NEAR(park.LastPropellerSpeed(), 30.0f, 0.5f);
+        for (int i = 0; i < 4; ++i) {
+            float turned = park.Pro[i]->LocalEulerAngles().z;
+            if (i < c.turning) {
+                EXPECT_NEAR(turned, park.LastPropellerSpeed(), 0.5f) << "hub " << i;
+            } else {
+                EXPECT_FLOAT_EQ(turned, 0.0f) << "hub " << i;
+            }
+        }
+    }
 }
 
 }  // namespace
