@@ -371,6 +371,9 @@ void PhysicsWorld::PushPoses(float dt, bool refreshAabbs) {
         }
         Vector3 pos = t.Position();
         Quaternion rot = t.Rotation();
+        // A query between steps only needs the bodies the game has moved since Bullet last
+        // saw them; the rest are already where Bullet holds them.
+        if (dt == 0.0f && rb->synced_ && pos == rb->syncedPosition_ && rot == rb->syncedRotation_) continue;
         if (rb->isKinematic_) {
             // Bullet derives the pushing velocity from the previous pose.
             body.setWorldTransform(ToBt(pos, rot));
