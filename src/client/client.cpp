@@ -61,7 +61,7 @@ bool Client::Open(const ClientOptions& options, std::string& error) {
     return true;
 }
 
-void Client::PumpEvents(Engine& engine, float dt) {
+void Client::PumpEvents(Engine& engine) {
     int winW = 0, winH = 0;
     SDL_GetWindowSize(window_.Handle(), &winW, &winH);
     window_.DrawableSize(width_, height_);
@@ -91,7 +91,7 @@ void Client::PumpEvents(Engine& engine, float dt) {
         }
         input_->Handle(e, pixelScale, overUi);
     }
-    input_->EndOfEvents(dt);
+    input_->EndOfEvents();
     if (width_ > 0 && height_ > 0) Screen::SetSize(width_, height_);
     window_.AllowScreenSleep(Screen::GetSleepTimeout() != SleepTimeout::NeverSleep);
 }
@@ -151,10 +151,9 @@ int Client::Run(Engine& engine) {
     int frame = 0;
     const int lastFrame = options_.benchFrames > 0 ? options_.benchFrames : options_.frames;
     Scene* lastScene = nullptr;
-    float lastFrameSeconds = 1.0f / 60.0f;
     while (!engine.QuitRequested()) {
         const auto start = clock::now();
-        PumpEvents(engine, lastFrameSeconds);
+        PumpEvents(engine);
         if (engine.QuitRequested()) break;
         engine.Frame();
         if (engine.ActiveScene() != lastScene) {
@@ -171,7 +170,6 @@ int Client::Run(Engine& engine) {
         window_.Swap();
         const double ms = std::chrono::duration<double, std::milli>(clock::now() - start).count();
         times_.Add(ms);
-        lastFrameSeconds = static_cast<float>(ms / 1000.0);
         if (recent_.size() < kRecentFrames) {
             recent_.push_back(ms);
         } else {

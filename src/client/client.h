@@ -51,7 +51,7 @@ public:
     const FrameTimes& Times() const { return times_; }
 
 private:
-    void PumpEvents(Engine& engine, float dt);
+    void PumpEvents(Engine& engine);
     void SaveScreenshot(const std::filesystem::path& path);
     std::string OverlayText() const;
 

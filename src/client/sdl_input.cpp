@@ -16,8 +16,6 @@ constexpr const char* kThrottle = "Throttle";
 constexpr float kMousePixelsPerUnit = 40.0f;
 /// Stick travel ignored around the centre.
 constexpr float kDeadZone = 0.18f;
-/// Throttle travel per second while a throttle key or trigger is held fully.
-constexpr float kThrottleRate = 0.6f;
 
 float Held(const bool* held, KeyCode k) { return held[static_cast<int>(k)] ? 1.0f : 0.0f; }
 
@@ -170,7 +168,7 @@ float SdlInput::StickAxis(SDL_GameControllerAxis axis) const {
     return sign * std::min(1.0f, (std::fabs(best) - kDeadZone) / (1.0f - kDeadZone));
 }
 
-void SdlInput::EndOfEvents(float dt) {
+void SdlInput::EndOfEvents() {
     const bool* h = held_;
     auto clamp1 = [](float v) { return std::clamp(v, -1.0f, 1.0f); };
     const float horizontal = clamp1(Held(h, KeyCode::RightArrow) + Held(h, KeyCode::D) -
@@ -189,8 +187,9 @@ void SdlInput::EndOfEvents(float dt) {
                                std::max(0.0f, StickAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT))});
     const float down = std::max({Held(h, KeyCode::F), Held(h, KeyCode::PageDown),
                                  std::max(0.0f, StickAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT))});
-    const float oldThrottle = throttle_;
-    throttle_ = mathf::Clamp01(throttle_ + (up - down) * kThrottleRate * dt);
+    // The throttle axis says which way the throttle is being pushed (-1..1); the aircraft
+    // moves its own throttle lever at its own rate, so the on-screen slider stays in charge.
+    const float throttlePush = clamp1(up - down);
 
     // Only changes are sent, so on-screen controls that set the same axes keep theirs
     // while the keyboard and sticks rest.
@@ -202,7 +201,10 @@ void SdlInput::EndOfEvents(float dt) {
             lastAxes_[i] = values[i];
         }
     }
-    if (throttle_ != oldThrottle) pending_.push_back(InputEvent::Axis(kThrottle, throttle_));
+    if (throttlePush != throttlePush_) {
+        pending_.push_back(InputEvent::Axis(kThrottle, throttlePush));
+        throttlePush_ = throttlePush;
+    }
 }
 
 void SdlInput::ReleaseHeld() {

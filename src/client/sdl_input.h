@@ -36,11 +36,12 @@ public:
     /// Takes one SDL event. `pixelScale` turns window coordinates into drawable pixels.
     void Handle(const SDL_Event& e, float pixelScale, const OverUi& overUi);
     /// Called once per frame before the engine runs it: turns held keys, sticks and mouse
-    /// movement into this frame's axis values. `dt` is the real frame time in seconds.
-    void EndOfEvents(float dt);
+    /// movement into this frame's axis values.
+    void EndOfEvents();
     void Poll(std::vector<InputEvent>& out) override;
 
-    float Throttle() const { return throttle_; }
+    /// Which way the throttle keys, buttons or triggers push: -1 (down) .. 1 (up).
+    float ThrottlePush() const { return throttlePush_; }
     /// The window lost focus: everything held is let go.
     void ReleaseHeld();
 
@@ -55,7 +56,7 @@ private:
     bool fireFromMouse_ = false;
     Vector2 mouseDelta_;
     float lastAxes_[5] = {};
-    float throttle_ = 0.0f;
+    float throttlePush_ = 0.0f;
 };
 
 }  // namespace bv::client

@@ -3,6 +3,7 @@
 #include "platform/flight_controller.h"
 #include "platform/game_object.h"
 #include "platform/input.h"
+#include "platform/time.h"
 #include "platform/ui_scrollbar.h"
 
 namespace bv {
@@ -29,6 +30,16 @@ void PilotInput::Awake() { controller_ = GetGameObject()->GetComponent<FlightCon
 void PilotInput::Update() {
     FlightController* fc = controller_.Get();
     if (!fc) return;
+    // Pushed throttle keys move the lever, the slider's when there is one, so the slider on
+    // screen always shows the throttle asked for.
+    if (float push = Input::GetAxis(kThrottlePushAxis); push != 0.0f) {
+        const float lever = mathf::Clamp01(ThrottleInput() + push * kThrottlePushRate * Time::DeltaTime());
+        if (Scrollbar* s = slider_.Get()) {
+            s->SetValue(lever);
+        } else {
+            SetThrottleInput(lever);
+        }
+    }
     fc->Move(Input::GetAxis(kRollAxis), Input::GetAxis(kPitchAxis), Input::GetAxis(kYawAxis),
              ThrottleInput(), Input::GetAxis(kBrakeAxis) > 0.5f);
 }

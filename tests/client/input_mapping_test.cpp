@@ -47,7 +47,7 @@ TEST(InputMappingTest, HeldKeysBecomeAxesAndOnlyChangesAreSent) {
     in.Handle(KeyEvent(SDLK_RIGHT, true), 1.0f, {});
     in.Handle(KeyEvent(SDLK_w, true), 1.0f, {});
     in.Handle(KeyEvent(SDLK_SPACE, true), 1.0f, {});
-    in.EndOfEvents(1.0f / 60.0f);
+    in.EndOfEvents();
     in.Poll(ev);
     EXPECT_FLOAT_EQ(AxisIn(ev, "Horizontal", -9), 1.0f);
     EXPECT_FLOAT_EQ(AxisIn(ev, "Vertical", -9), 1.0f);
@@ -55,18 +55,25 @@ TEST(InputMappingTest, HeldKeysBecomeAxesAndOnlyChangesAreSent) {
     // Opposite keys cancel; nothing new is sent for axes that did not move.
     ev.clear();
     in.Handle(KeyEvent(SDLK_a, true), 1.0f, {});
-    in.EndOfEvents(1.0f / 60.0f);
+    in.EndOfEvents();
     in.Poll(ev);
     EXPECT_FLOAT_EQ(AxisIn(ev, "Horizontal", -9), 0.0f);
     EXPECT_FLOAT_EQ(AxisIn(ev, "Vertical", -9), -9);
-    // Throttle keys move the throttle at a rate, within 0..1.
+    // Throttle keys say which way the throttle is pushed; releasing them sends 0 once.
     ev.clear();
     in.Handle(KeyEvent(SDLK_r, true), 1.0f, {});
-    in.EndOfEvents(0.5f);
+    in.EndOfEvents();
     in.Poll(ev);
-    EXPECT_NEAR(AxisIn(ev, "Throttle", -9), 0.3f, 1e-5f);
-    for (int i = 0; i < 10; ++i) in.EndOfEvents(0.5f);
-    EXPECT_FLOAT_EQ(in.Throttle(), 1.0f);
+    EXPECT_FLOAT_EQ(AxisIn(ev, "Throttle", -9), 1.0f);
+    ev.clear();
+    in.EndOfEvents();
+    in.Poll(ev);
+    EXPECT_FLOAT_EQ(AxisIn(ev, "Throttle", -9), -9);
+    in.Handle(KeyEvent(SDLK_r, false), 1.0f, {});
+    in.EndOfEvents();
+    in.Poll(ev);
+    EXPECT_FLOAT_EQ(AxisIn(ev, "Throttle", -9), 0.0f);
+    EXPECT_FLOAT_EQ(in.ThrottlePush(), 0.0f);
 }
 
 TEST(InputMappingTest, MouseIsFingerZeroAndAClickOnTheUiDoesNotFire) {
@@ -74,7 +81,7 @@ TEST(InputMappingTest, MouseIsFingerZeroAndAClickOnTheUiDoesNotFire) {
     std::vector<InputEvent> ev;
     auto overUi = [](Vector2 p) { return p.x < 100; };
     in.Handle(Button(true, 40, 30), 2.0f, overUi);  // high-DPI: window points are 2 pixels
-    in.EndOfEvents(0.016f);
+    in.EndOfEvents();
     in.Poll(ev);
     ASSERT_FALSE(ev.empty());
     bool touched = false;
@@ -93,7 +100,7 @@ TEST(InputMappingTest, MouseIsFingerZeroAndAClickOnTheUiDoesNotFire) {
     ev.clear();
     in.Handle(Button(false, 40, 30), 2.0f, overUi);
     in.Handle(Button(true, 400, 30), 1.0f, overUi);
-    in.EndOfEvents(0.016f);
+    in.EndOfEvents();
     in.Poll(ev);
     EXPECT_FLOAT_EQ(AxisIn(ev, "Fire1", 0.0f), 1.0f);
     // Losing focus lets everything go.

@@ -10,6 +10,7 @@
 #include "platform/pilot_input.h"
 #include "platform/rigidbody.h"
 #include "platform/time.h"
+#include "platform/ui_scrollbar.h"
 #include "support/engine_fixture.h"
 
 namespace bv::test {
@@ -252,6 +253,32 @@ TEST_F(FlightControllerTest, PilotInputFeedsTheAxesUntilDisabledAndResetsAllFive
     EXPECT_EQ(fc->Inputs().roll, 0.0f);
     EXPECT_FALSE(fc->Inputs().airBrakes);
     EXPECT_EQ(fc->Inputs().throttle, 0.1f);
+}
+
+TEST_F(FlightControllerTest, ThrottlePushMovesTheSliderOrTheLeverAtItsRate) {
+    FlightController* fc = Aircraft({0.0f, 300.0f, 0.0f}, {0.0f, 0.0f, 80.0f});
+    auto* pilot = fc->GetGameObject()->AddComponent<PilotInput>();
+    auto* slider = GameObject::Create("Throttle Slider")->AddComponent<Scrollbar>();
+    slider->SetValue(0.5f);
+    pilot->SetThrottleSlider(slider);
+
+    Input::SetAxis(PilotInput::kThrottlePushAxis, 1.0f);
+    RunSeconds(0.5);
+    EXPECT_NEAR(slider->Value(), 0.5f + 0.5f * PilotInput::kThrottlePushRate, 0.02f);
+    RunSeconds(2.0);
+    EXPECT_EQ(slider->Value(), 1.0f);
+    EXPECT_EQ(fc->Inputs().throttle, 1.0f);
+
+    // Released, the lever stays where it was pushed to; without a slider the pilot's own
+    // lever moves.
+    Input::SetAxis(PilotInput::kThrottlePushAxis, 0.0f);
+    RunSeconds(0.5);
+    EXPECT_EQ(slider->Value(), 1.0f);
+    pilot->SetThrottleSlider(nullptr);
+    pilot->SetThrottleInput(0.2f);
+    Input::SetAxis(PilotInput::kThrottlePushAxis, -1.0f);
+    RunSeconds(1.0);
+    EXPECT_EQ(pilot->ThrottleInput(), 0.0f);
 }
 
 }  // namespace
