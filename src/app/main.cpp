@@ -2,6 +2,7 @@
 // data folder and runs the frame loop headless or in a window.
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,11 +16,21 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "scenes/build_list.h"
+#include "scenes/mission_run.h"
 
 namespace {
 
 std::filesystem::path DataDirFor(const bv::app::Options& o) {
     return o.dataDir.empty() ? bv::DefaultDataDir() : std::filesystem::path(o.dataDir);
+}
+
+/// The splash, or with --level / --aircraft straight into that mission.
+void StartAt(bv::Engine& engine, const bv::app::Options& o) {
+    if (o.level || o.aircraft) {
+        bv::scenes::StartMission(engine, o.level.value_or(1), o.aircraft.value_or(1));
+    } else {
+        engine.LoadScene(0);
+    }
 }
 
 int RunHeadless(const bv::app::Options& o) {
@@ -34,7 +45,15 @@ int RunHeadless(const bv::app::Options& o) {
         return true;
     });
     engine.SetBuildList(bv::scenes::BuildList());
-    engine.LoadScene(0);
+    if (o.autopilot) {
+        if (const char* every = std::getenv("BV_AUTOPILOT_TRACE")) bv::scenes::Autopilot::traceEvery = std::strtof(every, nullptr);
+        int level = o.level.value_or(1);
+        int aircraft = o.aircraft.value_or(1);
+        bv::scenes::MissionOutcome out = bv::scenes::FlyMission(engine, level, aircraft);
+        std::printf("%s\n", out.Describe(level, aircraft).c_str());
+        return out.finished && out.success ? 0 : 3;
+    }
+    StartAt(engine, o);
     if (o.frames < 0) {
         while (!engine.QuitRequested()) engine.Frame();
     } else {
@@ -74,7 +93,8 @@ int RunWindowed(const bv::app::Options& o) {
     config.dataDir = co.dataDir;
     bv::Engine engine(config);
     engine.SetBuildList(bv::scenes::BuildList());
-    engine.LoadScene(0);
+    bv::scenes::GameplaySceneOptions::autopilot = o.autopilot;
+    StartAt(engine, o);
     return client.Run(engine);
 }
 #endif

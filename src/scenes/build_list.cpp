@@ -1,12 +1,19 @@
 #include "scenes/build_list.h"
 
-#include "scenes/flight_demo_scene.h"
+#include <string>
+
+#include "scenes/gameplay_scene.h"
+#include "scenes/splash_scene.h"
+#include "state/scene_list.h"
 
 namespace bv::scenes {
 
+// The main menu (1) and the intro scenes (3, 4 and "rescue_scene") join the list as they
+// are built; until then the splash goes straight to the gameplay scene.
 std::vector<SceneEntry> BuildList() {
     return {
-        {0, "flight_demo", BuildFlightDemoScene},
+        {scenes_list::kSplashIndex, std::string(scenes_list::kSplashName), BuildSplashScene},
+        {scenes_list::kGameplayIndex, std::string(scenes_list::kGameplayName), BuildGameplayScene},
     };
 }
 

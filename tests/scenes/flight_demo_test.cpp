@@ -4,7 +4,7 @@
 
 #include "platform/camera.h"
 #include "platform/flight_controller.h"
-#include "scenes/build_list.h"
+#include "scenes/flight_demo_scene.h"
 #include "support/engine_fixture.h"
 
 namespace bv::test {
@@ -35,7 +35,7 @@ DemoState LastReport(const LogCapture& log) {
 }
 
 TEST_F(EngineTest, TheFirstSceneFliesTheRingCircuitAndReportsItsState) {
-    engine_->SetBuildList(scenes::BuildList());
+    engine_->SetBuildList({{0, "flight_demo", scenes::BuildFlightDemoScene}});
     engine_->LoadScene(0);
     RunSeconds(5.0);
     DemoState rolling = LastReport(*log_);

@@ -1,0 +1,357 @@
+#include "scenes/autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "mission/check_point.h"
+#include "mission/game_manager.h"
+#include "mission/park_plane.h"
+#include "platform/collider.h"
+#include "platform/flight_controller.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "platform/pilot_input.h"
+#include "platform/prefs.h"
+#include "platform/rigidbody.h"
+#include "platform/time.h"
+#include "platform/ui_button.h"
+#include "platform/ui_image.h"
+#include "platform/ui_scrollbar.h"
+#include "scenes/mission_routes.h"
+#include "scenes/mission_templates.h"
+#include "scenes/world_builder.h"
+#include "state/saved_keys.h"
+
+namespace bv::scenes {
+namespace {
+
+constexpr float kDeg = kDeg2Rad;
+/// Height of the aircraft's origin over the paving when its wheels touch.
+constexpr float kRideHeight = 1.4f;
+/// Height above the ground at which the climb-out ends and the route begins.
+constexpr float kClimbOutHeight = 30.0f;
+constexpr float kGlideDegrees = 3.2f;
+/// Where to aim the wheels on a pad, metres past its threshold.
+constexpr float kTouchdownAlong = 230.0f;
+constexpr float kRoofTouchdownAlong = 110.0f;
+
+float Wrap(float radians) {
+    while (radians > kPi) radians -= 2.0f * kPi;
+    while (radians < -kPi) radians += 2.0f * kPi;
+    return radians;
+}
+
+float Heading(Vector3 v) { return std::atan2(v.x, v.z); }
+
+}  // namespace
+
+std::string MissionOutcome::Describe(int level, int aircraft) const {
+    char buf[200];
+    if (!finished) {
+        std::snprintf(buf, sizeof buf, "level %d aircraft %d: unfinished after %.2f s", level, aircraft, seconds);
+    } else {
+        std::snprintf(buf, sizeof buf, "level %d aircraft %d: %s, stars %d, time %.2f s, coins %d, fuel left %.0f%%",
+                      level, aircraft, success ? "mission complete" : "mission failed", stars, seconds, coins,
+                      fuel * 100.0f);
+    }
+    return buf;
+}
+
+void Autopilot::Start() {
+    int level = std::clamp(Prefs::GetInt(keys::kCurrentLevel, 1), 1, 36);
+    route_ = FindRoute(level);
+    coinsAtStart_ = Prefs::GetInt(keys::kCoins, 0);
+}
+
+MissionOutcome Autopilot::Outcome() const {
+    MissionOutcome out;
+    GameManager* gm = GameManager::Instance.Get();
+    if (!gm) return out;
+    out.seconds = gm->GetTimer();
+    bool won = gm->MC_Panel && gm->MC_Panel->ActiveSelf();
+    bool lost = gm->MF_Panel && gm->MF_Panel->ActiveSelf();
+    out.finished = won || lost;
+    out.success = won;
+    for (int i = 0; i < 3; ++i) {
+        const Ref<GameObject>& s = gm->Stars[static_cast<size_t>(i)];
+        if (won && s && s->ActiveSelf()) out.stars = i + 1;
+    }
+    out.coins = Prefs::GetInt(keys::kCoins, 0) - coinsAtStart_;
+    out.fuel = fuelAtEnd_ >= 0.0f ? fuelAtEnd_ : (gm->fill_Image ? gm->fill_Image->FillAmount() : 0.0f);
+    return out;
+}
+
+void Autopilot::NoteOutcome() {
+    GameManager* gm = GameManager::Instance.Get();
+    if (fuelAtEnd_ < 0.0f && gm && gm->fill_Image) fuelAtEnd_ = gm->fill_Image->FillAmount();
+}
+
+void Autopilot::Update() {
+    GameManager* gm = GameManager::Instance.Get();
+    GameObject* plane = gm ? gm->CurrentPlane.Get() : nullptr;
+    if (!gm || !plane || !route_) return;
+    Command c;
+    if (!gm->GetMissionContinue()) {
+        NoteOutcome();
+        phase_ = Phase::Done;
+        c.brake = true;
+    } else {
+        Fly(*plane, c);
+    }
+    Apply(c);
+    if (traceEvery > 0.0f && (Time::GameTime() >= nextTrace_ || phase_ != lastPhase_)) {
+        nextTrace_ = Time::GameTime() + traceEvery;
+        lastPhase_ = phase_;
+        Vector3 p = plane->GetTransform().Position();
+        auto* flight = plane->GetComponent<FlightController>();
+        char line[240];
+        std::snprintf(line, sizeof line,
+                      "autopilot: t=%.1f phase=%d rings=%d pos=(%.0f, %.0f, %.0f) speed=%.0f alt=%.0f "
+                      "roll=%.2f pitch=%.2f thr=%.2f",
+                      gm->GetTimer(), static_cast<int>(phase_), ringsPassed_, p.x, p.y, p.z,
+                      flight ? flight->ForwardSpeed() : 0.0f, flight ? flight->Altitude() : 0.0f, c.roll, c.pitch,
+                      c.throttle);
+        Log::Info(line);
+    }
+}
+
+void Autopilot::Apply(const Command& c) {
+    Input::SetAxis(PilotInput::kRollAxis, std::clamp(c.roll, -1.0f, 1.0f));
+    Input::SetAxis(PilotInput::kPitchAxis, std::clamp(c.pitch, -1.0f, 1.0f));
+    Input::SetAxis(PilotInput::kYawAxis, std::clamp(c.yaw, -1.0f, 1.0f));
+    Input::SetAxis(PilotInput::kBrakeAxis, c.brake ? 1.0f : 0.0f);
+    GameManager* gm = GameManager::Instance.Get();
+    if (Scrollbar* throttle = gm ? gm->throttle.Get() : nullptr) throttle->SetValue(mathf::Clamp01(c.throttle));
+}
+
+void Autopilot::Fly(GameObject& plane, Command& c) {
+    auto* flight = plane.GetComponent<FlightController>();
+    auto* park = plane.GetComponent<parkPlane>();
+    if (!flight) return;
+    const Transform& t = plane.GetTransform();
+    Vector3 nose = t.Rotation() * Vector3::Forward();
+
+    if (phase_ == Phase::Takeoff) {
+        // Full power down the centre line; rotate at lift-off speed, climb straight ahead.
+        c.throttle = 1.0f;
+        float runwayHeading = route_->spawn.heading * kDeg;
+        float err = Wrap(runwayHeading - Heading(nose));
+        c.yaw = err * 3.0f;
+        if (flight->ForwardSpeed() > 44.0f) {
+            Vector3 ahead = t.Position() + Vector3(std::sin(runwayHeading), 0.0f, std::cos(runwayHeading)) * 400.0f;
+            ahead.y = t.Position().y + 60.0f;
+            SteerTo(plane, ahead, c, 5.0f);
+            c.throttle = 1.0f;
+        }
+        if (flight->Altitude() > kClimbOutHeight && !flight->Grounded()) phase_ = Phase::Route;
+        return;
+    }
+
+    CheckPoint* chain = park ? park->checkPointObj.Get() : nullptr;
+    int counter = chain ? CheckPoint::CheckPointCounter : static_cast<int>(route_->rings.size());
+    if (counter != ringsPassed_) {
+        ringsPassed_ = counter;
+        if (phase_ == Phase::GoAround) phase_ = Phase::Route;
+    }
+    if (phase_ == Phase::Route || phase_ == Phase::GoAround) {
+        if (counter < static_cast<int>(route_->rings.size()) && chain &&
+            counter < static_cast<int>(chain->checkPointObjects.size())) {
+            if (GameObject* ring = chain->checkPointObjects[static_cast<size_t>(counter)].Get()) {
+                FlyRing(plane, *ring, c);
+                Avoid(plane, c);
+                return;
+            }
+        }
+        switch (route_->target) {
+            case RouteTarget::Pad: phase_ = Phase::Final; break;
+            case RouteTarget::EndPoint:
+                SteerTo(plane, route_->endPoint, c);
+                HoldSpeed(plane, cruiseSpeed, c);
+                Avoid(plane, c);
+                return;
+            case RouteTarget::TaskZone: phase_ = Phase::Task; break;
+        }
+    }
+    if (phase_ == Phase::Task) {
+        Vector3 over = route_->zoneCentre + Vector3(0.0f, kTaskHeight, 0.0f);
+        SteerTo(plane, over, c, 45.0f);
+        HoldSpeed(plane, approachSpeed + 10.0f, c);
+        Avoid(plane, c);
+        // Press the task button once a zone has made it usable, as a player would.
+        GameManager* gm = GameManager::Instance.Get();
+        if (GameObject* btn = gm ? gm->box_btn.Get() : nullptr) {
+            auto* button = btn->GetComponent<Button>();
+            auto* image = btn->GetComponent<Image>();
+            if (button && image && button->Enabled() && image->Enabled()) button->Press();
+        }
+        return;
+    }
+    FlyLanding(plane, c);
+}
+
+void Autopilot::FlyRing(GameObject& plane, GameObject& ring, Command& c) {
+    const Transform& rt = ring.GetTransform();
+    Vector3 centre = rt.Position();
+    Vector3 facing = rt.Rotation() * Vector3::Forward();
+    Vector3 pos = plane.GetTransform().Position();
+    float along = Vector3::Dot(pos - centre, facing);
+    if (phase_ == Phase::Route && along > 15.0f) {
+        // Missed it: go back out along its axis and come in again.
+        phase_ = Phase::GoAround;
+        goAroundPoint_ = centre - facing * 900.0f;
+    }
+    if (phase_ == Phase::GoAround) {
+        Vector3 to = goAroundPoint_ - pos;
+        to.y = 0.0f;
+        if (to.Magnitude() < 200.0f) {
+            phase_ = Phase::Route;
+        } else {
+            SteerTo(plane, goAroundPoint_, c);
+            HoldSpeed(plane, cruiseSpeed * 0.85f, c);
+            return;
+        }
+    }
+    // Curve onto the ring's axis well before it, then through its middle.
+    Vector3 aim = along < -260.0f ? centre + facing * std::max(along * 0.45f, -420.0f) : centre + facing * 80.0f;
+    aim.y = centre.y;
+    SteerTo(plane, aim, c);
+    // Slow down for sharp turns, as the warnings ask: how far the aircraft must still turn
+    // to line up with this ring, and how far the way on turns after it.
+    Vector3 vel = plane.GetComponent<Rigidbody>()->Velocity();
+    float now = std::fabs(Wrap(Heading(facing) - Heading(vel)));
+    float after = std::fabs(Wrap(Heading(NextPoint(ringsPassed_ + 1) - centre) - Heading(facing)));
+    float distance = Vector3::Distance(pos, centre);
+    float sharp = std::max(now, distance < 600.0f ? after : 0.0f);
+    float slow = std::clamp((sharp - 30.0f * kDeg) / (90.0f * kDeg), 0.0f, 1.0f);
+    HoldSpeed(plane, cruiseSpeed + (turnSpeed - cruiseSpeed) * slow, c);
+}
+
+Vector3 Autopilot::NextPoint(int index) const {
+    if (index < static_cast<int>(route_->rings.size())) return route_->rings[static_cast<size_t>(index)].position;
+    const WorldLayout& world = WorldLayout::City();
+    if (route_->target == RouteTarget::Pad) return route_->PadEnd(world).Threshold();
+    return route_->FinishPoint(world);
+}
+
+void Autopilot::FlyLanding(GameObject& plane, Command& c) {
+    const WorldLayout& world = WorldLayout::City();
+    RunwayEnd pad = route_->PadEnd(world);
+    const bool roof = pad.runway->name == WorldLayout::kHospitalRoof;
+    const float touchdown = roof ? kRoofTouchdownAlong : std::min(kTouchdownAlong, pad.Length() * 0.3f);
+    Vector3 dir = pad.Direction();
+    Vector3 right = Vector3::Cross(Vector3::Up(), dir);
+    Vector3 threshold = pad.Threshold();
+    auto* body = plane.GetComponent<Rigidbody>();
+    auto* flight = plane.GetComponent<FlightController>();
+    Vector3 pos = plane.GetTransform().Position();
+    Vector3 vel = body->Velocity();
+    float along = Vector3::Dot(pos - threshold, dir);
+    float lateral = Vector3::Dot(pos - threshold, right);
+    float height = pos.y - threshold.y - kRideHeight;
+    float alignment = std::fabs(Wrap(Heading(dir) - Heading(vel)));
+
+    if (flight->Grounded() && along > -5.0f) phase_ = Phase::Rollout;
+    if (phase_ == Phase::Rollout) {
+        // On the wheels: engine off, brakes on, hold the centre line.
+        c.throttle = 0.0f;
+        c.brake = true;
+        c.yaw = Wrap(Heading(dir) - Heading(plane.GetTransform().Rotation() * Vector3::Forward())) * 2.0f -
+                lateral * 0.02f;
+        return;
+    }
+    if (phase_ == Phase::Final && (along < -300.0f) && (alignment > 40.0f * kDeg || std::fabs(lateral) > 120.0f)) {
+        // Not lined up yet: fly to a gate on the extended centre line first.
+        Vector3 gate = threshold - dir * 1100.0f + Vector3(0.0f, 70.0f, 0.0f);
+        if (Vector3::Dot(pos - gate, dir) > 0.0f) gate = threshold - dir * (1100.0f - along);
+        SteerTo(plane, gate, c, 50.0f);
+        HoldSpeed(plane, approachSpeed + 20.0f, c);
+        Avoid(plane, c);
+        return;
+    }
+    if (phase_ == Phase::Final && height < 5.0f && along > -60.0f) phase_ = Phase::Flare;
+    const float lookahead = std::max(120.0f, vel.Magnitude() * 3.0f);
+    Vector3 aim = threshold + dir * (along + lookahead) - right * (lateral * 0.3f);
+    float aheadToTouchdown = touchdown - (along + lookahead);
+    float wantHeight = std::max(0.0f, aheadToTouchdown * std::tan(kGlideDegrees * kDeg));
+    if (roof && along + lookahead < 0.0f) wantHeight = std::max(wantHeight, 8.0f);
+    aim.y = threshold.y + kRideHeight + wantHeight;
+    if (phase_ == Phase::Flare) {
+        // Hold a gentle sink until the wheels touch.
+        aim = threshold + dir * (along + lookahead) - right * (lateral * 0.3f);
+        aim.y = pos.y - lookahead * 0.025f;
+        SteerTo(plane, aim, c, 5.0f);
+        c.throttle = 0.0f;
+        c.brake = vel.Magnitude() > approachSpeed;
+        return;
+    }
+    SteerTo(plane, aim, c, 30.0f);
+    HoldSpeed(plane, approachSpeed, c);
+}
+
+void Autopilot::SteerTo(GameObject& plane, Vector3 aim, Command& c, float maxBankDeg) {
+    const Transform& t = plane.GetTransform();
+    auto* body = plane.GetComponent<Rigidbody>();
+    Vector3 pos = t.Position();
+    Vector3 up = t.Rotation() * Vector3::Up();
+    Vector3 right = t.Rotation() * Vector3::Right();
+    Vector3 nose = t.Rotation() * Vector3::Forward();
+    Vector3 vel = body->Velocity();
+    Vector3 spin = body->AngularVelocity();
+    float speed = vel.Magnitude();
+    Vector3 path = speed > 20.0f ? vel : nose;
+    Vector3 to = aim - pos;
+    float horizontal = std::sqrt(to.x * to.x + to.z * to.z);
+    float err = Wrap(Heading(to) - Heading(path));
+    // Bank into the turn in proportion to the heading error, damped by the roll rate.
+    float bank = std::atan2(-right.y, up.y);
+    float rollRate = -Vector3::Dot(spin, nose);  // right wing going down
+    float bankWanted = std::clamp(err * 2.0f, -maxBankDeg * kDeg, maxBankDeg * kDeg);
+    c.roll = (bankWanted - bank) * 2.0f - rollRate * 0.4f;
+    // Climb or descend along the line to the aim, damped by the pitch rate.
+    float climbWanted = std::clamp(std::atan2(to.y, std::max(horizontal, 60.0f)), -12.0f * kDeg, 18.0f * kDeg);
+    float climb = std::asin(std::clamp((speed > 20.0f ? vel.y / speed : nose.y), -1.0f, 1.0f));
+    float pitchRate = -Vector3::Dot(spin, right);  // nose going up
+    // A banked wing lifts less upward; pull a little more in the turn.
+    float turnPull = (1.0f / std::max(0.4f, std::cos(bank)) - 1.0f) * 0.35f;
+    c.pitch = (climbWanted - climb) * 2.0f - pitchRate * 0.9f + turnPull;
+    c.yaw = std::clamp(err * 1.5f, -0.6f, 0.6f);
+}
+
+void Autopilot::HoldSpeed(GameObject& plane, float speed, Command& c) {
+    auto* flight = plane.GetComponent<FlightController>();
+    float v = flight->ForwardSpeed();
+    c.throttle = std::clamp(0.35f + (speed - v) * 0.06f, 0.0f, 1.0f);
+    c.brake = v > speed + 18.0f;
+}
+
+void Autopilot::Avoid(GameObject& plane, Command& c) {
+    // A look ahead along the flight path: anything solid in the next seconds (other than
+    // paving) and the pilot climbs away from it wings level.
+    Vector3 pos = plane.GetTransform().Position();
+    Vector3 vel = plane.GetComponent<Rigidbody>()->Velocity();
+    float speed = vel.Magnitude();
+    if (speed < 20.0f) return;
+    Vector3 dir = vel / speed;
+    RaycastHit hit;
+    auto solid = [&] { return !hit.collider->GetGameObject()->CompareTag(kObstacleTag); };
+    // Something standing in the way at about our height (a tower, a hill, a bridge), or
+    // any ground less than a second and a half away.
+    bool ahead = Physics::Raycast(pos + dir * 12.0f, dir, speed * 2.5f, &hit) && solid() &&
+                 (hit.point.y > pos.y - 12.0f || hit.distance < speed * 1.5f);
+    bool low = Physics::Raycast(pos + Vector3(0.0f, -3.0f, 0.0f), Vector3::Down(), 12.0f, &hit) && solid();
+    if (ahead || low) avoidUntil_ = static_cast<float>(Time::GameTime()) + 1.5f;
+    if (static_cast<float>(Time::GameTime()) < avoidUntil_) {
+        Vector3 up = plane.GetTransform().Rotation() * Vector3::Up();
+        Vector3 right = plane.GetTransform().Rotation() * Vector3::Right();
+        float bank = std::atan2(-right.y, up.y);
+        float climb = std::asin(std::clamp(dir.y, -1.0f, 1.0f));
+        c.roll = -bank * 2.5f;
+        c.pitch = (22.0f * kDeg - climb) * 4.0f;
+        c.throttle = 1.0f;
+        c.brake = false;
+    }
+}
+
+}  // namespace bv::scenes

@@ -1,0 +1,82 @@
+#pragma once
+// A pilot for headless runs, the campaign test and the benchmarks: it flies the running
+// mission ring by ring and lands on the pad, through the same inputs a player uses (the
+// virtual axes "Horizontal", "Vertical", "Mouse X" and "Fire1" and the throttle slider).
+// It reads where to go from the mission itself: the chain's members, the checkpoint
+// counter and the level's route.
+
+#include <optional>
+#include <string>
+
+#include "platform/behaviour.h"
+#include "platform/math.h"
+#include "platform/ref.h"
+
+namespace bv {
+class GameObject;
+}
+
+namespace bv::scenes {
+
+struct RouteSpec;
+
+/// How the mission ended, as the success or failure panel shows it.
+struct MissionOutcome {
+    bool finished = false;
+    bool success = false;
+    int stars = 0;
+    float seconds = 0.0f;
+    int coins = 0;
+    /// Fuel gauge fill when the outcome was decided, 0..1.
+    float fuel = 0.0f;
+    std::string Describe(int level, int aircraft) const;
+};
+
+class Autopilot : public Behaviour {
+public:
+    enum class Phase { Takeoff, Route, GoAround, Final, Flare, Rollout, Task, Done };
+
+    /// Speeds held between rings and on the final approach, m/s.
+    float cruiseSpeed = 95.0f;
+    float approachSpeed = 50.0f;
+    /// Speed for the sharpest turns between rings.
+    float turnSpeed = 58.0f;
+    /// Seconds between state lines in the log while tracing (0: no trace).
+    static inline float traceEvery = 0.0f;
+
+    void Start() override;
+    void Update() override;
+
+    Phase CurrentPhase() const { return phase_; }
+    /// The outcome once a panel is up; `finished` is false until then.
+    MissionOutcome Outcome() const;
+
+private:
+    struct Command {
+        float roll = 0.0f, pitch = 0.0f, yaw = 0.0f, throttle = 0.0f;
+        bool brake = false;
+    };
+    void Fly(GameObject& plane, Command& c);
+    void Apply(const Command& c);
+    /// Steers toward `aim`, climbing or descending to its height.
+    void SteerTo(GameObject& plane, Vector3 aim, Command& c, float maxBankDeg = 60.0f);
+    void HoldSpeed(GameObject& plane, float speed, Command& c);
+    void FlyRing(GameObject& plane, GameObject& ring, Command& c);
+    void FlyLanding(GameObject& plane, Command& c);
+    void Avoid(GameObject& plane, Command& c);
+    void NoteOutcome();
+    /// Ring `index` of the route, or the target after the last ring.
+    Vector3 NextPoint(int index) const;
+
+    const RouteSpec* route_ = nullptr;
+    Phase phase_ = Phase::Takeoff;
+    int ringsPassed_ = 0;
+    Vector3 goAroundPoint_;
+    float avoidUntil_ = 0.0f;
+    float fuelAtEnd_ = -1.0f;
+    int coinsAtStart_ = 0;
+    double nextTrace_ = 0.0;
+    Phase lastPhase_ = Phase::Takeoff;
+};
+
+}  // namespace bv::scenes

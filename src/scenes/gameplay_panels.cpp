@@ -1,0 +1,174 @@
+// The panels over the game. Each is a card on a dimmed screen; the mission controller shows
+// and hides them. Buttons call the controller's operations where it has them.
+
+#include <string>
+
+#include "mission/game_manager.h"
+#include "platform/application.h"
+#include "scenes/gameplay_parts.h"
+#include "scenes/ui_kit.h"
+
+namespace bv::scenes {
+namespace {
+
+using namespace ui;
+namespace pal = ui::palette;
+
+constexpr Color kCard = Color::Rgb8(20, 34, 60, 245);
+constexpr Color kStarLit = Color::Rgb8(255, 200, 40);
+constexpr Color kStarDim = Color::Rgb8(70, 80, 100);
+
+GameManager* Gm() { return GameManager::Instance.Get(); }
+
+/// A dimmed full-screen layer with a card in the middle; returns the card.
+GameObject* Card(GameObject* canvas, const char* name, Vector2 size, const char* title, Color titleColor,
+                 GameObject** layer) {
+    GameObject* root = Fill(name, canvas);
+    root->AddComponent<Image>()->SetColor(pal::kShade);
+    Image* card = Panel("Card", root, {kCenter, {}, size}, kCard);
+    Image* band = Panel("Title Band", card->GetGameObject(), {kTop, {}, {size.x, 120.0f}}, titleColor);
+    Label("Title", band->GetGameObject(), {kCenter, {}, {size.x - 40.0f, 110.0f}}, title, 60, pal::kText,
+          TextAnchor::MiddleCenter, true);
+    root->SetActive(false);
+    *layer = root;
+    return card->GetGameObject();
+}
+
+Ref<Text> RewardRow(GameObject* card, float y, const char* caption, const char* value) {
+    Label(std::string(caption) + " Caption", card, {kTop, {-170.0f, y}, {420.0f, 60.0f}}, caption, 38, pal::kDim,
+          TextAnchor::MiddleLeft, true);
+    return Label(std::string(caption) + " Value", card, {kTop, {220.0f, y}, {300.0f, 60.0f}}, value, 44, pal::kAccent,
+                 TextAnchor::MiddleRight, true);
+}
+
+void MissionComplete(GameManager& gm, GameObject* canvas) {
+    GameObject* layer = nullptr;
+    GameObject* card = Card(canvas, "Mission Complete", {1120.0f, 800.0f}, "MISSION COMPLETE", pal::kGood, &layer);
+    // Three alternative star displays: one, two and three lit stars; only one is shown.
+    for (int n = 1; n <= 3; ++n) {
+        GameObject* display = Rect(std::to_string(n) + " Stars", card, {kTop, {0.0f, -150.0f}, {600.0f, 170.0f}});
+        for (int k = 0; k < 3; ++k) {
+            float lift = k == 1 ? 20.0f : 0.0f;
+            float size = k == 1 ? 170.0f : 140.0f;
+            Panel("Star " + std::to_string(k + 1), display, {kCenter, {(static_cast<float>(k) - 1.0f) * 190.0f, lift}, {size, size}},
+                  k < n ? kStarLit : kStarDim, Star());
+        }
+        display->SetActive(false);
+        gm.Stars[static_cast<size_t>(n - 1)] = display;
+    }
+    gm.time_reward = RewardRow(card, -370.0f, "TIME BONUS", "0");
+    gm.level_reward = RewardRow(card, -440.0f, "LEVEL REWARD", "6000");
+    Panel("Rule", card, {kTop, {0.0f, -488.0f}, {760.0f, 4.0f}}, pal::kDim);
+    gm.total_coins = RewardRow(card, -530.0f, "TOTAL", "0");
+    MakeButton("Home", card, {kBottom, {-330.0f, 40.0f}, {260.0f, 110.0f}}, "HOME", pal::kPanelLight, nullptr);
+    MakeButton("Restart", card, {kBottom, {0.0f, 40.0f}, {260.0f, 110.0f}}, "RETRY", pal::kPanelLight, nullptr);
+    MakeButton("Next", card, {kBottom, {330.0f, 40.0f}, {260.0f, 110.0f}}, "NEXT", pal::kGood, nullptr);
+    gm.MC_Panel = layer;
+}
+
+void MissionFailed(GameManager& gm, GameObject* canvas) {
+    GameObject* layer = nullptr;
+    GameObject* card = Card(canvas, "Mission Failed", {1000.0f, 600.0f}, "MISSION FAILED", pal::kBad, &layer);
+    Label("Message", card, {kCenter, {0.0f, 40.0f}, {860.0f, 160.0f}}, "Oops! Better luck next time Cap.", 42,
+          pal::kText, TextAnchor::MiddleCenter, true);
+    MakeButton("Home", card, {kBottom, {-180.0f, 50.0f}, {300.0f, 110.0f}}, "HOME", pal::kPanelLight, nullptr);
+    MakeButton("Restart", card, {kBottom, {180.0f, 50.0f}, {300.0f, 110.0f}}, "RETRY", pal::kAccent, nullptr);
+    gm.MF_Panel = layer;
+}
+
+void Pause(GameManager& gm, GameObject* canvas) {
+    GameObject* layer = nullptr;
+    GameObject* card = Card(canvas, "Pause", {900.0f, 760.0f}, "PAUSED", pal::kSky, &layer);
+    MakeButton("Resume", card, {kTop, {0.0f, -170.0f}, {520.0f, 110.0f}}, "RESUME", pal::kGood, [] {
+        if (GameManager* g = Gm()) g->Pause_Resume();
+    });
+    MakeButton("Restart", card, {kTop, {0.0f, -300.0f}, {520.0f, 110.0f}}, "RETRY", pal::kPanelLight, nullptr);
+    MakeButton("Home", card, {kTop, {0.0f, -430.0f}, {520.0f, 110.0f}}, "HOME", pal::kPanelLight, nullptr);
+    // Steering choice: each option with its tick mark.
+    Label("Controls", card, {kBottom, {0.0f, 150.0f}, {600.0f, 50.0f}}, "CONTROLS", 32, pal::kDim,
+          TextAnchor::MiddleCenter, true);
+    Button* tilt = MakeButton("Tilt Option", card, {kBottom, {-170.0f, 40.0f}, {300.0f, 100.0f}}, "TILT", pal::kPanelLight, [] {
+        if (GameManager* g = Gm()) g->ControlsSetting(true);
+    });
+    Button* joy = MakeButton("Joystick Option", card, {kBottom, {170.0f, 40.0f}, {300.0f, 100.0f}}, "JOYSTICK",
+                             pal::kPanelLight, [] {
+                                 if (GameManager* g = Gm()) g->ControlsSetting(false);
+                             });
+    Image* tiltTick = Panel("Tick", tilt->GetGameObject(), {kRight, {-14.0f, 0.0f}, {44.0f, 44.0f}}, pal::kGood, Disc());
+    Image* joyTick = Panel("Tick", joy->GetGameObject(), {kRight, {-14.0f, 0.0f}, {44.0f, 44.0f}}, pal::kGood, Disc());
+    tiltTick->SetRaycastTarget(false);
+    joyTick->SetRaycastTarget(false);
+    gm.TiltTick = tiltTick->GetGameObject();
+    gm.Jtick = joyTick->GetGameObject();
+    gm.PausePanel = layer;
+}
+
+void Quit(GameManager& gm, GameObject* canvas) {
+    GameObject* layer = nullptr;
+    GameObject* card = Card(canvas, "Quit", {900.0f, 500.0f}, "QUIT GAME?", pal::kBad, &layer);
+    Label("Question", card, {kCenter, {0.0f, 20.0f}, {800.0f, 120.0f}}, "Do you really want to leave the cockpit?", 38,
+          pal::kText, TextAnchor::MiddleCenter, false);
+    MakeButton("Yes", card, {kBottom, {-170.0f, 40.0f}, {280.0f, 110.0f}}, "YES", pal::kBad, [] { Application::Quit(); });
+    MakeButton("No", card, {kBottom, {170.0f, 40.0f}, {280.0f, 110.0f}}, "NO", pal::kGood, [] {
+        if (GameManager* g = Gm()) g->Quit();
+    });
+    gm.QuitPanel = layer;
+}
+
+GameObject* Overlay(GameObject* canvas, const char* name, const char* text, bool withBar) {
+    GameObject* root = Fill(name, canvas);
+    root->AddComponent<Image>()->SetColor(Color::Rgb8(8, 16, 30, 240));
+    Label("Text", root, {kCenter, {0.0f, 60.0f}, {1200.0f, 120.0f}}, text, 72, pal::kText, TextAnchor::MiddleCenter,
+          true);
+    if (withBar) {
+        Panel("Track", root, {kCenter, {0.0f, -60.0f}, {900.0f, 28.0f}}, pal::kPanelLight);
+        FillBar("Progress", root, {kCenter, {0.0f, -60.0f}, {900.0f, 28.0f}}, pal::kAccent, FillMethod::Horizontal,
+                Image::kOriginLeft)
+            ->SetFillAmount(0.6f);
+    }
+    root->SetActive(false);
+    return root;
+}
+
+void RateUs(GameManager& gm, GameObject* canvas) {
+    GameObject* layer = nullptr;
+    GameObject* card = Card(canvas, "Rate Us", {1000.0f, 560.0f}, "ENJOYING THE FLIGHT?", pal::kAccent, &layer);
+    for (int k = 0; k < 5; ++k) {
+        Panel("Star " + std::to_string(k + 1), card, {kCenter, {(static_cast<float>(k) - 2.0f) * 130.0f, 40.0f}, {110.0f, 110.0f}},
+              kStarLit, Star());
+    }
+    MakeButton("Later", card, {kBottom, {-170.0f, 40.0f}, {280.0f, 100.0f}}, "LATER", pal::kPanelLight, nullptr);
+    MakeButton("Rate", card, {kBottom, {170.0f, 40.0f}, {280.0f, 100.0f}}, "RATE", pal::kGood, nullptr);
+    gm.RateUsPopUP = layer;
+}
+
+void LevelSelect(GameManager& gm, GameObject* canvas) {
+    GameObject* layer = nullptr;
+    GameObject* card = Card(canvas, "Level Select", {1500.0f, 940.0f}, "CHOOSE A MISSION", pal::kSky, &layer);
+    for (int level = 1; level <= 36; ++level) {
+        int col = (level - 1) % 9, row = (level - 1) / 9;
+        MakeButton("Level " + std::to_string(level), card,
+                   {kTop, {(static_cast<float>(col) - 4.0f) * 150.0f, -180.0f - static_cast<float>(row) * 150.0f}, {130.0f, 130.0f}},
+                   std::to_string(level), level == 36 ? pal::kAccent : pal::kPanelLight, nullptr, 48);
+    }
+    MakeButton("Close", card, {kBottom, {0.0f, 30.0f}, {300.0f, 90.0f}}, "CLOSE", pal::kBad,
+               [panel = Ref<GameObject>(layer)] {
+                   if (GameObject* p = panel.Get()) p->SetActive(false);
+               });
+    gm.level_select = layer;
+}
+
+}  // namespace
+
+void BuildPanels(GameManager& gm, GameObject* canvas) {
+    MissionComplete(gm, canvas);
+    MissionFailed(gm, canvas);
+    Pause(gm, canvas);
+    Quit(gm, canvas);
+    RateUs(gm, canvas);
+    LevelSelect(gm, canvas);
+    gm.Loading = Overlay(canvas, "Loading", "LOADING...", true);
+    gm.LoadingAdvert = Overlay(canvas, "Loading Advert", "ADVERTISEMENT", false);
+}
+
+}  // namespace bv::scenes

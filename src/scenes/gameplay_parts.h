@@ -1,0 +1,28 @@
+#pragma once
+// The pieces the gameplay scene is assembled from, one source each.
+
+#include <memory>
+
+#include "platform/game_object.h"
+
+namespace bv {
+class AudioClip;
+class GameManager;
+}  // namespace bv
+
+namespace bv::scenes {
+
+/// The mission's one-shot sounds and the storm's thunder, made from samples at start.
+struct MissionSounds {
+    std::shared_ptr<AudioClip> click, win, fail, crash, water, thunder;
+};
+const MissionSounds& Sounds();
+
+/// The in-flight display under `canvas`: instruments, banners, controls. Fills the
+/// controller's HUD fields.
+void BuildHud(GameManager& gm, GameObject* canvas);
+/// The panels over the game: mission complete and failed, pause, quit, loading, advert,
+/// rate and level select.
+void BuildPanels(GameManager& gm, GameObject* canvas);
+
+}  // namespace bv::scenes

@@ -1,0 +1,186 @@
+#include "scenes/gameplay_scene.h"
+
+#include <string>
+
+#include "mission/game_manager.h"
+#include "platform/audio_source.h"
+#include "platform/camera.h"
+#include "platform/chase_camera.h"
+#include "platform/collider.h"
+#include "platform/light.h"
+#include "platform/material.h"
+#include "platform/mesh_builders.h"
+#include "platform/mesh_renderer.h"
+#include "platform/minimap.h"
+#include "platform/particle_system.h"
+#include "platform/render_settings.h"
+#include "platform/rigidbody.h"
+#include "scenes/aircraft_templates.h"
+#include "scenes/autopilot.h"
+#include "scenes/gameplay_parts.h"
+#include "scenes/mission_run.h"
+#include "scenes/mission_templates.h"
+#include "scenes/touch_controls.h"
+#include "scenes/ui_kit.h"
+#include "scenes/world_builder.h"
+
+namespace bv::scenes {
+namespace {
+
+constexpr const char* kWaterSplashTag = "water_splash";
+constexpr const char* kPlayerCamTag = "player_cam";
+constexpr const char* kBoxTag = "box";
+
+void Sky(RenderSettings& rs) {
+    rs.fog = true;
+    rs.fogMode = FogMode::Linear;
+    rs.fogColor = Color::Rgb8(186, 214, 238);
+    rs.fogStartDistance = 1400.0f;
+    rs.fogEndDistance = 5200.0f;
+    rs.skyZenithColor = Color::Rgb8(62, 130, 218);
+    rs.skyHorizonColor = Color::Rgb8(190, 220, 244);
+    rs.ambientLight = Color::Rgb8(112, 118, 132);
+}
+
+Light* Sun() {
+    GameObject* go = GameObject::Create("Sun");
+    go->GetTransform().SetRotation(Quaternion::Euler(48.0f, -35.0f, 0.0f));
+    auto* sun = go->AddComponent<Light>(LightType::Directional);
+    sun->SetColor(Color::Rgb8(255, 246, 228));
+    sun->SetIntensity(1.1f);
+    sun->SetShadows(LightShadows::Soft);
+    return sun;
+}
+
+ParticleSystem* Rain(GameObject* parent, int index) {
+    GameObject* go = GameObject::Create("Rain " + std::to_string(index + 1), parent);
+    // Three sheets of rain around the camera: ahead, left and right.
+    const Vector3 at[] = {{0.0f, 40.0f, 60.0f}, {-50.0f, 40.0f, 20.0f}, {50.0f, 40.0f, 20.0f}};
+    go->GetTransform().SetLocalPosition(at[index]);
+    go->GetTransform().SetLocalRotation(Quaternion::Euler(90.0f, 0.0f, 0.0f));
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ParticleSettings& s = ps->Settings();
+    s.shape = ParticleShape::Box;
+    s.shapeBox = {90.0f, 90.0f, 1.0f};
+    s.rateOverTime = 420.0f;
+    s.startLifetime = 1.2f;
+    s.startSpeed = 60.0f;
+    s.startSize = 0.25f;
+    s.startColor = Color::Rgb8(200, 214, 235, 170);
+    s.endColor = Color::Rgb8(200, 214, 235, 90);
+    s.simulationSpace = SimulationSpace::World;
+    s.maxParticles = 700;
+    s.randomSeed = 17u + static_cast<uint32_t>(index);
+    go->SetActive(false);
+    return ps;
+}
+
+/// The splash made where the aircraft hits the water.
+Template WaterSplash() {
+    return [] {
+        GameObject* go = GameObject::Create("Water Splash");
+        go->GetTransform().SetRotation(Quaternion::Euler(-90.0f, 0.0f, 0.0f));
+        auto* ps = go->AddComponent<ParticleSystem>();
+        ParticleSettings& s = ps->Settings();
+        s.loop = false;
+        s.duration = 1.0f;
+        s.rateOverTime = 0.0f;
+        s.bursts = {{0.0f, 220}, {0.25f, 120}};
+        s.startLifetime = 2.2f;
+        s.startSpeed = 22.0f;
+        s.startSize = 1.6f;
+        s.endSizeScale = 2.5f;
+        s.randomness = 0.5f;
+        s.shapeAngle = 35.0f;
+        s.shapeRadius = 4.0f;
+        s.gravityModifier = 1.0f;
+        s.startColor = Color::Rgb8(235, 245, 255, 230);
+        s.endColor = Color::Rgb8(200, 225, 245, 0);
+        s.simulationSpace = SimulationSpace::World;
+        s.maxParticles = 400;
+        s.randomSeed = 99u;
+        return go;
+    };
+}
+
+GameObject* MainCamera() {
+    GameObject* go = GameObject::Create("Main Camera");
+    go->SetTag(kPlayerCamTag);
+    auto* cam = go->AddComponent<Camera>();
+    cam->SetFieldOfView(62.0f);
+    cam->SetNearClipPlane(0.5f);
+    cam->SetFarClipPlane(7000.0f);
+    cam->SetClearFlags(CameraClearFlags::Skybox);
+    cam->SetDepth(0.0f);
+    go->AddComponent<ChaseCamera>();
+    go->GetTransform().SetPosition({-2700.0f, 20.0f, -700.0f});
+    return go;
+}
+
+GameObject* CargoBox() {
+    GameObject* box = GameObject::Create("Supply Box");
+    box->SetTag(kBoxTag);
+    auto mat = Material::Create(ShaderKind::Lit, Color::Rgb8(170, 120, 60));
+    box->AddComponent<MeshRenderer>(MeshBuilders::Box({2.4f, 1.6f, 2.4f}), mat);
+    auto* collider = box->AddComponent<BoxCollider>();
+    collider->SetSize({2.4f, 1.6f, 2.4f});
+    collider->SetIsTrigger(true);
+    auto* body = box->AddComponent<Rigidbody>();
+    body->SetMass(200.0f);
+    body->SetIsKinematic(true);
+    body->SetUseGravity(false);
+    box->AddComponent<BoxCarrier>();
+    return box;
+}
+
+}  // namespace
+
+void BuildGameplayScene(Scene&) {
+    Sky(RenderSettings::Current());
+    Light* sun = Sun();
+    RenderSettings::Current().sun = sun;
+    WorldBuilder(WorldLayout::City()).Build();
+
+    GameObject* camera = MainCamera();
+    GameObject* splashMarker = GameObject::Create("Water Splash Point");
+    splashMarker->SetTag(kWaterSplashTag);
+    CargoBox();
+
+    GameObject* controller = GameObject::Create("GameManager");
+    auto* audio = controller->AddComponent<AudioSource>();
+    audio->SetPlayOnAwake(false);
+    auto* gm = controller->AddComponent<GameManager>();
+    for (int i = 0; i < kAircraftCount; ++i) gm->Player.push_back(PlayerAircraft(i));
+    gm->Missions = MissionTemplates();
+    gm->MainCamera = camera;
+    gm->WaterSplash = WaterSplash();
+    const MissionSounds& sounds = Sounds();
+    gm->button_sound = sounds.click;
+    gm->WinSound = sounds.win;
+    gm->FailSound = sounds.fail;
+    gm->CrashSound = sounds.crash;
+    gm->WaterSound = sounds.water;
+    for (int i = 0; i < 3; ++i) gm->rain[static_cast<size_t>(i)] = Rain(camera, i)->GetGameObject();
+    GameObject* storm = GameObject::Create("Thunder Storm");
+    auto* thunder = storm->AddComponent<ThunderStorm>();
+    thunder->sun = sun;
+    thunder->audio = audio;
+    thunder->thunder = sounds.thunder;
+    storm->SetActive(false);
+    gm->thunder_storm = storm;
+    for (int level = 1; level <= 36; ++level) {
+        const RouteSpec* route = FindRoute(level);
+        gm->MissionDescriptions.push_back("Mission " + std::to_string(level) +
+                                          (route && route->target == RouteTarget::Pad ? ": fly and land" : ": fly the route"));
+    }
+
+    GameObject* hudCanvas = ui::MakeCanvas("HUD Canvas", 0);
+    BuildHud(*gm, hudCanvas);
+    Minimap* map = Minimap::Build("MiniMap");
+    gm->MiniMap = map->GetGameObject()->Parent();
+    GameObject* panels = ui::MakeCanvas("Panels Canvas", 10);
+    BuildPanels(*gm, panels);
+    if (GameplaySceneOptions::autopilot) GameObject::Create("Autopilot")->AddComponent<Autopilot>();
+}
+
+}  // namespace bv::scenes

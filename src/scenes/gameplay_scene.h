@@ -1,0 +1,14 @@
+#pragma once
+// The gameplay scene, build index 2, "Level 1": the city, the main camera with its chase
+// rig, the sun and the weather, the mission controller with every field it reads wired to
+// a real object (the aircraft and mission templates, the heads-up display, the panels, the
+// sounds and the effects), and the scene objects found by tag ("water_splash",
+// "player_cam", "box").
+
+#include "platform/scene.h"
+
+namespace bv::scenes {
+
+void BuildGameplayScene(Scene& scene);
+
+}  // namespace bv::scenes

@@ -1,0 +1,149 @@
+#include "scenes/ui_kit.h"
+
+#include <cmath>
+#include <vector>
+
+#include "platform/ui_canvas.h"
+
+namespace bv::scenes::ui {
+namespace {
+
+RectTransform* Placed(GameObject* go, Place place) {
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->SetAnchors(place.anchor, place.anchor);
+    rt->SetPivot(place.anchor);
+    rt->SetSizeDelta(place.size);
+    rt->SetAnchoredPosition(place.position);
+    return rt;
+}
+
+/// A white picture whose alpha is `coverage(u, v)` for u, v in -1..1.
+template <class F>
+std::shared_ptr<Texture> Picture(int side, F coverage) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(side * side * 4), 255);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            // Four samples per pixel smooth the edges.
+            float a = 0.0f;
+            for (int s = 0; s < 4; ++s) {
+                float u = (static_cast<float>(x) + 0.25f + 0.5f * static_cast<float>(s % 2)) / static_cast<float>(side) * 2.0f - 1.0f;
+                float v = (static_cast<float>(y) + 0.25f + 0.5f * static_cast<float>(s / 2)) / static_cast<float>(side) * 2.0f - 1.0f;
+                a += coverage(u, v) ? 0.25f : 0.0f;
+            }
+            rgba[static_cast<size_t>((y * side + x) * 4 + 3)] = static_cast<uint8_t>(a * 255.0f);
+        }
+    }
+    return Texture::FromPixels(side, side, std::move(rgba));
+}
+
+}  // namespace
+
+GameObject* MakeCanvas(std::string name, int sortingOrder, GameObject* parent) {
+    GameObject* go = GameObject::Create(std::move(name), parent);
+    auto* canvas = go->AddComponent<Canvas>();
+    canvas->SetScaleMode(CanvasScaleMode::ScaleWithScreenSize);
+    canvas->SetReferenceResolution(kReference);
+    canvas->SetMatchWidthOrHeight(0.5f);
+    canvas->SetSortingOrder(sortingOrder);
+    go->AddComponent<RectTransform>()->Stretch();
+    return go;
+}
+
+GameObject* Rect(std::string name, GameObject* parent, Place place) {
+    GameObject* go = GameObject::Create(std::move(name), parent);
+    Placed(go, place);
+    return go;
+}
+
+GameObject* Fill(std::string name, GameObject* parent) {
+    GameObject* go = GameObject::Create(std::move(name), parent);
+    go->AddComponent<RectTransform>()->Stretch();
+    return go;
+}
+
+Image* Panel(std::string name, GameObject* parent, Place place, Color color, std::shared_ptr<Texture> texture) {
+    GameObject* go = Rect(std::move(name), parent, place);
+    auto* image = go->AddComponent<Image>();
+    image->SetColor(color);
+    image->SetTexture(std::move(texture));
+    return image;
+}
+
+Text* Label(std::string name, GameObject* parent, Place place, std::string text, int fontSize, Color color,
+            TextAnchor align, bool bold) {
+    GameObject* go = Rect(std::move(name), parent, place);
+    auto* t = go->AddComponent<Text>();
+    t->SetText(std::move(text));
+    t->SetFontSize(fontSize);
+    t->SetColor(color);
+    t->SetAlignment(align);
+    if (bold) t->SetFontStyle(FontStyle::Bold);
+    t->SetHorizontalOverflow(HorizontalWrapMode::Wrap);
+    return t;
+}
+
+Button* MakeButton(std::string name, GameObject* parent, Place place, std::string caption, Color color,
+                   std::function<void()> onClick, int fontSize) {
+    Image* face = Panel(std::move(name), parent, place, color);
+    auto* button = face->GetGameObject()->AddComponent<Button>();
+    button->SetTargetGraphic(face);
+    if (onClick) button->OnClick().AddListener(std::move(onClick));
+    if (!caption.empty()) {
+        GameObject* label = Fill("Label", face->GetGameObject());
+        auto* t = label->AddComponent<Text>();
+        t->SetText(std::move(caption));
+        t->SetFontSize(fontSize);
+        t->SetAlignment(TextAnchor::MiddleCenter);
+        t->SetFontStyle(FontStyle::Bold);
+    }
+    return button;
+}
+
+Image* FillBar(std::string name, GameObject* parent, Place place, Color color, FillMethod method, int origin) {
+    Image* bar = Panel(std::move(name), parent, place, color);
+    bar->SetType(ImageType::Filled);
+    bar->SetFillMethod(method);
+    bar->SetFillOrigin(origin);
+    bar->SetRaycastTarget(false);
+    return bar;
+}
+
+std::shared_ptr<Texture> Disc() {
+    static auto t = Picture(96, [](float u, float v) { return u * u + v * v <= 1.0f; });
+    return t;
+}
+
+std::shared_ptr<Texture> Star() {
+    // Ten corners, alternating between the points and the notches, the top point first.
+    static const auto corners = [] {
+        std::vector<Vector2> c;
+        for (int i = 0; i < 10; ++i) {
+            float r = i % 2 == 0 ? 0.96f : 0.42f;
+            float a = static_cast<float>(i) * kPi / 5.0f;
+            c.push_back({r * std::sin(a), r * std::cos(a)});
+        }
+        return c;
+    }();
+    static auto t = Picture(128, [](float u, float v) {
+        bool inside = false;
+        for (size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
+            const Vector2 &a = corners[i], &b = corners[j];
+            if ((a.y > v) != (b.y > v) && u < (b.x - a.x) * (v - a.y) / (b.y - a.y) + a.x) inside = !inside;
+        }
+        return inside;
+    });
+    return t;
+}
+
+std::shared_ptr<Texture> Arrow() {
+    static auto t = Picture(64, [](float u, float v) { return u >= -0.8f && std::fabs(v) <= (0.8f - u) * 0.55f; });
+    return t;
+}
+
+std::shared_ptr<Texture> ArrowDown() {
+    // Rows run top to bottom, so a larger v is lower on screen.
+    static auto t = Picture(64, [](float u, float v) { return v <= 0.8f && std::fabs(u) <= (0.8f + v) * 0.55f; });
+    return t;
+}
+
+}  // namespace bv::scenes::ui
