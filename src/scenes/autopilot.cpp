@@ -35,7 +35,9 @@ constexpr float kClimbOutHeight = 30.0f;
 constexpr float kGlideDegrees = 3.2f;
 /// Where to aim the wheels on a pad, metres past its threshold.
 constexpr float kTouchdownAlong = 230.0f;
-constexpr float kRoofTouchdownAlong = 110.0f;
+constexpr float kRoofTouchdownAlong = 60.0f;
+/// Room kept above roofs and hills between rings.
+constexpr float kClearanceOverRoofs = 22.0f;
 
 float Wrap(float radians) {
     while (radians > kPi) radians -= 2.0f * kPi;
@@ -109,10 +111,14 @@ void Autopilot::Update() {
         char line[240];
         std::snprintf(line, sizeof line,
                       "autopilot: t=%.1f phase=%d rings=%d pos=(%.0f, %.0f, %.0f) speed=%.0f alt=%.0f "
-                      "roll=%.2f pitch=%.2f thr=%.2f",
+                      "roll=%.2f pitch=%.2f thr=%.2f bank=%.0f nose=%.0f",
                       gm->GetTimer(), static_cast<int>(phase_), ringsPassed_, p.x, p.y, p.z,
                       flight ? flight->ForwardSpeed() : 0.0f, flight ? flight->Altitude() : 0.0f, c.roll, c.pitch,
-                      c.throttle);
+                      c.throttle,
+                      std::atan2(-(plane->GetTransform().Rotation() * Vector3::Right()).y,
+                                 (plane->GetTransform().Rotation() * Vector3::Up()).y) * kRad2Deg,
+                      std::asin(std::clamp((plane->GetTransform().Rotation() * Vector3::Forward()).y, -1.0f, 1.0f)) *
+                          kRad2Deg);
         Log::Info(line);
     }
 }
@@ -133,6 +139,7 @@ void Autopilot::Fly(GameObject& plane, Command& c) {
     const Transform& t = plane.GetTransform();
     Vector3 nose = t.Rotation() * Vector3::Forward();
 
+    keepClear_ = true;
     if (phase_ == Phase::Takeoff) {
         // Full power down the centre line; rotate at lift-off speed, climb straight ahead.
         c.throttle = 1.0f;
@@ -201,6 +208,11 @@ void Autopilot::FlyRing(GameObject& plane, GameObject& ring, Command& c) {
         // Missed it: go back out along its axis and come in again.
         phase_ = Phase::GoAround;
         goAroundPoint_ = centre - facing * 900.0f;
+        // Stay inside the map and well above the roofs while coming round.
+        const float edge = WorldLayout::kHalfExtent - 350.0f;
+        goAroundPoint_.x = std::clamp(goAroundPoint_.x, -edge, edge);
+        goAroundPoint_.z = std::clamp(goAroundPoint_.z, -edge, edge);
+        goAroundPoint_.y = std::max(centre.y, 120.0f);
     }
     if (phase_ == Phase::GoAround) {
         Vector3 to = goAroundPoint_ - pos;
@@ -236,6 +248,7 @@ Vector3 Autopilot::NextPoint(int index) const {
 }
 
 void Autopilot::FlyLanding(GameObject& plane, Command& c) {
+    keepClear_ = false;
     const WorldLayout& world = WorldLayout::City();
     RunwayEnd pad = route_->PadEnd(world);
     const bool roof = pad.runway->name == WorldLayout::kHospitalRoof;
@@ -257,6 +270,8 @@ void Autopilot::FlyLanding(GameObject& plane, Command& c) {
         // On the wheels: engine off, brakes on, hold the centre line.
         c.throttle = 0.0f;
         c.brake = true;
+        // Above the lift-off speed the wings would carry it up again: keep the nose down.
+        c.pitch = flight->ForwardSpeed() > 34.0f ? -0.25f : 0.0f;
         c.yaw = Wrap(Heading(dir) - Heading(plane.GetTransform().Rotation() * Vector3::Forward())) * 2.0f -
                 lateral * 0.02f;
         return;
@@ -270,7 +285,8 @@ void Autopilot::FlyLanding(GameObject& plane, Command& c) {
         Avoid(plane, c);
         return;
     }
-    if (phase_ == Phase::Final && height < 5.0f && along > -60.0f) phase_ = Phase::Flare;
+    const float flareHeight = roof ? 2.5f : 5.0f;
+    if (phase_ == Phase::Final && height < flareHeight && along > -60.0f) phase_ = Phase::Flare;
     const float lookahead = std::max(120.0f, vel.Magnitude() * 3.0f);
     Vector3 aim = threshold + dir * (along + lookahead) - right * (lateral * 0.3f);
     float aheadToTouchdown = touchdown - (along + lookahead);
@@ -280,14 +296,16 @@ void Autopilot::FlyLanding(GameObject& plane, Command& c) {
     if (phase_ == Phase::Flare) {
         // Hold a gentle sink until the wheels touch.
         aim = threshold + dir * (along + lookahead) - right * (lateral * 0.3f);
-        aim.y = pos.y - lookahead * 0.025f;
+        aim.y = pos.y - lookahead * (roof ? 0.05f : 0.03f);
         SteerTo(plane, aim, c, 5.0f);
         c.throttle = 0.0f;
-        c.brake = vel.Magnitude() > approachSpeed;
+        c.brake = true;
         return;
     }
     SteerTo(plane, aim, c, 30.0f);
-    HoldSpeed(plane, approachSpeed, c);
+    float target = roof ? roofApproachSpeed : approachSpeed;
+    HoldSpeed(plane, target, c);
+    c.brake = flight->ForwardSpeed() > target + 4.0f;
 }
 
 void Autopilot::SteerTo(GameObject& plane, Vector3 aim, Command& c, float maxBankDeg) {
@@ -301,12 +319,18 @@ void Autopilot::SteerTo(GameObject& plane, Vector3 aim, Command& c, float maxBan
     Vector3 spin = body->AngularVelocity();
     float speed = vel.Magnitude();
     Vector3 path = speed > 20.0f ? vel : nose;
+    if (keepClear_) aim.y = std::max(aim.y, ClearHeight(pos, vel, aim));
     Vector3 to = aim - pos;
     float horizontal = std::sqrt(to.x * to.x + to.z * to.z);
     float err = Wrap(Heading(to) - Heading(path));
     // Bank into the turn in proportion to the heading error, damped by the roll rate.
     float bank = std::atan2(-right.y, up.y);
     float rollRate = -Vector3::Dot(spin, nose);  // right wing going down
+    // Low down a steep bank sinks the aircraft faster than it can pull out.
+    float ground = WorldLayout::City().SurfaceHeight(pos.x, pos.z);
+    if (pos.y - ground < 90.0f) maxBankDeg = std::min(maxBankDeg, 40.0f);
+    // Diving low: level the wings first, so the pull brings the nose up.
+    if (pos.y - ground < 150.0f && vel.y < -0.12f * speed) maxBankDeg = std::min(maxBankDeg, 15.0f);
     float bankWanted = std::clamp(err * 2.0f, -maxBankDeg * kDeg, maxBankDeg * kDeg);
     c.roll = (bankWanted - bank) * 2.0f - rollRate * 0.4f;
     // Climb or descend along the line to the aim, damped by the pitch rate.
@@ -315,8 +339,31 @@ void Autopilot::SteerTo(GameObject& plane, Vector3 aim, Command& c, float maxBan
     float pitchRate = -Vector3::Dot(spin, right);  // nose going up
     // A banked wing lifts less upward; pull a little more in the turn.
     float turnPull = (1.0f / std::max(0.4f, std::cos(bank)) - 1.0f) * 0.35f;
-    c.pitch = (climbWanted - climb) * 2.0f - pitchRate * 0.9f + turnPull;
+    c.pitch = ((climbWanted - climb) * 2.0f - pitchRate * 0.9f) / std::max(0.5f, std::cos(bank)) + turnPull;
     c.yaw = std::clamp(err * 1.5f, -0.6f, 0.6f);
+}
+
+float Autopilot::ClearHeight(Vector3 pos, Vector3 vel, Vector3 aim) const {
+    // The highest roof, hill or deck on the next few seconds of the way and on the line to
+    // the aim, plus room; near the aim itself the aim's own height is trusted (rings are
+    // laid out clear of what stands below them).
+    const WorldLayout& world = WorldLayout::City();
+    float speed = std::max(40.0f, vel.Magnitude());
+    Vector3 flat{vel.x, 0.0f, vel.z};
+    Vector3 dir = flat.Magnitude() > 1.0f ? flat.Normalized() : Vector3::Forward();
+    Vector3 toAim = aim - pos;
+    toAim.y = 0.0f;
+    float aimDistance = toAim.Magnitude();
+    float top = -100.0f;
+    for (float s = 0.0f; s <= speed * 4.0f; s += 25.0f) {
+        Vector3 p = pos + dir * s;
+        top = std::max(top, world.SurfaceHeight(p.x, p.z));
+        if (aimDistance > 1.0f && s < aimDistance - 150.0f) {
+            Vector3 q = pos + toAim * (s / aimDistance);
+            top = std::max(top, world.SurfaceHeight(q.x, q.z));
+        }
+    }
+    return top + kClearanceOverRoofs;
 }
 
 void Autopilot::HoldSpeed(GameObject& plane, float speed, Command& c) {
@@ -335,7 +382,8 @@ void Autopilot::Avoid(GameObject& plane, Command& c) {
     if (speed < 20.0f) return;
     Vector3 dir = vel / speed;
     RaycastHit hit;
-    auto solid = [&] { return !hit.collider->GetGameObject()->CompareTag(kObstacleTag); };
+    // Paving counts here too: between rings nothing should come near the ground.
+    auto solid = [&] { return hit.collider != nullptr; };
     // Something standing in the way at about our height (a tower, a hill, a bridge), or
     // any ground less than a second and a half away.
     bool ahead = Physics::Raycast(pos + dir * 12.0f, dir, speed * 2.5f, &hit) && solid() &&

@@ -39,6 +39,8 @@ public:
     /// Speeds held between rings and on the final approach, m/s.
     float cruiseSpeed = 95.0f;
     float approachSpeed = 50.0f;
+    /// A roof pad is short: come in slower.
+    float roofApproachSpeed = 42.0f;
     /// Speed for the sharpest turns between rings.
     float turnSpeed = 58.0f;
     /// Seconds between state lines in the log while tracing (0: no trace).
@@ -67,6 +69,9 @@ private:
     void NoteOutcome();
     /// Ring `index` of the route, or the target after the last ring.
     Vector3 NextPoint(int index) const;
+    /// Lowest safe height for the way ahead toward `aim`.
+    float ClearHeight(Vector3 pos, Vector3 vel, Vector3 aim) const;
+    bool keepClear_ = true;
 
     const RouteSpec* route_ = nullptr;
     Phase phase_ = Phase::Takeoff;

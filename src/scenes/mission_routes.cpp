@@ -154,7 +154,7 @@ std::vector<RouteSpec> MakeRoutes() {
                              kF, 270.0f));
     // 11: sharp turns over the western hills, down to the supply strip.
     routes.push_back(Landing(11, {kS, 270.0f},
-                             {Climb(kS, 270.0f, 1100.0f, 60.0f), R(-3000.0f, 100.0f, -900.0f, ssr),
+                             {Climb(kS, 270.0f, 1100.0f, 60.0f), R(-2850.0f, 100.0f, -900.0f, ssr),
                               R(-2600.0f, 160.0f, -100.0f, ssr), R(-1700.0f, 200.0f, -200.0f, ssl),
                               R(-1600.0f, 200.0f, 300.0f, ssl), Final(kU, 0.0f, 800.0f, 70.0f)},
                              kU, 0.0f));
@@ -173,7 +173,7 @@ std::vector<RouteSpec> MakeRoutes() {
                              kH, 0.0f));
     // 14: supplies to the strip in the valley, in from the north.
     routes.push_back(Landing(14, {kF, 270.0f},
-                             {Climb(kF, 270.0f, 1000.0f, 60.0f), R(-2000.0f, 90.0f, 2950.0f, ssl),
+                             {Climb(kF, 270.0f, 1000.0f, 60.0f), R(-1950.0f, 90.0f, 2880.0f, ssl),
                               Final(kU, 180.0f, 700.0f, 60.0f)},
                              kU, 180.0f));
     // 15: the president's long flight: guard him all the way to the coast.
