@@ -51,7 +51,7 @@ int RunHeadless(const bv::app::Options& o) {
         int aircraft = o.aircraft.value_or(1);
         bv::scenes::MissionOutcome out = bv::scenes::FlyMission(engine, level, aircraft);
         std::printf("%s\n", out.Describe(level, aircraft).c_str());
-        return out.finished && out.success ? 0 : 3;
+        return out.finished && (out.success || out.levelSelect) ? 0 : 3;
     }
     StartAt(engine, o);
     if (o.frames < 0) {

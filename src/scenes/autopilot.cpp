@@ -51,7 +51,10 @@ float Heading(Vector3 v) { return std::atan2(v.x, v.z); }
 
 std::string MissionOutcome::Describe(int level, int aircraft) const {
     char buf[200];
-    if (!finished) {
+    if (levelSelect) {
+        std::snprintf(buf, sizeof buf, "level %d aircraft %d: landed on the free pad, level select open, time %.2f s",
+                      level, aircraft, seconds);
+    } else if (!finished) {
         std::snprintf(buf, sizeof buf, "level %d aircraft %d: unfinished after %.2f s", level, aircraft, seconds);
     } else {
         std::snprintf(buf, sizeof buf, "level %d aircraft %d: %s, stars %d, time %.2f s, coins %d, fuel left %.0f%%",
@@ -74,7 +77,8 @@ MissionOutcome Autopilot::Outcome() const {
     out.seconds = gm->GetTimer();
     bool won = gm->MC_Panel && gm->MC_Panel->ActiveSelf();
     bool lost = gm->MF_Panel && gm->MF_Panel->ActiveSelf();
-    out.finished = won || lost;
+    out.levelSelect = gm->level_select && gm->level_select->ActiveSelf();
+    out.finished = won || lost || out.levelSelect;
     out.success = won;
     for (int i = 0; i < 3; ++i) {
         const Ref<GameObject>& s = gm->Stars[static_cast<size_t>(i)];
@@ -95,7 +99,8 @@ void Autopilot::Update() {
     GameObject* plane = gm ? gm->CurrentPlane.Get() : nullptr;
     if (!gm || !plane || !route_) return;
     Command c;
-    if (!gm->GetMissionContinue()) {
+    bool landedFree = gm->level_select && gm->level_select->ActiveSelf();
+    if (!gm->GetMissionContinue() || landedFree) {
         NoteOutcome();
         phase_ = Phase::Done;
         c.brake = true;
@@ -225,8 +230,12 @@ void Autopilot::FlyRing(GameObject& plane, GameObject& ring, Command& c) {
             return;
         }
     }
-    // Curve onto the ring's axis well before it, then through its middle.
-    Vector3 aim = along < -260.0f ? centre + facing * std::max(along * 0.45f, -420.0f) : centre + facing * 80.0f;
+    // Straight at the middle when the ring can be met from here at a fair angle (its
+    // opening still shows wide); otherwise curve onto its axis first.
+    Vector3 vel0 = plane.GetComponent<Rigidbody>()->Velocity();
+    float offAxis = std::fabs(Wrap(Heading(facing) - Heading(vel0)));
+    Vector3 aim = centre + facing * 40.0f;
+    if (offAxis > 55.0f * kDeg && along < -260.0f) aim = centre + facing * std::max(along * 0.45f, -420.0f);
     aim.y = centre.y;
     SteerTo(plane, aim, c);
     // Slow down for sharp turns, as the warnings ask: how far the aircraft must still turn

@@ -24,6 +24,8 @@ struct RouteSpec;
 struct MissionOutcome {
     bool finished = false;
     bool success = false;
+    /// The free flight's landing opened the level select (no reward is paid there).
+    bool levelSelect = false;
     int stars = 0;
     float seconds = 0.0f;
     int coins = 0;

@@ -219,10 +219,11 @@ std::vector<RouteSpec> MakeRoutes() {
                              kF, 270.0f));
     routes.push_back(Landing(23, {kS, 90.0f},
                              {Climb(kS, 90.0f, 1150.0f, 60.0f), G(-700.0f, 90.0f, -1250.0f),
-                              R(-350.0f, 100.0f, -950.0f), Final(kN, 270.0f, 700.0f, 60.0f, true)},
+                              R(-250.0f, 100.0f, -1050.0f), R(-150.0f, 90.0f, -700.0f, ssl),
+                              Final(kN, 270.0f, 800.0f, 60.0f, true)},
                              kN, 270.0f));
     routes.push_back(Landing(24, {kC, 90.0f},
-                             {Climb(kC, 90.0f, 1000.0f, 60.0f), G(3000.0f, 120.0f, -1400.0f),
+                             {Climb(kC, 90.0f, 1000.0f, 60.0f), G(2850.0f, 120.0f, -1450.0f),
                               R(2000.0f, 140.0f, -800.0f), G(800.0f, 130.0f, -600.0f),
                               Final(kN, 270.0f, 800.0f, 60.0f, true)},
                              kN, 270.0f));

@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "scenes/build_list.h"
+#include "scenes/mission_routes.h"
+#include "scenes/mission_run.h"
+#include "support/engine_fixture.h"
+
+namespace bv::scenes {
+namespace {
+
+// The autopilot flies each landing mission of the first 25 levels from the runway to a
+// stop on its pad, headless, and earns at least one star.
+class CampaignTest : public test::EngineTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CampaignTest, AutopilotLandsTheMissionWithAStar) {
+    const int level = GetParam();
+    engine_->SetBuildList(BuildList());
+    MissionOutcome out = FlyMission(*engine_, level, 1);
+    std::printf("%s\n", out.Describe(level, 1).c_str());
+    ASSERT_TRUE(out.finished) << out.Describe(level, 1);
+    EXPECT_TRUE(out.success) << out.Describe(level, 1);
+    EXPECT_GE(out.stars, 1);
+    EXPECT_GT(out.fuel, 0.0f);
+    EXPECT_GE(out.coins, 6100);
+}
+
+std::vector<int> LandingLevels() {
+    std::vector<int> levels;
+    for (int level = 1; level <= 25; ++level) {
+        if (FindRoute(level)->target == RouteTarget::Pad) levels.push_back(level);
+    }
+    return levels;
+}
+
+INSTANTIATE_TEST_SUITE_P(Landings, CampaignTest, ::testing::ValuesIn(LandingLevels()),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param);
+                         });
+
+}  // namespace
+}  // namespace bv::scenes
