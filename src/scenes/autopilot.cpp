@@ -165,6 +165,7 @@ void Autopilot::Fly(GameObject& plane, Command& c) {
     int counter = chain ? CheckPoint::CheckPointCounter : static_cast<int>(route_->rings.size());
     if (counter != ringsPassed_) {
         ringsPassed_ = counter;
+        approachSide_ = 1.0f;
         if (phase_ == Phase::GoAround) phase_ = Phase::Route;
     }
     if (phase_ == Phase::Route || phase_ == Phase::GoAround) {
@@ -206,19 +207,30 @@ void Autopilot::Fly(GameObject& plane, Command& c) {
 void Autopilot::FlyRing(GameObject& plane, GameObject& ring, Command& c) {
     const Transform& rt = ring.GetTransform();
     Vector3 centre = rt.Position();
-    Vector3 facing = rt.Rotation() * Vector3::Forward();
+    // Rings count from either side; after a miss the pilot may come back from the far one.
+    Vector3 facing = rt.Rotation() * Vector3::Forward() * approachSide_;
     Vector3 pos = plane.GetTransform().Position();
     float along = Vector3::Dot(pos - centre, facing);
     if (phase_ == Phase::Route && along > 15.0f) {
-        // Missed it: go back out along its axis and come in again.
+        // Missed it: go back out along its axis and come in again, from whichever side
+        // leaves room inside the map.
         phase_ = Phase::GoAround;
-        goAroundPoint_ = centre - facing * 900.0f;
-        // Stay inside the map and well above the roofs while coming round.
         const float edge = WorldLayout::kHalfExtent - 350.0f;
-        goAroundPoint_.x = std::clamp(goAroundPoint_.x, -edge, edge);
-        goAroundPoint_.z = std::clamp(goAroundPoint_.z, -edge, edge);
-        goAroundPoint_.y = std::max(centre.y, 120.0f);
+        auto inside = [&](Vector3 p) { return std::fabs(p.x) <= edge && std::fabs(p.z) <= edge; };
+        Vector3 back = centre - facing * 900.0f;
+        Vector3 ahead = centre + facing * 900.0f;
+        if (!inside(back) && inside(ahead)) {
+            approachSide_ = -approachSide_;
+            back = ahead;
+        }
+        back.x = std::clamp(back.x, -edge, edge);
+        back.z = std::clamp(back.z, -edge, edge);
+        // Well above the roofs while coming round.
+        back.y = std::max(centre.y, 120.0f);
+        goAroundPoint_ = back;
     }
+    facing = rt.Rotation() * Vector3::Forward() * approachSide_;
+    along = Vector3::Dot(pos - centre, facing);
     if (phase_ == Phase::GoAround) {
         Vector3 to = goAroundPoint_ - pos;
         to.y = 0.0f;

@@ -74,6 +74,8 @@ private:
     /// Lowest safe height for the way ahead toward `aim`.
     float ClearHeight(Vector3 pos, Vector3 vel, Vector3 aim) const;
     bool keepClear_ = true;
+    /// +1 to fly a ring along its facing, -1 against it (after a miss near the map's edge).
+    float approachSide_ = 1.0f;
 
     const RouteSpec* route_ = nullptr;
     Phase phase_ = Phase::Takeoff;

@@ -173,8 +173,8 @@ std::vector<RouteSpec> MakeRoutes() {
                              kH, 0.0f));
     // 14: supplies to the strip in the valley, in from the north.
     routes.push_back(Landing(14, {kF, 270.0f},
-                             {Climb(kF, 270.0f, 1000.0f, 60.0f), R(-1950.0f, 90.0f, 2880.0f, ssl),
-                              Final(kU, 180.0f, 700.0f, 60.0f)},
+                             {Climb(kF, 270.0f, 1000.0f, 60.0f), R(-1950.0f, 90.0f, 2900.0f),
+                              R(-2300.0f, 100.0f, 3000.0f, ssl), Final(kU, 180.0f, 900.0f, 70.0f)},
                              kU, 180.0f));
     // 15: the president's long flight: guard him all the way to the coast.
     routes.push_back(Finish(15, {kN, 90.0f},
