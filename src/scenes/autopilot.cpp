@@ -340,7 +340,14 @@ void Autopilot::SteerTo(GameObject& plane, Vector3 aim, Command& c, float maxBan
     Vector3 spin = body->AngularVelocity();
     float speed = vel.Magnitude();
     Vector3 path = speed > 20.0f ? vel : nose;
-    if (keepClear_) aim.y = std::max(aim.y, ClearHeight(pos, vel, aim));
+    if (keepClear_) {
+        // The map ahead changes slowly at flying speed: a look ten times a second will do.
+        if (Time::GameTime() >= nextClearCheck_) {
+            clearHeight_ = ClearHeight(pos, vel, aim);
+            nextClearCheck_ = Time::GameTime() + 0.1;
+        }
+        aim.y = std::max(aim.y, clearHeight_);
+    }
     Vector3 to = aim - pos;
     float horizontal = std::sqrt(to.x * to.x + to.z * to.z);
     float err = Wrap(Heading(to) - Heading(path));
@@ -402,15 +409,19 @@ void Autopilot::Avoid(GameObject& plane, Command& c) {
     float speed = vel.Magnitude();
     if (speed < 20.0f) return;
     Vector3 dir = vel / speed;
-    RaycastHit hit;
-    // Paving counts here too: between rings nothing should come near the ground.
-    auto solid = [&] { return hit.collider != nullptr; };
-    // Something standing in the way at about our height (a tower, a hill, a bridge), or
-    // any ground less than a second and a half away.
-    bool ahead = Physics::Raycast(pos + dir * 12.0f, dir, speed * 2.5f, &hit) && solid() &&
-                 (hit.point.y > pos.y - 12.0f || hit.distance < speed * 1.5f);
-    bool low = Physics::Raycast(pos + Vector3(0.0f, -3.0f, 0.0f), Vector3::Down(), 12.0f, &hit) && solid();
-    if (ahead || low) avoidUntil_ = static_cast<float>(Time::GameTime()) + 1.5f;
+    // Twenty looks a second: five metres of flight between them at cruise.
+    if (Time::GameTime() >= nextAvoidCheck_) {
+        nextAvoidCheck_ = Time::GameTime() + 0.05;
+        RaycastHit hit;
+        // Paving counts here too: between rings nothing should come near the ground.
+        auto solid = [&] { return hit.collider != nullptr; };
+        // Something standing in the way at about our height (a tower, a hill, a bridge), or
+        // any ground less than a second and a half away.
+        bool ahead = Physics::Raycast(pos + dir * 12.0f, dir, speed * 2.5f, &hit) && solid() &&
+                     (hit.point.y > pos.y - 12.0f || hit.distance < speed * 1.5f);
+        bool low = Physics::Raycast(pos + Vector3(0.0f, -3.0f, 0.0f), Vector3::Down(), 12.0f, &hit) && solid();
+        if (ahead || low) avoidUntil_ = static_cast<float>(Time::GameTime()) + 1.5f;
+    }
     if (static_cast<float>(Time::GameTime()) < avoidUntil_) {
         Vector3 up = plane.GetTransform().Rotation() * Vector3::Up();
         Vector3 right = plane.GetTransform().Rotation() * Vector3::Right();

@@ -74,6 +74,9 @@ private:
     /// Lowest safe height for the way ahead toward `aim`.
     float ClearHeight(Vector3 pos, Vector3 vel, Vector3 aim) const;
     bool keepClear_ = true;
+    float clearHeight_ = 0.0f;
+    double nextClearCheck_ = 0.0;
+    double nextAvoidCheck_ = 0.0;
     /// +1 to fly a ring along its facing, -1 against it (after a miss near the map's edge).
     float approachSide_ = 1.0f;
 

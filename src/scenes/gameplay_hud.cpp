@@ -85,7 +85,7 @@ void TopBar(GameManager& gm, GameObject* hud) {
     next->GetGameObject()->SetActive(false);
     gm.NextMissionDescriptions = next->GetGameObject();
 
-    Button* pause = MakeButton("Pause", hud, {kTopRight, {-36.0f, -28.0f}, {110.0f, 110.0f}}, "II", pal::kPanel,
+    Button* pause = MakeButton("Pause", hud, {kTopRight, {-36.0f, -362.0f}, {110.0f, 110.0f}}, "II", pal::kPanel,
                                [] {
                                    if (GameManager* g = GameManager::Instance.Get()) g->Pause_Resume();
                                },
@@ -103,7 +103,7 @@ void Meter(GameObject* parent, const char* name, float x, float bottom, float to
     fill = FillBar(std::string(name) + " Fill", parent, {kCenter, {x, centre}, {26.0f, height}}, color,
                    FillMethod::Vertical, Image::kOriginBottom);
     fill->SetFillAmount(0.0f);
-    Label(std::string(name) + " Caption", parent, {kCenter, {x, top + 34.0f}, {130.0f, 40.0f}}, caption, 28,
+    Label(std::string(name) + " Caption", parent, {kCenter, {x, 222.0f}, {130.0f, 40.0f}}, caption, 28,
           pal::kDim, TextAnchor::MiddleCenter, true);
     Image* t = Panel(std::string(name) + " Tag", parent, {kCenter, {x, bottom}, {118.0f, 46.0f}}, pal::kPanelLight);
     value = Label("Value", t->GetGameObject(), {kCenter, {}, {110.0f, 44.0f}}, "00", 32, pal::kText,
@@ -112,7 +112,7 @@ void Meter(GameObject* parent, const char* name, float x, float bottom, float to
 }
 
 void Meters(GameManager& gm, GameObject* hud) {
-    Image* back = Panel("Flight Meters", hud, {kLeft, {30.0f, 30.0f}, {320.0f, 470.0f}}, Color::Rgb8(16, 28, 48, 120));
+    Image* back = Panel("Flight Meters", hud, {kLeft, {30.0f, 150.0f}, {300.0f, 460.0f}}, Color::Rgb8(16, 28, 48, 120));
     GameObject* m = back->GetGameObject();
     // Altitude marker y = altitude / 2.9 - 170 over 0..1000; speed y = speed * 1.75 - 170
     // over 0..210 (the bar is full from there).
@@ -182,6 +182,7 @@ void Controls(GameManager& gm, GameObject* hud) {
     // The drop button of the cargo levels: drawn and pressable only once a zone allows it.
     Button* drop = MakeButton("Drop", hud, {kBottomRight, {-230.0f, 270.0f}, {170.0f, 120.0f}}, "DROP", pal::kGood,
                               nullptr, 36);
+    drop->GetGameObject()->AddComponent<CaptionFollowsImage>();
     gm.box_btn = drop->GetGameObject();
 
     // Tutorial arrows: at the throttle, at the yaw buttons, at the stick.

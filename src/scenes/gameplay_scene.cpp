@@ -15,6 +15,7 @@
 #include "platform/particle_system.h"
 #include "platform/render_settings.h"
 #include "platform/rigidbody.h"
+#include "platform/ui_image.h"
 #include "scenes/aircraft_templates.h"
 #include "scenes/autopilot.h"
 #include "scenes/gameplay_parts.h"
@@ -178,6 +179,21 @@ void BuildGameplayScene(Scene&) {
     BuildHud(*gm, hudCanvas);
     Minimap* map = Minimap::Build("MiniMap");
     gm->MiniMap = map->GetGameObject()->Parent();
+    map->defaultHeight = 900.0f;
+    if (Image* display = map->Display()) {
+        // A framed map in the top right corner, the pause button beside it.
+        auto* rt = display->GetGameObject()->GetComponent<RectTransform>();
+        rt->SetSizeDelta({300.0f, 300.0f});
+        rt->SetAnchoredPosition({-36.0f, -28.0f});
+        // The frame sits on the display's canvas below the map's own.
+        ui::Panel("Map Frame", gm->GamePlay.Get(), {ui::kTopRight, {-26.0f, -18.0f}, {320.0f, 320.0f}},
+                  ui::palette::kPanel);
+        GameObject* dot = ui::Rect("Aircraft Dot", display->GetGameObject(), {ui::kCenter, {}, {22.0f, 22.0f}});
+        auto* d = dot->AddComponent<Image>();
+        d->SetTexture(ui::Disc());
+        d->SetColor(ui::palette::kAccent);
+        d->SetRaycastTarget(false);
+    }
     GameObject* panels = ui::MakeCanvas("Panels Canvas", 10);
     BuildPanels(*gm, panels);
     if (GameplaySceneOptions::autopilot) GameObject::Create("Autopilot")->AddComponent<Autopilot>();

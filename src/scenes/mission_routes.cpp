@@ -171,11 +171,11 @@ std::vector<RouteSpec> MakeRoutes() {
                              {Climb(kN, 90.0f, 1300.0f, 60.0f), R(-600.0f, 100.0f, -700.0f),
                               R(-240.0f, 90.0f, -300.0f), Final(kH, 0.0f, 500.0f, 40.0f)},
                              kH, 0.0f));
-    // 14: supplies to the strip in the valley, in from the north.
-    routes.push_back(Landing(14, {kF, 270.0f},
-                             {Climb(kF, 270.0f, 1000.0f, 60.0f), R(-1950.0f, 90.0f, 2900.0f),
-                              R(-2300.0f, 100.0f, 3000.0f, ssl), Final(kU, 180.0f, 900.0f, 70.0f)},
-                             kU, 180.0f));
+    // 14: supplies to the strip in the valley, in from the south past the airport.
+    routes.push_back(Landing(14, {kS, 270.0f},
+                             {Climb(kS, 270.0f, 1100.0f, 60.0f), R(-2700.0f, 90.0f, -600.0f),
+                              G(-2450.0f, 90.0f, -100.0f), Final(kU, 0.0f, 650.0f, 60.0f)},
+                             kU, 0.0f));
     // 15: the president's long flight: guard him all the way to the coast.
     routes.push_back(Finish(15, {kN, 90.0f},
                             {Climb(kN, 90.0f, 1300.0f, 60.0f), R(-400.0f, 120.0f, -300.0f),

@@ -11,6 +11,8 @@
 #include "platform/pilot_input.h"
 #include "platform/render_settings.h"
 #include "platform/rigidbody.h"
+#include "platform/ui_image.h"
+#include "platform/ui_text.h"
 
 namespace bv::scenes {
 
@@ -45,6 +47,14 @@ void HoldAxis::OnPointerUp(const PointerEventData&) { Input::SetAxis(axis, 0.0f)
 void HoldAxis::OnDisable() {
     PointerHandler::OnDisable();
     if (!axis.empty()) Input::SetAxis(axis, 0.0f);
+}
+
+void CaptionFollowsImage::LateUpdate() {
+    auto* image = GetGameObject()->GetComponent<Image>();
+    bool shown = image && image->Enabled();
+    for (Text* t : GetGameObject()->GetComponentsInChildren<Text>(true)) {
+        if (t->Enabled() != shown) t->SetEnabled(shown);
+    }
 }
 
 void TiltSteering::Update() {

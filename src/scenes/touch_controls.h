@@ -44,6 +44,13 @@ public:
     void OnDisable() override;
 };
 
+/// A button's caption shows only while the button's own image does, so a task button that
+/// the mission hides by switching off its image disappears caption and all.
+class CaptionFollowsImage : public Behaviour {
+public:
+    void LateUpdate() override;
+};
+
 /// Steering by tilting the device, while its layer is shown.
 class TiltSteering : public Behaviour {
 public:

@@ -14,6 +14,8 @@ namespace bv::scenes {
 namespace {
 
 constexpr int kBlocksPerSide = static_cast<int>(2.0f * WorldLayout::kHalfExtent / WorldBuilder::kBlockSize);
+/// Houses this close to the first of a run stand on the same lot.
+constexpr float kLotReach = 70.0f;
 /// Depth of the solid ground under the land and the airfields.
 constexpr float kGroundDepth = 10.0f;
 
@@ -47,41 +49,69 @@ GameObject* WorldBuilder::Build(WorldBuildStats* out) {
     return root;
 }
 
-void WorldBuilder::BuildBlocks(GameObject* root, WorldBuildStats& stats) {
+namespace {
+
+/// The merged meshes of one block: solid ground and buildings, and the water surface.
+struct BlockMeshes {
+    std::shared_ptr<Mesh> solid;
+    std::shared_ptr<Mesh> water;
+};
+
+std::vector<BlockMeshes> MergeBlocks(const WorldLayout& world) {
     std::vector<WorldMeshParts> blocks(static_cast<size_t>(kBlocksPerSide * kBlocksPerSide));
     auto blockAt = [&](float x, float z) -> WorldMeshParts& {
         return blocks[static_cast<size_t>(BlockIndex(z) * kBlocksPerSide + BlockIndex(x))];
     };
-    WorldMeshes meshes(world_);
+    WorldMeshes meshes(world);
     meshes.AddGround([&](float x, float z) -> WorldMeshParts& { return blockAt(x, z); });
-    for (const Building& b : world_.Buildings()) meshes.AddBuilding(b, blockAt(b.parts[0].center.x, b.parts[0].center.z));
-    for (const Hill& h : world_.Hills()) meshes.AddHill(h, blockAt(h.peak.x, h.peak.z));
-    for (const Tree& t : world_.Trees()) meshes.AddTree(t, blockAt(t.base.x, t.base.z));
-    for (const Street& s : world_.Streets()) {
+    for (const Building& b : world.Buildings()) meshes.AddBuilding(b, blockAt(b.parts[0].center.x, b.parts[0].center.z));
+    for (const Hill& h : world.Hills()) meshes.AddHill(h, blockAt(h.peak.x, h.peak.z));
+    for (const Tree& t : world.Trees()) meshes.AddTree(t, blockAt(t.base.x, t.base.z));
+    for (const Street& s : world.Streets()) {
         Vector2 mid = (s.from + s.to) * 0.5f;
         meshes.AddStreet(s, blockAt(mid.x, mid.y));
     }
-    for (const Runway& r : world_.Runways()) meshes.AddRunway(r, blockAt(r.center.x, r.center.z));
-    for (const Bridge& b : world_.Bridges()) meshes.AddBridge(b, blockAt(b.center.x, b.center.z));
+    for (const Runway& r : world.Runways()) meshes.AddRunway(r, blockAt(r.center.x, r.center.z));
+    for (const Bridge& b : world.Bridges()) meshes.AddBridge(b, blockAt(b.center.x, b.center.z));
+    std::vector<BlockMeshes> out(blocks.size());
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        if (!blocks[i].solid.empty()) out[i].solid = MeshBuilders::Merge(blocks[i].solid);
+        if (!blocks[i].water.empty()) out[i].water = MeshBuilders::Merge(blocks[i].water);
+    }
+    return out;
+}
 
+/// The game's own city is merged once per process: a restart or the next mission reuses
+/// the meshes (they never change once built) instead of merging them again.
+const std::vector<BlockMeshes>& BlocksOf(const WorldLayout& world, std::vector<BlockMeshes>& scratch) {
+    if (&world == &WorldLayout::City()) {
+        static const std::vector<BlockMeshes> city = MergeBlocks(world);
+        return city;
+    }
+    scratch = MergeBlocks(world);
+    return scratch;
+}
+
+}  // namespace
+
+void WorldBuilder::BuildBlocks(GameObject* root, WorldBuildStats& stats) {
+    std::vector<BlockMeshes> scratch;
+    const std::vector<BlockMeshes>& blocks = BlocksOf(world_, scratch);
     for (int j = 0; j < kBlocksPerSide; ++j) {
         for (int i = 0; i < kBlocksPerSide; ++i) {
-            WorldMeshParts& parts = blocks[static_cast<size_t>(j * kBlocksPerSide + i)];
-            if (parts.solid.empty() && parts.water.empty()) continue;
+            const BlockMeshes& meshes = blocks[static_cast<size_t>(j * kBlocksPerSide + i)];
+            if (!meshes.solid && !meshes.water) continue;
             GameObject* block = GameObject::Create("Block " + std::to_string(i) + "," + std::to_string(j), root);
             ++stats.blocks;
-            if (!parts.solid.empty()) {
-                auto mesh = MeshBuilders::Merge(parts.solid);
-                mesh->SetName(block->Name());
-                stats.triangles += mesh->TriangleCount();
-                block->AddComponent<MeshRenderer>(mesh, opaque_);
+            if (meshes.solid) {
+                stats.triangles += meshes.solid->TriangleCount();
+                block->AddComponent<MeshRenderer>(meshes.solid, opaque_);
                 ++stats.renderers;
             }
-            if (!parts.water.empty()) {
+            if (meshes.water) {
                 GameObject* surface = GameObject::Create("Water surface", block);
-                auto mesh = MeshBuilders::Merge(parts.water);
-                stats.triangles += mesh->TriangleCount();
-                auto* renderer = surface->AddComponent<MeshRenderer>(mesh, water_);
+                stats.triangles += meshes.water->TriangleCount();
+                auto* renderer = surface->AddComponent<MeshRenderer>(meshes.water, water_);
                 renderer->SetCastShadows(false);
                 ++stats.renderers;
             }
@@ -90,40 +120,62 @@ void WorldBuilder::BuildBlocks(GameObject* root, WorldBuildStats& stats) {
 }
 
 void WorldBuilder::BuildGroundColliders(GameObject* root, WorldBuildStats& stats) {
-    // Runs of equal cells along each row of the grid become one box each: land is solid
-    // (touching it outside an airfield is a crash), water is a trigger down to the sea bed.
+    // Equal cells merge into rectangles: runs along each row, then runs that repeat on the
+    // rows above. Land is solid (touching it outside an airfield is a crash), water a
+    // trigger down to the sea bed.
     GameObject* land = GameObject::Create("Ground", root);
     GameObject* water = GameObject::Create("Water", root);
     water->SetTag(kWaterTag);
-    const float cell = WorldLayout::kCellSize;
+    enum Kind { kLand, kWater, kAirfield };
+    auto kindAt = [&](int i, int j) {
+        Ground g = world_.CellGround(i, j);
+        return g == Ground::Water ? kWater : g == Ground::Airfield ? kAirfield : kLand;
+    };
+    struct Run {
+        int i0, i1, j0, j1;
+        Kind kind;
+    };
+    std::vector<Run> open, done;
     for (int j = 0; j < WorldLayout::kCells; ++j) {
-        int i = 0;
-        while (i < WorldLayout::kCells) {
-            Ground g = world_.CellGround(i, j);
-            bool isWater = g == Ground::Water;
-            bool isAirfield = g == Ground::Airfield;
+        std::vector<Run> row;
+        for (int i = 0; i < WorldLayout::kCells;) {
+            Kind k = kindAt(i, j);
             int end = i + 1;
-            while (end < WorldLayout::kCells) {
-                Ground n = world_.CellGround(end, j);
-                if ((n == Ground::Water) != isWater || (n == Ground::Airfield) != isAirfield) break;
-                ++end;
-            }
-            float x0 = WorldLayout::CellMinX(i), x1 = WorldLayout::CellMinX(end);
-            float zc = WorldLayout::CellMinZ(j) + cell * 0.5f;
-            float width = x1 - x0;
-            if (isWater) {
-                float depth = WorldLayout::kWaterY - WorldLayout::kSeabedY;
-                AddBox(water, {(x0 + x1) * 0.5f, WorldLayout::kSeabedY + depth * 0.5f, zc}, {width, depth, cell}, true);
-                AddBox(land, {(x0 + x1) * 0.5f, WorldLayout::kSeabedY - kGroundDepth * 0.5f, zc},
-                       {width, kGroundDepth, cell});
-                ++stats.waterTriggers;
-                ++stats.solidColliders;
-            } else if (!isAirfield) {
-                AddBox(land, {(x0 + x1) * 0.5f, WorldLayout::kLandY - kGroundDepth * 0.5f, zc},
-                       {width, kGroundDepth, cell});
-                ++stats.solidColliders;
-            }
+            while (end < WorldLayout::kCells && kindAt(end, j) == k) ++end;
+            row.push_back({i, end, j, j + 1, k});
             i = end;
+        }
+        std::vector<Run> next;
+        for (Run& r : row) {
+            auto same = std::find_if(open.begin(), open.end(), [&](const Run& o) {
+                return o.i0 == r.i0 && o.i1 == r.i1 && o.kind == r.kind && o.j1 == j;
+            });
+            if (same != open.end()) {
+                same->j1 = j + 1;
+                next.push_back(*same);
+                open.erase(same);
+            } else {
+                next.push_back(r);
+            }
+        }
+        done.insert(done.end(), open.begin(), open.end());
+        open = std::move(next);
+    }
+    done.insert(done.end(), open.begin(), open.end());
+    for (const Run& r : done) {
+        float x0 = WorldLayout::CellMinX(r.i0), x1 = WorldLayout::CellMinX(r.i1);
+        float z0 = WorldLayout::CellMinZ(r.j0), z1 = WorldLayout::CellMinZ(r.j1);
+        Vector3 mid{(x0 + x1) * 0.5f, 0.0f, (z0 + z1) * 0.5f};
+        Vector3 size{x1 - x0, kGroundDepth, z1 - z0};
+        if (r.kind == kWater) {
+            float depth = WorldLayout::kWaterY - WorldLayout::kSeabedY;
+            AddBox(water, {mid.x, WorldLayout::kSeabedY + depth * 0.5f, mid.z}, {size.x, depth, size.z}, true);
+            AddBox(land, {mid.x, WorldLayout::kSeabedY - kGroundDepth * 0.5f, mid.z}, size);
+            ++stats.waterTriggers;
+            ++stats.solidColliders;
+        } else if (r.kind == kLand) {
+            AddBox(land, {mid.x, WorldLayout::kLandY - kGroundDepth * 0.5f, mid.z}, size);
+            ++stats.solidColliders;
         }
     }
     // The airfields' paving and the hospital's roof deck are safe to roll on.
@@ -147,10 +199,28 @@ void WorldBuilder::BuildSolidColliders(GameObject* root, WorldBuildStats& stats)
     GameObject* solids = GameObject::Create("Solids", root);
     auto holderAt = [&](float x, float z) {
         GameObject*& h = holders[static_cast<size_t>(BlockIndex(z) * kBlocksPerSide + BlockIndex(x))];
-        if (!h) h = GameObject::Create("Solids " + std::to_string(BlockIndex(x)) + "," + std::to_string(BlockIndex(z)), solids);
+        if (!h) {
+            h = GameObject::Create("Solids " + std::to_string(BlockIndex(x)) + "," + std::to_string(BlockIndex(z)), solids);
+        }
         return h;
     };
-    for (const Building& b : world_.Buildings()) {
+    const auto& buildings = world_.Buildings();
+    for (size_t n = 0; n < buildings.size(); ++n) {
+        const Building& b = buildings[n];
+        if (b.style == BuildingStyle::House) {
+            // The houses of one lot share one box: nobody flies between garden fences, and
+            // every static box costs the physics world a little on every step.
+            Vector3 lo = b.parts[0].Min(), hi = b.parts[0].Max();
+            while (n + 1 < buildings.size() && buildings[n + 1].style == BuildingStyle::House &&
+                   (buildings[n + 1].parts[0].center - b.parts[0].center).Magnitude() < kLotReach) {
+                const Box& next = buildings[++n].parts[0];
+                lo = {std::min(lo.x, next.Min().x), std::min(lo.y, next.Min().y), std::min(lo.z, next.Min().z)};
+                hi = {std::max(hi.x, next.Max().x), std::max(hi.y, next.Max().y), std::max(hi.z, next.Max().z)};
+            }
+            AddBox(holderAt(b.parts[0].center.x, b.parts[0].center.z), (lo + hi) * 0.5f, hi - lo);
+            ++stats.solidColliders;
+            continue;
+        }
         for (int k = 0; k < b.partCount; ++k) {
             const Box& part = b.parts[static_cast<size_t>(k)];
             AddBox(holderAt(part.center.x, part.center.z), part.center, part.size);

@@ -40,7 +40,23 @@ TEST_F(WorldBuilderTest, TheCityDrawsInAFewMergedMeshes) {
     EXPECT_EQ(renderers, stats_.renderers);
     EXPECT_LE(stats_.renderers, 128);
     EXPECT_GT(stats_.triangles, 100000);
-    EXPECT_GT(stats_.solidColliders, static_cast<int>(WorldLayout::City().Buildings().size()));
+    EXPECT_GT(stats_.solidColliders, 1000);
+}
+
+TEST_F(WorldBuilderTest, EveryBuildingIsSolidToItsRoof) {
+    const auto& buildings = WorldLayout::City().Buildings();
+    for (size_t n = 0; n < buildings.size(); n += 7) {
+        const Building& b = buildings[n];
+        const Box& top = b.parts[static_cast<size_t>(b.partCount - 1)];
+        float y = 0.0f;
+        TagBelow(top.center.x, top.center.z, 600.0f, &y);
+        // Houses share a box with their lot, as tall as its tallest house; the hospital
+        // carries its roof deck and a pier its bridge.
+        EXPECT_GE(y, b.Top() - 0.01f) << n;
+        if (b.style != BuildingStyle::House) {
+            EXPECT_LE(y, b.Top() + 3.5f) << n;
+        }
+    }
 }
 
 TEST_F(WorldBuilderTest, WhatTheAircraftTouchesIsTaggedByWhatItMeans) {
