@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include "client/client.h"
 #include "platform/camera.h"
 #include "platform/game_object.h"
@@ -72,6 +74,17 @@ MATCHER_P2(NearColor, expected, tolerance, "") {
 
 bool HaveDisplay() { return std::getenv("DISPLAY") != nullptr; }
 bool HaveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+// How to start the game: straight on the display, under its own Xvfb, or "-" when neither
+// can be had. Tests run side by side, and `xvfb-run -a` alone can hand two of them the same
+// server number, so each starts its search at a number of its own.
+std::string DisplayWrap(const std::string& screen) {
+    if (HaveDisplay()) return "";
+    if (!HaveXvfbRun()) return "-";
+    static int runs = 0;
+    const int first = 200 + static_cast<int>((getpid() * 13 + runs++ * 101) % 3000);
+    return "xvfb-run -a -n " + std::to_string(first) + " -s '-screen 0 " + screen + "' ";
+}
 
 GameObject* UnlitBox(const std::string& name, Vector3 at, Vector3 size, Color c, int layer = 0) {
     GameObject* go = GameObject::Create(name);
@@ -203,7 +216,7 @@ TEST_F(ClientDrawTest, SkyAndLightingGiveAShadedPicture) {
 
 // The game itself, started as a player would, under a display (Xvfb when there is none).
 TEST(ClientBinaryTest, GameWritesANonBlankScreenshot) {
-    const std::string wrap = HaveDisplay() ? "" : HaveXvfbRun() ? "xvfb-run -a -s '-screen 0 640x360x24' " : "-";
+    const std::string wrap = DisplayWrap("640x360x24");
     if (wrap == "-") GTEST_SKIP() << "no display and no xvfb-run";
     const auto dir = MakeTempDir("bv_client_bin");
     const auto shot = dir / "game.png";
@@ -218,7 +231,7 @@ TEST(ClientBinaryTest, GameWritesANonBlankScreenshot) {
 }
 
 TEST(ClientBinaryTest, ScreenshotIntoMissingFolderFailsClearly) {
-    const std::string wrap = HaveDisplay() ? "" : HaveXvfbRun() ? "xvfb-run -a " : "-";
+    const std::string wrap = DisplayWrap("320x180x24");
     if (wrap == "-") GTEST_SKIP() << "no display and no xvfb-run";
     const auto dir = MakeTempDir("bv_client_bad");
     const std::string cmd = wrap + "'" BV_GAME_BINARY "' --size 320x180 --frames 2 --data-dir '" +
