@@ -5,6 +5,8 @@
 
 #include "mission/game_manager.h"
 #include "platform/application.h"
+#include "platform/prefs.h"
+#include "state/saved_keys.h"
 #include "scenes/gameplay_parts.h"
 #include "scenes/ui_kit.h"
 
@@ -34,6 +36,14 @@ GameObject* Card(GameObject* canvas, const char* name, Vector2 size, const char*
     return card->GetGameObject();
 }
 
+/// The level being played, in the corner of a panel's title band. Every load of the
+/// gameplay scene builds the panels again, so it always names the level flown.
+void LevelTag(GameObject* card) {
+    int level = Prefs::GetInt(keys::kCurrentLevel, 1);
+    Label("Level", card, {kTopLeft, {24.0f, -30.0f}, {220.0f, 60.0f}}, "LEVEL " + std::to_string(level), 34, pal::kText,
+          TextAnchor::MiddleLeft, true);
+}
+
 Ref<Text> RewardRow(GameObject* card, float y, const char* caption, const char* value) {
     Label(std::string(caption) + " Caption", card, {kTop, {-170.0f, y}, {420.0f, 60.0f}}, caption, 38, pal::kDim,
           TextAnchor::MiddleLeft, true);
@@ -44,6 +54,7 @@ Ref<Text> RewardRow(GameObject* card, float y, const char* caption, const char* 
 void MissionComplete(GameManager& gm, GameObject* canvas) {
     GameObject* layer = nullptr;
     GameObject* card = Card(canvas, "Mission Complete", {1120.0f, 800.0f}, "MISSION COMPLETE", pal::kGood, &layer);
+    LevelTag(card);
     // Three alternative star displays: one, two and three lit stars; only one is shown.
     for (int n = 1; n <= 3; ++n) {
         GameObject* display = Rect(std::to_string(n) + " Stars", card, {kTop, {0.0f, -150.0f}, {600.0f, 170.0f}});
@@ -58,8 +69,8 @@ void MissionComplete(GameManager& gm, GameObject* canvas) {
     }
     gm.time_reward = RewardRow(card, -370.0f, "TIME BONUS", "0");
     gm.level_reward = RewardRow(card, -440.0f, "LEVEL REWARD", "6000");
-    Panel("Rule", card, {kTop, {0.0f, -488.0f}, {760.0f, 4.0f}}, pal::kDim);
-    gm.total_coins = RewardRow(card, -530.0f, "TOTAL", "0");
+    Panel("Rule", card, {kTop, {0.0f, -496.0f}, {760.0f, 4.0f}}, pal::kDim);
+    gm.total_coins = RewardRow(card, -540.0f, "TOTAL", "0");
     MakeButton("Home", card, {kBottom, {-330.0f, 40.0f}, {260.0f, 110.0f}}, "HOME", pal::kPanelLight, nullptr);
     MakeButton("Restart", card, {kBottom, {0.0f, 40.0f}, {260.0f, 110.0f}}, "RETRY", pal::kPanelLight, nullptr);
     MakeButton("Next", card, {kBottom, {330.0f, 40.0f}, {260.0f, 110.0f}}, "NEXT", pal::kGood, nullptr);
@@ -69,6 +80,7 @@ void MissionComplete(GameManager& gm, GameObject* canvas) {
 void MissionFailed(GameManager& gm, GameObject* canvas) {
     GameObject* layer = nullptr;
     GameObject* card = Card(canvas, "Mission Failed", {1000.0f, 600.0f}, "MISSION FAILED", pal::kBad, &layer);
+    LevelTag(card);
     Label("Message", card, {kCenter, {0.0f, 40.0f}, {860.0f, 160.0f}}, "Oops! Better luck next time Cap.", 42,
           pal::kText, TextAnchor::MiddleCenter, true);
     MakeButton("Home", card, {kBottom, {-180.0f, 50.0f}, {300.0f, 110.0f}}, "HOME", pal::kPanelLight, nullptr);

@@ -180,8 +180,13 @@ void GateEvents::OnEnable() {
 }
 
 void GateEvents::OnDisable() {
+    // Only the aircraft hides the trigger by itself; hiding the whole gate (the chain does
+    // that to members not reached yet) closes nothing.
     FlightCheckpoint* g = gate.Get();
-    if (onTrigger && g && g->CurrentState() == FlightCheckpoint::State::Active) g->SetNextState(false);
+    GameObject* gateObject = g ? g->GetGameObject() : nullptr;
+    if (onTrigger && g && gateObject->ActiveInHierarchy() && g->CurrentState() == FlightCheckpoint::State::Active) {
+        g->SetNextState(false);
+    }
 }
 
 void RouteFollower::Start() {

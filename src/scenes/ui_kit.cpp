@@ -120,7 +120,8 @@ std::shared_ptr<Texture> Star() {
         for (int i = 0; i < 10; ++i) {
             float r = i % 2 == 0 ? 0.96f : 0.42f;
             float a = static_cast<float>(i) * kPi / 5.0f;
-            c.push_back({r * std::sin(a), r * std::cos(a)});
+            // Rows run top to bottom, so up on screen is -v.
+            c.push_back({r * std::sin(a), -r * std::cos(a)});
         }
         return c;
     }();
@@ -142,7 +143,7 @@ std::shared_ptr<Texture> Arrow() {
 
 std::shared_ptr<Texture> ArrowDown() {
     // Rows run top to bottom, so a larger v is lower on screen.
-    static auto t = Picture(64, [](float u, float v) { return v <= 0.8f && std::fabs(u) <= (0.8f + v) * 0.55f; });
+    static auto t = Picture(64, [](float u, float v) { return v >= -0.8f && std::fabs(u) <= (0.8f - v) * 0.55f; });
     return t;
 }
 

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "mission/check_point.h"
+#include "mission/game_manager.h"
+#include "mission/mission_data.h"
+#include "mission/park_plane.h"
+#include "platform/ai_pilot.h"
+#include "platform/animated_text.h"
+#include "platform/audio_clip.h"
+#include "platform/chase_camera.h"
+#include "platform/flight_controller.h"
+#include "platform/minimap.h"
+#include "platform/particle_system.h"
+#include "platform/pilot_input.h"
+#include "platform/ui_canvas.h"
+#include "platform/ui_image.h"
+#include "platform/ui_text.h"
+#include "scenes/aircraft_templates.h"
+#include "scenes/build_list.h"
+#include "scenes/mission_run.h"
+#include "scenes/mission_templates.h"
+#include "state/scene_list.h"
+#include "support/engine_fixture.h"
+
+namespace bv::scenes {
+namespace {
+
+class GameplaySceneTest : public test::EngineTest {
+protected:
+    GameManager& Start(int level, int aircraft) {
+        engine_->SetBuildList(BuildList());
+        StartMission(*engine_, level, aircraft);
+        Frames(3);
+        GameManager* gm = GameManager::Instance.Get();
+        EXPECT_NE(gm, nullptr);
+        return *gm;
+    }
+};
+
+TEST_F(GameplaySceneTest, TheBuildListHasTheSplashAndTheGameplaySceneByIndexAndName) {
+    auto list = BuildList();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].index, scenes_list::kSplashIndex);
+    EXPECT_EQ(list[1].index, scenes_list::kGameplayIndex);
+    EXPECT_EQ(list[1].name, scenes_list::kGameplayName);
+    // The splash hands over to the gameplay scene by name.
+    engine_->SetBuildList(list);
+    engine_->LoadScene(0);
+    RunSeconds(2.5);
+    EXPECT_NE(GameManager::Instance.Get(), nullptr);
+}
+
+TEST_F(GameplaySceneTest, EveryFieldTheControllerReadsIsWiredToARealObject) {
+    GameManager& gm = Start(3, 2);
+    EXPECT_EQ(gm.Player.size(), 10u);
+    EXPECT_EQ(gm.Missions.size(), 36u);
+    const Ref<GameObject>* objects[] = {&gm.GamePlay,    &gm.MC_Panel,     &gm.MF_Panel,         &gm.RateUsPopUP,
+                                        &gm.LoadingAdvert, &gm.Loading,    &gm.QuitPanel,        &gm.PausePanel,
+                                        &gm.MiniMap,     &gm.InstructionText, &gm.AltiTag,      &gm.Brake_Btn,
+                                        &gm.DistanceText, &gm.SpeedTag,    &gm.HealthBar,        &gm.MainCamera,
+                                        &gm.NextMissionDescriptions, &gm.TiltControls, &gm.JoyStickControls,
+                                        &gm.TiltTick,    &gm.Jtick,        &gm.CurrentPlane,     &gm.water_splash,
+                                        &gm.joy_stick,   &gm.thunder_storm, &gm.box_btn,         &gm.level_select};
+    for (const Ref<GameObject>* o : objects) EXPECT_TRUE(*o) << "field " << (o - objects[0]);
+    for (const auto& s : gm.Stars) EXPECT_TRUE(s);
+    for (const auto& a : gm.TutorialArrows) EXPECT_TRUE(a);
+    for (const auto& r : gm.rain) EXPECT_TRUE(r);
+    EXPECT_TRUE(gm.WaterSplash);
+    EXPECT_TRUE(gm.source);
+    for (const auto& clip : {gm.button_sound, gm.WinSound, gm.FailSound, gm.CrashSound, gm.WaterSound}) {
+        ASSERT_TRUE(clip);
+        EXPECT_TRUE(clip->HasSamples());
+    }
+    EXPECT_TRUE(gm.fill_Image && gm.AltiTudeFillImg && gm.SpeedFillImg && gm.FuelConter && gm.Altitude &&
+                gm.SpeedText && gm.throttle && gm.time_reward && gm.level_reward && gm.total_coins && gm.timer_txt);
+
+    // The children the controller reaches by position.
+    GameObject* map = gm.MiniMap.Get();
+    EXPECT_NE(map->Child(0)->GetComponent<Minimap>(), nullptr);
+    EXPECT_NE(map->Child(1)->GetComponent<Canvas>(), nullptr);
+    EXPECT_NE(gm.InstructionText->Child(0)->GetComponent<AnimatedText>(), nullptr);
+    EXPECT_NE(gm.InstructionText->Child(1)->Child(0), nullptr);
+    EXPECT_NE(gm.NextMissionDescriptions->Child(0)->GetComponent<AnimatedText>(), nullptr);
+    EXPECT_NE(gm.DistanceText->Child(1)->GetComponent<Text>(), nullptr);
+    EXPECT_NE(gm.HealthBar->Child(0)->GetComponent<Image>(), nullptr);
+    EXPECT_NE(gm.HealthBar->Child(1)->GetComponent<Text>(), nullptr);
+    EXPECT_NE(gm.MainCamera->GetComponent<ChaseCamera>(), nullptr);
+
+    // The scene objects found by tag, and the chosen aircraft at the spawn point.
+    for (const char* tag : {"water_splash", "player_cam", "box"}) EXPECT_NE(GameObject::FindWithTag(tag), nullptr) << tag;
+    EXPECT_EQ(gm.CurrentPlane->Name(), AircraftList()[2].name);
+    EXPECT_EQ(gm.GetCurrentLevelNumber(), 3);
+    // Panels start hidden, the HUD shown, the opening message up.
+    EXPECT_TRUE(gm.GamePlay->ActiveSelf());
+    for (auto* p : {&gm.MC_Panel, &gm.MF_Panel, &gm.PausePanel, &gm.QuitPanel, &gm.Loading}) EXPECT_FALSE((*p)->ActiveSelf());
+    EXPECT_TRUE(gm.InstructionText->ActiveSelf());
+    EXPECT_FALSE(gm.thunder_storm->ActiveSelf());
+}
+
+TEST_F(GameplaySceneTest, StormLevelsShowTheStormAndAllThreeRains) {
+    GameManager& gm = Start(17, 0);
+    EXPECT_TRUE(gm.thunder_storm->ActiveSelf());
+    for (const auto& r : gm.rain) EXPECT_TRUE(r->ActiveSelf());
+    RunSeconds(1.0);
+    int drops = 0;
+    for (const auto& r : gm.rain) drops += r->GetComponent<ParticleSystem>()->ParticleCount();
+    EXPECT_GT(drops, 100);
+}
+
+}  // namespace
+}  // namespace bv::scenes
