@@ -122,9 +122,11 @@ GameObject* CargoBox() {
     GameObject* box = GameObject::Create("Supply Box");
     box->SetTag(kBoxTag);
     auto mat = Material::Create(ShaderKind::Lit, Color::Rgb8(170, 120, 60));
-    box->AddComponent<MeshRenderer>(MeshBuilders::Box({2.4f, 1.6f, 2.4f}), mat);
+    // Small enough to ride inside the fuselage until it is dropped.
+    const Vector3 size{1.1f, 0.8f, 1.4f};
+    box->AddComponent<MeshRenderer>(MeshBuilders::Box(size), mat);
     auto* collider = box->AddComponent<BoxCollider>();
-    collider->SetSize({2.4f, 1.6f, 2.4f});
+    collider->SetSize(size);
     collider->SetIsTrigger(true);
     auto* body = box->AddComponent<Rigidbody>();
     body->SetMass(200.0f);

@@ -59,10 +59,10 @@ public:
     void OnDisable() override;
 };
 
-/// Keeps the cargo box under the aircraft's belly until it is dropped (no longer kinematic).
+/// Keeps the cargo box in the aircraft's hold until it is dropped (no longer kinematic).
 class BoxCarrier : public Behaviour {
 public:
-    Vector3 offset{0.0f, -2.6f, 0.0f};
+    Vector3 offset{0.0f, 0.2f, -0.5f};
     void LateUpdate() override;
 };
 
