@@ -7,6 +7,7 @@
 #include "mission/check_point.h"
 #include "mission/mission_data.h"
 #include "mission/mission_format.h"
+#include "mission/mission_levels.h"
 #include "mission/mission_services.h"
 #include "mission/park_plane.h"
 #include "platform/audio_source.h"
@@ -54,6 +55,17 @@ int ClampedIndex(int index, size_t count, std::string_view what) {
     return clamped;
 }
 
+/// A bad save flies the nearest real level, so its number, rewards and unlock all agree
+/// with the mission that is flown (and no arithmetic on it can overflow).
+int ClampedLevel(int level) {
+    int clamped = std::clamp(level, mission::kFirstLevel, mission::kLastLevel);
+    if (clamped != level) {
+        Log::Error("level " + std::to_string(level) + " is out of range; using " +
+                   std::to_string(clamped));
+    }
+    return clamped;
+}
+
 }  // namespace
 
 void GameManager::Awake() {
@@ -83,7 +95,7 @@ void GameManager::Start() {
         ShowOrHide(thunder_storm, true);
         for (const auto& r : rain) ShowOrHide(r, true);
     }
-    CurrentLevelNumber = Prefs::GetInt(keys::kCurrentLevel, kMissionChoiceDefault);
+    CurrentLevelNumber = ClampedLevel(Prefs::GetInt(keys::kCurrentLevel, kMissionChoiceDefault));
     // The ring count is shared by every chain and outlives the scene; a mission without a
     // chain of its own must not inherit the last mission's count, or its first ring would
     // go unpraised.

@@ -206,6 +206,8 @@ private:
     void CreateMission();
     void CreatePlane();
     void StartFuelTick();
+    /// The gauge's fill once this tick has been taken off.
+    float FuelAfterTick(float fill) const;
     void ResetPlaneInput();
     void ImmobilizePlane();
     void SetCameraFollowing(bool on);
@@ -223,6 +225,9 @@ private:
     int LevelTime = 0;
     /// Fuel gauge drop per tick.
     float ValueToMinus = 0.0f;
+    /// The gauge's fill and the ticks of the budget when the fuel tick started.
+    float fuelStartFill_ = 1.0f;
+    int fuelBudget_ = 0;
     /// While set, the camera eases upright every frame (after a crash).
     bool ResetCamera = false;
     /// The low-fuel warning has been given.

@@ -80,10 +80,19 @@ void GameManager::DistanceCalculator() {
 void GameManager::StartFuelTick() {
     // Levels without a fuel budget fly on a full gauge: no tick runs there.
     if (LevelTime <= 0) return;
-    float startFill = fill_Image ? fill_Image->FillAmount() : 1.0f;
-    ValueToMinus = startFill / static_cast<float>(LevelTime);
+    fuelStartFill_ = fill_Image ? fill_Image->FillAmount() : 1.0f;
+    fuelBudget_ = LevelTime;
+    ValueToMinus = fuelStartFill_ / static_cast<float>(LevelTime);
     CancelInvoke(&GameManager::Timer_Start);
     InvokeRepeating(&GameManager::Timer_Start, kFuelTickPeriod, kFuelTickPeriod);
+}
+
+float GameManager::FuelAfterTick(float fill) const {
+    // Each tick takes `ValueToMinus` off. Summed tick by tick in floats the gauge would sit
+    // a hair above 0.2 (or 0) when that share of the budget is left, and warn and rate a
+    // tick late; the fill is worked out from the ticks left instead, which is the same drop.
+    if (fuelBudget_ <= 0) return fill - ValueToMinus;
+    return static_cast<float>(static_cast<double>(fuelStartFill_) * LevelTime / fuelBudget_);
 }
 
 void GameManager::Timer_Start() {
@@ -97,7 +106,7 @@ void GameManager::Timer_Start() {
     }
     LevelTime -= 1;
     if (!gauge) return;
-    gauge->SetFillAmount(gauge->FillAmount() - ValueToMinus);
+    gauge->SetFillAmount(FuelAfterTick(gauge->FillAmount()));
     float fill = gauge->FillAmount();
     SetText(FuelConter, mission::FormatWhole(fill * 100.0f));
     if (fill > kLowFuel) {

@@ -7,12 +7,13 @@ namespace bv::mission {
 
 std::string FormatWhole(float value) {
     if (!std::isfinite(value)) return "00";
-    long long whole = std::llround(static_cast<double>(value));
-    char buf[32];
-    if (whole < 0) {
-        std::snprintf(buf, sizeof buf, "-%02lld", -whole);
+    // Rounded in doubles: a runaway reading (far beyond any whole-number type) still prints.
+    double whole = std::round(static_cast<double>(value));
+    char buf[64];
+    if (whole < 0.0) {
+        std::snprintf(buf, sizeof buf, "-%02.0f", -whole);
     } else {
-        std::snprintf(buf, sizeof buf, "%02lld", whole);
+        std::snprintf(buf, sizeof buf, "%02.0f", whole + 0.0);
     }
     return buf;
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
+
 #include "mission/check_point.h"
 #include "mission/mission_fixture.h"
 #include "mission/park_plane.h"
@@ -64,20 +67,28 @@ TEST_F(Start, TheMissionsChainIsHandedToTheAircraft) {
 TEST_F(Start, SavedNumbersOutsideTheListsPickTheNearestTemplate) {
     const struct {
         int level, playerNo;
-        const char* mission;
+        int flown;
         int plane;
     } cases[] = {
-        {99, 42, "Mission 36", 9},
-        {0, -1, "Mission 1", 0},
-        {-5, 10, "Mission 1", 9},
+        {99, 42, 36, 9},
+        {0, -1, 1, 0},
+        {-5, 10, 1, 9},
+        {INT_MIN, INT_MIN, 1, 0},
+        {INT_MAX, INT_MAX, 36, 9},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.mission);
+        SCOPED_TRACE(c.level);
         Fresh();
         GameManager& gm = StartLevel(c.level, c.playerNo);
-        EXPECT_EQ(gm.GetCurrentMission()->Name(), c.mission);
+        EXPECT_EQ(gm.GetCurrentMission()->Name(), "Mission " + std::to_string(c.flown));
+        // The level number agrees with the mission flown, so its pay and unlock do too.
+        EXPECT_EQ(gm.GetCurrentLevelNumber(), c.flown);
         EXPECT_EQ(planesMade_[c.plane], 1);
         EXPECT_EQ(log_->CountContaining("out of range"), 2);
+        Prefs::SetInt(keys::kLevelUnlocked, 1);
+        gm.Mission_Complete();
+        RunSeconds(2.1);
+        EXPECT_EQ(Prefs::GetInt(keys::kLevelUnlocked, 0), c.flown + 1);
     }
 }
 
@@ -179,6 +190,18 @@ TEST_F(Start, TheBackKeyResumesAPauseOpensTheQuitDialogAndLeavesPanelsAlone) {
     back();
     EXPECT_FALSE(Shown(gm.QuitPanel));
     EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
+}
+
+TEST_F(Start, AResumeInsideTheHalfSecondLeavesTheGameRunning) {
+    GameManager& gm = StartLevel(2);
+    gm.Pause_Resume();
+    RunSeconds(0.2);
+    gm.Pause_Resume();
+    EXPECT_FALSE(Shown(gm.PausePanel));
+    // The freeze that was pending when the panel closed never lands.
+    RunSeconds(1.0);
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(AudioListener::volume, 1.0f);
 }
 
 }  // namespace

@@ -35,9 +35,13 @@ TEST_F(Instruments, FuelEmptiesWithTheBudgetWarnsOnceAndThenKillsTheEngine) {
     EXPECT_NEAR(gauge.FillAmount(), 149.0f / 150.0f, 1e-5f);
     EXPECT_EQ(gm.FuelConter->GetText(), "99");
 
-    // The gauge reaches 0.2 at tick 120 (give or take the rounding of the steps).
-    while (gauge.FillAmount() > 0.2f + 1e-4f) RunSeconds(kTick);
+    // A fifth of the budget left is a gauge at 0.2 exactly: tick 120 warns, 119 does not.
+    while (gm.GetLevelTime() > 31) RunSeconds(kTick);
+    EXPECT_GT(gauge.FillAmount(), 0.2f);
+    EXPECT_NE(Banner(), kOutOfFuel);
     RunSeconds(kTick);
+    EXPECT_EQ(gm.GetLevelTime(), 30);
+    EXPECT_FLOAT_EQ(gauge.FillAmount(), 0.2f);
     EXPECT_EQ(Banner(), kOutOfFuel);
     EXPECT_TRUE(BannerShown());
     EXPECT_EQ(gauge.GetColor(), (Color{1.0f, 0.0f, 0.0f, 1.0f}));
@@ -48,7 +52,9 @@ TEST_F(Instruments, FuelEmptiesWithTheBudgetWarnsOnceAndThenKillsTheEngine) {
     EXPECT_FALSE(BannerShown()) << "the warning came again";
 
     while (gm.GetLevelTime() > 0) RunSeconds(kTick);
-    EXPECT_NEAR(gauge.FillAmount(), 0.0f, 1e-4f);
+    // Empty with the budget, not a hair above it.
+    EXPECT_EQ(gauge.FillAmount(), 0.0f);
+    EXPECT_EQ(gm.FuelConter->GetText(), "00");
     EXPECT_FALSE(Flight().Immobilized());
     RunSeconds(kTick);
     EXPECT_TRUE(Flight().Immobilized());

@@ -92,7 +92,8 @@ TEST_F(Outcome, StarsFollowTheGaugeOrTheEscortGap) {
         float maxDistance;
         int display;  // 0 one star, 1 two, 2 three
     } cases[] = {
-        {2, 0.2f, 0.0f, 1},   {2, 0.1f, 0.0f, 0},   {2, 0.21f, 0.0f, 2},
+        // Level 22 burns no fuel, so the gauge holds exactly what is set here.
+        {22, 0.2f, 0.0f, 1},  {22, 0.1f, 0.0f, 0},  {22, 0.21f, 0.0f, 2},
         {3, 0.0f, 0.0f, 2},   {6, 1.0f, 399.0f, 1}, {15, 0.0f, 120.0f, 2},
         {15, 1.0f, 400.0f, 0},
     };
@@ -135,6 +136,23 @@ TEST_F(Outcome, ABalanceAtTheTopOfTheRangeStaysThere) {
     gm.Mission_Complete();
     RunSeconds(2.1);
     EXPECT_EQ(Prefs::GetInt(keys::kCoins, 0), 2147483647);
+}
+
+TEST_F(Outcome, WithoutAdOrBannerManagersMissionsStillEndAndPay) {
+    withAds_ = false;
+    GameManager& won = StartLevel(2);
+    won.Mission_Complete();
+    RunSeconds(2.1);
+    EXPECT_TRUE(Shown(won.MC_Panel));
+    EXPECT_EQ(Prefs::GetInt(keys::kCoins, 0), 6000 + won.GetTotal());
+    EXPECT_EQ(Prefs::GetInt(keys::kLevelUnlocked, 0), 3);
+
+    Fresh();
+    GameManager& lost = StartLevel(4);
+    Park().SolidContact(Tagged("Tower", "Untagged"));
+    RunSeconds(4.1);
+    EXPECT_TRUE(Shown(lost.MF_Panel));
+    EXPECT_EQ(Banner(), "Oops! Better luck next time Cap.");
 }
 
 TEST_F(Outcome, WaterSinksTheAircraftAndFailsSixSecondsLater) {
