@@ -105,6 +105,7 @@ TEST_F(Outcome, StarsFollowTheGaugeOrTheEscortGap) {
         gm.Mission_Complete();
         RunSeconds(2.1);
         EXPECT_EQ(StarShown(), c.display) << "level " << c.level << " fuel " << c.fuel;
+        EXPECT_EQ(log_->Has("my current level"), c.level == 6) << "level " << c.level;
     }
 }
 
@@ -237,8 +238,12 @@ TEST_F(Outcome, APadTouchedTooFastCompletesOnceTheAircraftSlowsBelowTen) {
     EXPECT_LT(Body().Velocity().Magnitude(), 10.0f);
     EXPECT_GT(frames, 10);
     EXPECT_FALSE(volume->Enabled());
-    RunSeconds(2.1);
+    // Hitting something after the landing changes nothing.
+    Park().SolidContact(Tagged("Hangar", "Untagged"));
+    EXPECT_FALSE(Park().Fire->ActiveSelf());
+    RunSeconds(4.1);
     EXPECT_TRUE(Shown(gm.MC_Panel));
+    EXPECT_FALSE(Shown(gm.MF_Panel));
 }
 
 TEST_F(Outcome, LandingInTheExtraLevelOpensTheLevelChooserAndPaysNothing) {
