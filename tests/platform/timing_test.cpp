@@ -157,6 +157,64 @@ TEST_F(TimingTest, DeactivationStopsRoutinesButNotDelayedCalls) {
     EXPECT_EQ(t->onces, 1);
 }
 
+TEST_F(TimingTest, StoppingAndCancellingTouchOnlyWhatTheyName) {
+    Timers* a = MakeTimers();
+    Timers* b = MakeTimers();
+    std::vector<std::string> out;
+    RoutineHandle first = a->StartRoutine(a->GameClock(&out));
+    RoutineHandle second = a->StartRoutine(a->RealClock(&out));
+    RoutineHandle other = b->StartRoutine(b->GameClock(&out));
+    a->StopRoutine(first);
+    EXPECT_FALSE(first.IsRunning());
+    EXPECT_TRUE(second.IsRunning());
+    a->StopAllRoutines();
+    EXPECT_FALSE(second.IsRunning());
+    a->Invoke(&Timers::Once, 0.5f);
+    a->InvokeRepeating(&Timers::Tick, 0.5f, 0.5f);
+    b->Invoke(&Timers::Once, 0.5f);
+    a->CancelInvoke();  // every call of a, none of b
+    EXPECT_FALSE(a->IsInvoking());
+    EXPECT_TRUE(b->IsInvoking(&Timers::Once));
+    RunSeconds(1.5);
+    EXPECT_EQ(a->onces + a->ticks, 0);
+    EXPECT_EQ(b->onces, 1);
+    EXPECT_FALSE(other.IsRunning());  // b's own routine ran to its end
+    EXPECT_EQ(out, (std::vector<std::string>{"game:begin", "real:begin", "game:begin", "game:end"}));
+    // A stopped routine can be started again on the same behaviour.
+    a->StartRoutine(a->GameClock(&out));
+    RunSeconds(1.1);
+    EXPECT_EQ(out.back(), "game:end");
+}
+
+TEST_F(TimingTest, SceneLoadEndsRoutinesAndCallsOfTheOldSceneButNotOfSurvivors) {
+    std::vector<std::string> out;
+    Timers* left = nullptr;
+    Timers* kept = nullptr;
+    engine_->SetBuildList({{0, "first",
+                            [&](Scene&) {
+                                left = GameObject::Create("left")->AddComponent<Timers>();
+                                GameObject* survivor = GameObject::Create("kept");
+                                GameObject::DontDestroyOnLoad(survivor);
+                                kept = survivor->AddComponent<Timers>();
+                            }},
+                           {1, "second", [](Scene&) { GameObject::Create("second-root"); }}});
+    SceneManager::LoadScene(0);
+    Frames(1);
+    ASSERT_NE(left, nullptr);
+    left->StartRoutine(left->GameClock(&out));
+    left->InvokeRepeating(&Timers::Tick, 0.1f, 0.1f);
+    kept->StartRoutine(kept->RealClock(&out));
+    kept->InvokeRepeating(&Timers::Tick, 0.1f, 0.1f);
+    SceneManager::LoadScene(1);
+    RunSeconds(1.05);
+    ASSERT_NE(GameObject::Find("second-root"), nullptr);
+    EXPECT_EQ(GameObject::Find("left"), nullptr);
+    EXPECT_EQ(out, (std::vector<std::string>{"game:begin", "real:begin", "real:end"}));
+    EXPECT_GE(kept->ticks, 9);
+    EXPECT_EQ(engine_->Routines().Count(), 0u);
+    EXPECT_EQ(engine_->Invokes().PendingCount(), 1u);  // the survivor's repeating call
+}
+
 TEST_F(TimingTest, WaitUntilResumesWhenConditionHolds) {
     Timers* t = MakeTimers();
     bool ready = false;
