@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/game_object.h"
+#include "platform/prefs.h"
 #include "platform/routine.h"
 #include "support/engine_fixture.h"
 
@@ -164,6 +165,31 @@ TEST_F(LifecycleTest, FindByTagAndChildren) {
     a->SetLayer(40);
     EXPECT_EQ(a->Layer(), 0);
     EXPECT_EQ(log_->CountContaining("layer must be between 0 and 31"), 1);
+}
+
+// Writes settings from the frame step, a delayed call and its own destruction.
+class Saver : public Behaviour {
+public:
+    void Update() override { Prefs::SetInt("frame", Prefs::GetInt("frame", 0) + 1); }
+    void Later() { Prefs::SetFloat("later", 2.5f); }
+    void OnDestroy() override { Prefs::SetInt("gone", 1); }
+};
+
+TEST_F(LifecycleTest, SettingsWrittenInAFrameAreOnDiskWhenItEnds) {
+    auto onDisk = [&](const char* key) { return PrefsStore(dataDir_).GetInt(key, -1); };
+    Saver* s = GameObject::Create("saver")->AddComponent<Saver>();
+    s->Invoke(&Saver::Later, 0.06f);
+    Frames(1);
+    EXPECT_EQ(onDisk("frame"), 1);
+    Frames(2);
+    EXPECT_EQ(onDisk("frame"), 3);
+    EXPECT_EQ(PrefsStore(dataDir_).GetFloat("later", -1.0f), -1.0f);
+    Frames(1);  // the delayed call falls due in the fourth frame
+    EXPECT_EQ(PrefsStore(dataDir_).GetFloat("later", -1.0f), 2.5f);
+    GameObject::Destroy(s->GetGameObject());
+    Frames(1);
+    EXPECT_EQ(onDisk("gone"), 1);
+    EXPECT_EQ(onDisk("frame"), 5);
 }
 
 }  // namespace
