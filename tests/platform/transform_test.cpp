@@ -13,10 +13,12 @@ void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
 }
 
 // Same rotation (q and -q are one rotation).
-void ExpectSameRotation(Quaternion a, Quaternion b) { EXPECT_LT(Quaternion::Angle(a, b), 0.05f); }
+void ExpectSameRotation(Quaternion a, Quaternion b) {
+    EXPECT_LT(Quaternion::Angle(a, b), 0.05f);
+}
 
 class TransformTest : public EngineTest {
-protected:
+  protected:
     // A parent turned 90 degrees about Y (its forward is world +X), doubled in size, at (10, 0, 0).
     void SetUp() override {
         EngineTest::SetUp();
@@ -58,7 +60,8 @@ TEST_F(TransformTest, RotateAboutOwnOrWorldAxes) {
         Space space;
         Vector3 forward;
     };
-    for (const Case& c : {Case{"own axes", Space::Self, {1, 0, 0}}, Case{"world axes", Space::World, {0, -1, 0}}}) {
+    for (const Case& c :
+         {Case{"own axes", Space::Self, {1, 0, 0}}, Case{"world axes", Space::World, {0, -1, 0}}}) {
         SCOPED_TRACE(c.name);
         child_->SetRotation(Quaternion::Euler(90, 0, 0));
         child_->Rotate(Vector3{0, 90, 0}, c.space);
@@ -117,12 +120,14 @@ TEST(QuaternionTest, SlerpTakesTheShortWayAndClampsT) {
     Quaternion negB{-b.x, -b.y, -b.z, -b.w};
     ExpectSameRotation(Quaternion::Slerp(a, negB, 0.5f), Quaternion::Euler(0, 55, 0));
     // 350 to 10 degrees passes through 0, not 180.
-    ExpectSameRotation(Quaternion::Slerp(Quaternion::Euler(0, 350, 0), Quaternion::Euler(0, 10, 0), 0.5f),
-                       Quaternion::Identity());
+    ExpectSameRotation(
+        Quaternion::Slerp(Quaternion::Euler(0, 350, 0), Quaternion::Euler(0, 10, 0), 0.5f),
+        Quaternion::Identity());
 }
 
 TEST(QuaternionTest, EulerAnglesRoundTrip) {
-    for (Vector3 e : {Vector3{10, 20, 30}, Vector3{350, 200, 5}, Vector3{0, 0, 270}, Vector3{45, 315, 0}}) {
+    for (Vector3 e :
+         {Vector3{10, 20, 30}, Vector3{350, 200, 5}, Vector3{0, 0, 270}, Vector3{45, 315, 0}}) {
         SCOPED_TRACE(testing::Message() << e.x << "," << e.y << "," << e.z);
         Quaternion q = Quaternion::Euler(e);
         ExpectSameRotation(Quaternion::Euler(q.EulerAngles()), q);
