@@ -98,6 +98,13 @@ void Autopilot::Update() {
     GameManager* gm = GameManager::Instance.Get();
     GameObject* plane = gm ? gm->CurrentPlane.Get() : nullptr;
     if (!gm || !plane || !route_) return;
+    if (plane != plane_.Get()) {
+        plane_ = plane;
+        flight_ = plane->GetComponent<FlightController>();
+        body_ = plane->GetComponent<Rigidbody>();
+        park_ = plane->GetComponent<parkPlane>();
+    }
+    if (!flight_ || !body_) return;
     Command c;
     bool landedFree = gm->level_select && gm->level_select->ActiveSelf();
     if (!gm->GetMissionContinue() || landedFree) {
@@ -112,7 +119,7 @@ void Autopilot::Update() {
         nextTrace_ = Time::GameTime() + traceEvery;
         lastPhase_ = phase_;
         Vector3 p = plane->GetTransform().Position();
-        auto* flight = plane->GetComponent<FlightController>();
+        auto* flight = flight_.Get();
         char line[240];
         std::snprintf(line, sizeof line,
                       "autopilot: t=%.1f phase=%d rings=%d pos=(%.0f, %.0f, %.0f) speed=%.0f alt=%.0f "
@@ -138,8 +145,8 @@ void Autopilot::Apply(const Command& c) {
 }
 
 void Autopilot::Fly(GameObject& plane, Command& c) {
-    auto* flight = plane.GetComponent<FlightController>();
-    auto* park = plane.GetComponent<parkPlane>();
+    auto* flight = flight_.Get();
+    auto* park = park_.Get();
     if (!flight) return;
     const Transform& t = plane.GetTransform();
     Vector3 nose = t.Rotation() * Vector3::Forward();
@@ -244,7 +251,7 @@ void Autopilot::FlyRing(GameObject& plane, GameObject& ring, Command& c) {
     }
     // Straight at the middle when the ring can be met from here at a fair angle (its
     // opening still shows wide); otherwise curve onto its axis first.
-    Vector3 vel0 = plane.GetComponent<Rigidbody>()->Velocity();
+    Vector3 vel0 = body_.Get()->Velocity();
     float offAxis = std::fabs(Wrap(Heading(facing) - Heading(vel0)));
     Vector3 aim = centre + facing * 40.0f;
     if (offAxis > 55.0f * kDeg && along < -260.0f) aim = centre + facing * std::max(along * 0.45f, -420.0f);
@@ -252,7 +259,7 @@ void Autopilot::FlyRing(GameObject& plane, GameObject& ring, Command& c) {
     SteerTo(plane, aim, c);
     // Slow down for sharp turns, as the warnings ask: how far the aircraft must still turn
     // to line up with this ring, and how far the way on turns after it.
-    Vector3 vel = plane.GetComponent<Rigidbody>()->Velocity();
+    Vector3 vel = body_.Get()->Velocity();
     float now = std::fabs(Wrap(Heading(facing) - Heading(vel)));
     float after = std::fabs(Wrap(Heading(NextPoint(ringsPassed_ + 1) - centre) - Heading(facing)));
     float distance = Vector3::Distance(pos, centre);
@@ -277,8 +284,8 @@ void Autopilot::FlyLanding(GameObject& plane, Command& c) {
     Vector3 dir = pad.Direction();
     Vector3 right = Vector3::Cross(Vector3::Up(), dir);
     Vector3 threshold = pad.Threshold();
-    auto* body = plane.GetComponent<Rigidbody>();
-    auto* flight = plane.GetComponent<FlightController>();
+    auto* body = body_.Get();
+    auto* flight = flight_.Get();
     Vector3 pos = plane.GetTransform().Position();
     Vector3 vel = body->Velocity();
     float along = Vector3::Dot(pos - threshold, dir);
@@ -331,7 +338,7 @@ void Autopilot::FlyLanding(GameObject& plane, Command& c) {
 
 void Autopilot::SteerTo(GameObject& plane, Vector3 aim, Command& c, float maxBankDeg) {
     const Transform& t = plane.GetTransform();
-    auto* body = plane.GetComponent<Rigidbody>();
+    auto* body = body_.Get();
     Vector3 pos = t.Position();
     Vector3 up = t.Rotation() * Vector3::Up();
     Vector3 right = t.Rotation() * Vector3::Right();
@@ -355,7 +362,11 @@ void Autopilot::SteerTo(GameObject& plane, Vector3 aim, Command& c, float maxBan
     float bank = std::atan2(-right.y, up.y);
     float rollRate = -Vector3::Dot(spin, nose);  // right wing going down
     // Low down a steep bank sinks the aircraft faster than it can pull out.
-    float ground = WorldLayout::City().SurfaceHeight(pos.x, pos.z);
+    if (Time::GameTime() >= nextGroundCheck_) {
+        groundBelow_ = WorldLayout::City().SurfaceHeight(pos.x, pos.z);
+        nextGroundCheck_ = Time::GameTime() + 0.1;
+    }
+    float ground = groundBelow_;
     if (pos.y - ground < 90.0f) maxBankDeg = std::min(maxBankDeg, 40.0f);
     // Diving low: level the wings first, so the pull brings the nose up.
     if (pos.y - ground < 150.0f && vel.y < -0.12f * speed) maxBankDeg = std::min(maxBankDeg, 15.0f);
@@ -394,8 +405,8 @@ float Autopilot::ClearHeight(Vector3 pos, Vector3 vel, Vector3 aim) const {
     return top + kClearanceOverRoofs;
 }
 
-void Autopilot::HoldSpeed(GameObject& plane, float speed, Command& c) {
-    auto* flight = plane.GetComponent<FlightController>();
+void Autopilot::HoldSpeed(GameObject& /*plane*/, float speed, Command& c) {
+    auto* flight = flight_.Get();
     float v = flight->ForwardSpeed();
     c.throttle = std::clamp(0.35f + (speed - v) * 0.06f, 0.0f, 1.0f);
     c.brake = v > speed + 18.0f;
@@ -405,7 +416,7 @@ void Autopilot::Avoid(GameObject& plane, Command& c) {
     // A look ahead along the flight path: anything solid in the next seconds (other than
     // paving) and the pilot climbs away from it wings level.
     Vector3 pos = plane.GetTransform().Position();
-    Vector3 vel = plane.GetComponent<Rigidbody>()->Velocity();
+    Vector3 vel = body_.Get()->Velocity();
     float speed = vel.Magnitude();
     if (speed < 20.0f) return;
     Vector3 dir = vel / speed;

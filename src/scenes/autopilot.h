@@ -13,7 +13,10 @@
 #include "platform/ref.h"
 
 namespace bv {
+class FlightController;
 class GameObject;
+class Rigidbody;
+class parkPlane;
 }
 
 namespace bv::scenes {
@@ -77,10 +80,17 @@ private:
     float clearHeight_ = 0.0f;
     double nextClearCheck_ = 0.0;
     double nextAvoidCheck_ = 0.0;
+    float groundBelow_ = 0.0f;
+    double nextGroundCheck_ = 0.0;
     /// +1 to fly a ring along its facing, -1 against it (after a miss near the map's edge).
     float approachSide_ = 1.0f;
 
     const RouteSpec* route_ = nullptr;
+    // The aircraft flown and the parts of it read every frame.
+    Ref<GameObject> plane_;
+    Ref<FlightController> flight_;
+    Ref<Rigidbody> body_;
+    Ref<parkPlane> park_;
     Phase phase_ = Phase::Takeoff;
     int ringsPassed_ = 0;
     Vector3 goAroundPoint_;

@@ -26,9 +26,15 @@ public:
     void LateUpdate() override {
         GameManager* gm = GameManager::Instance.Get();
         GameObject* plane = gm ? gm->CurrentPlane.Get() : nullptr;
-        auto* pilot = plane ? plane->GetComponent<PilotInput>() : nullptr;
-        if (pilot && pilot->ThrottleSlider() != slider.Get()) pilot->SetThrottleSlider(slider.Get());
+        if (!plane || plane == linked_.Get()) return;
+        if (auto* pilot = plane->GetComponent<PilotInput>()) {
+            pilot->SetThrottleSlider(slider.Get());
+            linked_ = plane;
+        }
     }
+
+private:
+    Ref<GameObject> linked_;
 };
 
 Text* Animated(GameObject* parent, Place place, int fontSize) {

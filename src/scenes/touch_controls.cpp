@@ -49,11 +49,16 @@ void HoldAxis::OnDisable() {
     if (!axis.empty()) Input::SetAxis(axis, 0.0f);
 }
 
+void CaptionFollowsImage::Start() {
+    image_ = GetGameObject()->GetComponent<Image>();
+    for (Text* t : GetGameObject()->GetComponentsInChildren<Text>(true)) captions_.emplace_back(t);
+}
+
 void CaptionFollowsImage::LateUpdate() {
-    auto* image = GetGameObject()->GetComponent<Image>();
+    Image* image = image_.Get();
     bool shown = image && image->Enabled();
-    for (Text* t : GetGameObject()->GetComponentsInChildren<Text>(true)) {
-        if (t->Enabled() != shown) t->SetEnabled(shown);
+    for (const Ref<Text>& ref : captions_) {
+        if (Text* t = ref.Get(); t && t->Enabled() != shown) t->SetEnabled(shown);
     }
 }
 
@@ -69,11 +74,16 @@ void TiltSteering::OnDisable() {
     Input::SetAxis(PilotInput::kPitchAxis, 0.0f);
 }
 
+void BoxCarrier::Start() {
+    body_ = GetGameObject()->GetComponent<Rigidbody>();
+    collider_ = GetGameObject()->GetComponent<BoxCollider>();
+}
+
 void BoxCarrier::LateUpdate() {
-    auto* body = GetGameObject()->GetComponent<Rigidbody>();
+    Rigidbody* body = body_.Get();
     // Carried, the box is a ghost (it must not knock the aircraft or blind its altimeter);
     // dropped, it is a solid crate again.
-    auto* collider = GetGameObject()->GetComponent<BoxCollider>();
+    BoxCollider* collider = collider_.Get();
     bool carried = body && body->IsKinematic();
     if (collider && collider->IsTrigger() == !carried) collider->SetIsTrigger(carried);
     if (!carried) return;

@@ -4,6 +4,7 @@
 // "Vertical", "Mouse X", "Fire1"), so a finger, the keyboard and the autopilot fly it alike.
 
 #include <string>
+#include <vector>
 
 #include "platform/behaviour.h"
 #include "platform/game_object.h"
@@ -11,6 +12,10 @@
 #include "platform/ui_pointer.h"
 
 namespace bv {
+class BoxCollider;
+class Image;
+class Rigidbody;
+class Text;
 class Light;
 class AudioClip;
 class AudioSource;
@@ -48,7 +53,12 @@ public:
 /// the mission hides by switching off its image disappears caption and all.
 class CaptionFollowsImage : public Behaviour {
 public:
+    void Start() override;
     void LateUpdate() override;
+
+private:
+    Ref<Image> image_;
+    std::vector<Ref<Text>> captions_;
 };
 
 /// Steering by tilting the device, while its layer is shown.
@@ -63,7 +73,12 @@ public:
 class BoxCarrier : public Behaviour {
 public:
     Vector3 offset{0.0f, 0.2f, -0.5f};
+    void Start() override;
     void LateUpdate() override;
+
+private:
+    Ref<Rigidbody> body_;
+    Ref<BoxCollider> collider_;
 };
 
 /// The storm: a darker, foggier sky while shown, and lightning with thunder now and then.
