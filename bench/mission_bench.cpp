@@ -22,61 +22,48 @@ EngineConfig Headless() {
     return config;
 }
 
-// The "x_realtime" counter is game seconds flown per second of this process's processor
-// time: how many times faster than real time a whole mission runs, from loading the scene
-// to the success panel (processor time, so other programs on a busy machine do not count).
-void BM_WholeMissionByAutopilot(benchmark::State& state) {
-    const int level = static_cast<int>(state.range(0));
-    LogCapture quiet;
-    double flown = 0.0, wall = 0.0;
-    bool ok = true;
-    for (auto _ : state) {
-        Engine engine(Headless());
-        engine.SetBuildList(scenes::BuildList());
-        std::clock_t start = std::clock();
-        scenes::MissionOutcome out = scenes::FlyMission(engine, level, 1);
-        wall += static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-        flown += out.seconds;
-        ok = ok && out.finished && out.success;
+/// Flies `level` once; returns the game seconds flown and adds the processor seconds spent
+/// to `cpu`, from the scene load on (`withLoad`) or from the first frame in the cockpit.
+double FlyOnce(int level, bool withLoad, double& cpu, bool& ok) {
+    Engine engine(Headless());
+    engine.SetBuildList(scenes::BuildList());
+    std::clock_t start = std::clock();
+    bool was = scenes::GameplaySceneOptions::autopilot;
+    scenes::GameplaySceneOptions::autopilot = true;
+    scenes::StartMission(engine, level, 1);
+    engine.Frame();
+    scenes::GameplaySceneOptions::autopilot = was;
+    if (!withLoad) start = std::clock();
+    auto* pilot = GameObject::FindObjectOfType<scenes::Autopilot>();
+    scenes::MissionOutcome out;
+    while (pilot && !out.finished && Time::GameTime() < 900.0) {
+        engine.Frame();
+        out = pilot->Outcome();
     }
-    state.counters["x_realtime"] = wall > 0.0 ? flown / wall : 0.0;
-    state.counters["game_s"] = flown / static_cast<double>(state.iterations());
-    if (!ok) state.SkipWithError("the autopilot did not finish the mission");
+    cpu += static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    ok = ok && out.success;
+    return out.seconds;
 }
-BENCHMARK(BM_WholeMissionByAutopilot)->Arg(1)->Arg(8)->Arg(13)->Unit(benchmark::kMillisecond);
 
-// The same flights with the scene's loading left out of the clock: only the frames from
-// the first one in the cockpit to the success panel count.
-void BM_MissionFlightByAutopilot(benchmark::State& state) {
+// The "x_realtime" counter is game seconds flown per second of this process's processor
+// time: how many times faster than real time a whole mission runs (processor time, so
+// other programs on a busy machine do not count). Arguments: the level, and whether the
+// scene's loading counts (1) or only the frames from the cockpit to the success panel (0).
+void BM_MissionByAutopilot(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
+    const bool withLoad = state.range(1) != 0;
     LogCapture quiet;
     double flown = 0.0, cpu = 0.0;
     bool ok = true;
-    for (auto _ : state) {
-        state.PauseTiming();
-        Engine engine(Headless());
-        engine.SetBuildList(scenes::BuildList());
-        bool was = scenes::GameplaySceneOptions::autopilot;
-        scenes::GameplaySceneOptions::autopilot = true;
-        scenes::StartMission(engine, level, 1);
-        engine.Frame();
-        scenes::GameplaySceneOptions::autopilot = was;
-        auto* pilot = GameObject::FindObjectOfType<scenes::Autopilot>();
-        state.ResumeTiming();
-        std::clock_t start = std::clock();
-        scenes::MissionOutcome out;
-        while (pilot && !out.finished && Time::GameTime() < 900.0) {
-            engine.Frame();
-            out = pilot->Outcome();
-        }
-        cpu += static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-        flown += out.seconds;
-        ok = ok && out.success;
-    }
+    for (auto _ : state) flown += FlyOnce(level, withLoad, cpu, ok);
     state.counters["x_realtime"] = cpu > 0.0 ? flown / cpu : 0.0;
+    state.counters["game_s"] = flown / static_cast<double>(state.iterations());
     if (!ok) state.SkipWithError("the autopilot did not finish the mission");
 }
-BENCHMARK(BM_MissionFlightByAutopilot)->Arg(1)->Arg(8)->Arg(13)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MissionByAutopilot)
+    ->ArgNames({"level", "with_load"})
+    ->ArgsProduct({{1, 8, 13}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
 
 // One frame of level 8 in cruise flight: the mission controller, the aircraft on its
 // physics, the checkpoint chain, the autopilot's inputs and the HUD readouts.
