@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "mission/game_manager.h"
+#include "mission/mission_levels.h"
 #include "scenes/mission_routes.h"
 #include "scenes/route_checker.h"
 #include "scenes/world_layout.h"
@@ -11,20 +13,20 @@
 namespace bv::scenes {
 namespace {
 
-// Fuel ticks and the upper bound of the 200-coin band per level, as the mission controller
-// pays them (two seconds per fuel tick; levels from 21 on fly without a fuel budget).
-struct Limits {
-    int ticks;
-    float band200;
-};
-constexpr Limits kLevels[] = {
-    {180, 90},  {150, 90},  {170, 250}, {170, 250}, {300, 300}, {300, 200}, {150, 200}, {300, 560},
-    {300, 350}, {330, 350}, {300, 450}, {300, 300}, {300, 350}, {300, 250}, {300, 600}, {180, 200},
-    {150, 150}, {170, 180}, {180, 200}, {200, 200}, {0, 200},   {0, 210},   {0, 150},   {0, 180},
-    {0, 200},   {0, 200},   {0, 250},   {0, 200},   {0, 210},   {0, 230},   {0, 250},   {0, 150},
-    {0, 250},   {0, 200},   {0, 200},
-};
-constexpr float kSecondsPerTick = 2.0f;
+/// The level's limits as the mission controller applies them: its fuel budget in seconds
+/// (ticks of the fuel timer) and the longest time that still pays the 200-coin bonus.
+LevelLimits LimitsOf(int level) {
+    LevelLimits limits;
+    if (auto start = mission::FindLevelStart(level)) {
+        limits.fuelSeconds = static_cast<float>(start->levelTime) * GameManager::kFuelTickPeriod;
+    }
+    for (float t = 0.0f; t < 1000.0f; t += 0.25f) {
+        auto bonus = mission::TimeBonus(level, t);
+        if (!bonus || *bonus < 200) break;
+        limits.band200 = t;
+    }
+    return limits;
+}
 
 FlightEnvelope EnvelopeFor(int level) {
     FlightEnvelope e;
@@ -74,11 +76,9 @@ TEST(MissionRoutesTest, SharpTurnLevelsWarnOfTheirTurns) {
 TEST(MissionRoutesTest, EveryRouteIsFlyableWithinItsFuelAndTimeBand) {
     const WorldLayout& world = WorldLayout::City();
     for (const RouteSpec& r : AllRoutes()) {
-        LevelLimits limits;
+        LevelLimits limits = LimitsOf(r.level);
         if (r.level <= 35) {
-            const Limits& l = kLevels[r.level - 1];
-            limits.fuelSeconds = static_cast<float>(l.ticks) * kSecondsPerTick;
-            limits.band200 = l.band200;
+            EXPECT_GT(limits.band200, 0.0f) << r.level;
         }
         RouteReport report = RouteChecker(world, EnvelopeFor(r.level), limits).Check(r);
         std::string faults;
