@@ -199,7 +199,7 @@ Template AiAircraft(int index) {
     index = std::clamp(index, 0, kAircraftCount - 1);
     return [index]() -> GameObject* {
         Built b = BuildCommon(index);
-        b.root->SetTag("opponent");
+        b.root->SetTag(kOpponentTag);
         b.root->AddComponent<AiPilot>();
         Fire(b.root);
         return b.root;

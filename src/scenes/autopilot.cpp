@@ -19,6 +19,7 @@
 #include "platform/ui_button.h"
 #include "platform/ui_image.h"
 #include "platform/ui_scrollbar.h"
+#include "scenes/aircraft_templates.h"
 #include "scenes/mission_routes.h"
 #include "scenes/mission_templates.h"
 #include "scenes/world_builder.h"
@@ -67,6 +68,8 @@ std::string MissionOutcome::Describe(int level, int aircraft) const {
 void Autopilot::Start() {
     int level = std::clamp(Prefs::GetInt(keys::kCurrentLevel, 1), 1, 36);
     route_ = FindRoute(level);
+    // A race to a finish gate is flown flat out.
+    if (route_ && route_->target == RouteTarget::EndPoint) cruiseSpeed = raceSpeed;
     coinsAtStart_ = Prefs::GetInt(keys::kCoins, 0);
 }
 
@@ -105,6 +108,7 @@ void Autopilot::Update() {
         park_ = plane->GetComponent<parkPlane>();
     }
     if (!flight_ || !body_) return;
+    if (route_->opponent && !opponent_) opponent_ = GameObject::FindWithTag(kOpponentTag);
     Command c;
     bool landedFree = gm->level_select && gm->level_select->ActiveSelf();
     if (!gm->GetMissionContinue() || landedFree) {
@@ -123,14 +127,15 @@ void Autopilot::Update() {
         char line[240];
         std::snprintf(line, sizeof line,
                       "autopilot: t=%.1f phase=%d rings=%d pos=(%.0f, %.0f, %.0f) speed=%.0f alt=%.0f "
-                      "roll=%.2f pitch=%.2f thr=%.2f bank=%.0f nose=%.0f",
+                      "roll=%.2f pitch=%.2f thr=%.2f bank=%.0f nose=%.0f other=%.0f",
                       gm->GetTimer(), static_cast<int>(phase_), ringsPassed_, p.x, p.y, p.z,
                       flight ? flight->ForwardSpeed() : 0.0f, flight ? flight->Altitude() : 0.0f, c.roll, c.pitch,
                       c.throttle,
                       std::atan2(-(plane->GetTransform().Rotation() * Vector3::Right()).y,
                                  (plane->GetTransform().Rotation() * Vector3::Up()).y) * kRad2Deg,
                       std::asin(std::clamp((plane->GetTransform().Rotation() * Vector3::Forward()).y, -1.0f, 1.0f)) *
-                          kRad2Deg);
+                          kRad2Deg,
+                      opponent_ ? Vector3::Distance(opponent_->GetTransform().Position(), p) : -1.0f);
         Log::Info(line);
     }
 }
@@ -195,7 +200,8 @@ void Autopilot::Fly(GameObject& plane, Command& c) {
         }
     }
     if (phase_ == Phase::Task) {
-        Vector3 over = route_->zoneCentre + Vector3(0.0f, kTaskHeight, 0.0f);
+        // Circle well above the zone's roofs, inside its column, until the task button is usable.
+        Vector3 over = route_->zoneCentre + Vector3(0.0f, kTaskHeight + 50.0f, 0.0f);
         SteerTo(plane, over, c, 45.0f);
         HoldSpeed(plane, approachSpeed + 10.0f, c);
         Avoid(plane, c);
@@ -304,13 +310,25 @@ void Autopilot::FlyLanding(GameObject& plane, Command& c) {
                 lateral * 0.02f;
         return;
     }
-    if (phase_ == Phase::Final && (along < -300.0f) && (alignment > 40.0f * kDeg || std::fabs(lateral) > 120.0f)) {
-        // Not lined up yet: fly to a gate on the extended centre line first.
-        Vector3 gate = threshold - dir * 1100.0f + Vector3(0.0f, 70.0f, 0.0f);
-        if (Vector3::Dot(pos - gate, dir) > 0.0f) gate = threshold - dir * (1100.0f - along);
-        SteerTo(plane, gate, c, 50.0f);
-        HoldSpeed(plane, approachSpeed + 20.0f, c);
+    // After the chain's final ring the aircraft is close to the line and turns onto it; a
+    // free flight may start anywhere.
+    const bool fromChain = !route_->rings.empty();
+    const float offLine = fromChain ? 80.0f * kDeg : 40.0f * kDeg;
+    const float offSide = fromChain ? 250.0f : 120.0f;
+    if (phase_ == Phase::Final && (alignment > offLine || std::fabs(lateral) > offSide)) {
+        // Not lined up yet (the free flight starts anywhere): fly out to a gate on the
+        // extended centre line first, then come in along it.
+        phase_ = Phase::Circuit;
+    }
+    if (phase_ == Phase::Circuit) {
+        Vector3 gate = threshold - dir * 1300.0f + Vector3(0.0f, 80.0f, 0.0f);
+        keepClear_ = true;
+        SteerTo(plane, gate, c, 45.0f);
+        HoldSpeed(plane, approachSpeed + 25.0f, c);
         Avoid(plane, c);
+        Vector3 to = gate - pos;
+        to.y = 0.0f;
+        if (to.Magnitude() < 250.0f) phase_ = Phase::Final;
         return;
     }
     const float flareHeight = roof ? 2.5f : 5.0f;
@@ -348,6 +366,12 @@ void Autopilot::SteerTo(GameObject& plane, Vector3 aim, Command& c, float maxBan
     float speed = vel.Magnitude();
     Vector3 path = speed > 20.0f ? vel : nose;
     if (keepClear_) {
+        // Keep clear of the other aircraft of an escort or a chase, ahead or catching up
+        // from behind: stay well above it while it is near.
+        if (GameObject* other = opponent_.Get()) {
+            Vector3 at = other->GetTransform().Position();
+            if (Vector3::Distance(at, pos) < 160.0f) aim.y = std::max(aim.y, at.y + 45.0f);
+        }
         // The map ahead changes slowly at flying speed: a look ten times a second will do.
         if (Time::GameTime() >= nextClearCheck_) {
             clearHeight_ = ClearHeight(pos, vel, aim);

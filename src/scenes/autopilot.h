@@ -39,10 +39,12 @@ struct MissionOutcome {
 
 class Autopilot : public Behaviour {
 public:
-    enum class Phase { Takeoff, Route, GoAround, Final, Flare, Rollout, Task, Done };
+    enum class Phase { Takeoff, Route, GoAround, Final, Flare, Rollout, Task, Done, Circuit };
 
     /// Speeds held between rings and on the final approach, m/s.
     float cruiseSpeed = 95.0f;
+    /// Cruise on the levels that end at a finish gate, against another aircraft.
+    float raceSpeed = 135.0f;
     float approachSpeed = 50.0f;
     /// A roof pad is short: come in slower.
     float roofApproachSpeed = 42.0f;
@@ -91,6 +93,8 @@ private:
     Ref<FlightController> flight_;
     Ref<Rigidbody> body_;
     Ref<parkPlane> park_;
+    /// The computer-flown aircraft of the level, if it has one.
+    Ref<GameObject> opponent_;
     Phase phase_ = Phase::Takeoff;
     int ringsPassed_ = 0;
     Vector3 goAroundPoint_;
