@@ -41,6 +41,16 @@ void BM_PrefsRead(benchmark::State& state) {
 }
 BENCHMARK(BM_PrefsRead);
 
+// The same read as game code makes it, through the static facade on the current store.
+void BM_PrefsReadThroughFacade(benchmark::State& state) {
+    bv::PrefsStore store;
+    FillLikeAPlayedGame(store);
+    bv::PrefsStore::SetCurrent(&store);
+    for (auto _ : state) benchmark::DoNotOptimize(bv::Prefs::GetInt(bv::keys::kCoins, 0));
+    bv::PrefsStore::SetCurrent(nullptr);
+}
+BENCHMARK(BM_PrefsReadThroughFacade);
+
 void BM_PrefsReadAbsent(benchmark::State& state) {
     bv::PrefsStore store;
     FillLikeAPlayedGame(store);
