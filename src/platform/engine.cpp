@@ -198,7 +198,7 @@ void Engine::LoadPending() {
         EndScene(std::move(active_));
         active_ = std::make_unique<Scene>(entry->index, entry->name);
         BuildInto(*active_, *entry);
-        for (size_t i = 0; i < active_->roots_.size(); ++i) WakeTree(*active_->roots_[i]);
+        WakeRoots(*active_);
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneStarted();
         return;
     }
@@ -221,7 +221,7 @@ void Engine::LoadPending() {
             EndScene(std::move(active_));
             active_ = std::move(op->staged_);
             for (auto& go : active_->roots_) go->scene_ = active_.get();
-            for (size_t r = 0; r < active_->roots_.size(); ++r) WakeTree(*active_->roots_[r]);
+            WakeRoots(*active_);
             op->progress_ = 1.0f;
             op->done_ = true;
             for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneStarted();
@@ -328,6 +328,17 @@ void Engine::WakeTree(GameObject& root) {
         if (!keep || !root.activeInHierarchy_) return;
     }
     for (size_t i = 0; i < root.children_.size(); ++i) WakeTree(*root.children_[i]);
+}
+
+void Engine::WakeRoots(Scene& scene) {
+    // An Awake may move its root out of the list (DontDestroyOnLoad, SetParent) or add
+    // roots, so walk a copy taken first; roots made meanwhile woke when they were made.
+    std::vector<Ref<GameObject>> roots;
+    roots.reserve(scene.roots_.size());
+    for (auto& r : scene.roots_) roots.emplace_back(r.get());
+    for (auto& r : roots) {
+        if (r) WakeTree(*r);
+    }
 }
 
 void Engine::EndConstruction(GameObject* root) {

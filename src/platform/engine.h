@@ -132,6 +132,8 @@ private:
     void RunList(int which);
     void DestroyPending();
     void WakeTree(GameObject& root);
+    /// Wakes every root a scene held when it started, even those that leave it on the way.
+    void WakeRoots(Scene& scene);
     void Awaken(Behaviour& b);
     void Enable(Behaviour& b);
     void Disable(Behaviour& b, bool stopRoutines);

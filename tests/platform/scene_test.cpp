@@ -141,5 +141,26 @@ TEST_F(SceneTest, ImmediateLoadWhileABackgroundLoadIsHeldWins) {
     EXPECT_FALSE(op->IsDone());
 }
 
+TEST_F(SceneTest, EveryRootWakesWhenOneMovesItselfOutOfTheSceneInAwake) {
+    // The manager is the scene's first root and leaves it for the survivors in its Awake;
+    // the roots after it must still wake, after an immediate and after a background load.
+    auto build = [](const char* rootName) {
+        return [=](Scene&) {
+            GameObject::Create("manager")->AddComponent<Manager>();
+            GameObject::Create(rootName)->AddComponent<Marker>();
+            GameObject::Create("second")->AddComponent<Marker>();
+        };
+    };
+    engine_->SetBuildList({{0, "splash", build("splash-root")}, {1, "menu", build("menu-root")}});
+    SceneManager::LoadScene(0);
+    Frames(1);
+    EXPECT_EQ(Marker::awakes, 2);
+    auto op = SceneManager::LoadSceneAsync(1);
+    op->allowSceneActivation = true;
+    Frames(2);
+    ASSERT_TRUE(op->IsDone());
+    EXPECT_EQ(Marker::awakes, 4);
+}
+
 }  // namespace
 }  // namespace bv::test
