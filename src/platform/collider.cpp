@@ -11,6 +11,10 @@
 namespace bv {
 namespace {
 
+bool Accept(const Collider& who, bool finite, const char* what) {
+    return PhysicsWorld::AcceptFinite("Collider", who, finite, what);
+}
+
 // Bullet keeps a thin skin around convex volumes; on tiny boxes it must not eat the box.
 constexpr float kDefaultMargin = 0.04f;
 constexpr float kMinExtent = 1e-4f;
@@ -56,6 +60,7 @@ void Collider::SetIsTrigger(bool trigger) {
 }
 
 void Collider::SetCenter(Vector3 center) {
+    if (!Accept(*this, AllFinite(center), "centre")) return;
     center_ = center;
     ShapeChanged();
 }
@@ -91,6 +96,7 @@ Bounds Collider::GetBounds() const {
 // --- box --------------------------------------------------------------------------------
 
 void BoxCollider::SetSize(Vector3 size) {
+    if (!Accept(*this, AllFinite(size), "size")) return;
     size_ = size;
     ShapeChanged();
 }
@@ -113,6 +119,7 @@ std::unique_ptr<btCollisionShape> BoxCollider::MakeShape(Vector3 scale) const {
 // --- sphere -----------------------------------------------------------------------------
 
 void SphereCollider::SetRadius(float radius) {
+    if (!Accept(*this, std::isfinite(radius), "radius")) return;
     radius_ = radius;
     ShapeChanged();
 }
@@ -129,11 +136,13 @@ std::unique_ptr<btCollisionShape> SphereCollider::MakeShape(Vector3 scale) const
 // --- capsule ----------------------------------------------------------------------------
 
 void CapsuleCollider::SetRadius(float radius) {
+    if (!Accept(*this, std::isfinite(radius), "radius")) return;
     radius_ = radius;
     ShapeChanged();
 }
 
 void CapsuleCollider::SetHeight(float height) {
+    if (!Accept(*this, std::isfinite(height), "height")) return;
     height_ = height;
     ShapeChanged();
 }

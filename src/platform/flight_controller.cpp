@@ -1,8 +1,11 @@
 #include "platform/flight_controller.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "platform/game_object.h"
+#include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/rigidbody.h"
 #include "platform/time.h"
@@ -61,7 +64,18 @@ void FlightController::Start() {
 
 void FlightController::Move(float roll, float pitch, float yaw, float throttleInput, bool airBrakes) {
     if (model_.Immobilized()) return;
-    inputs_ = {roll, pitch, yaw, throttleInput, airBrakes};
+    // A broken axis (a NaN from a joystick of no size, say) would wreck the aircraft for
+    // good: it reads as a centred stick, and the throttle stays where it was.
+    const bool finite = std::isfinite(roll) && std::isfinite(pitch) && std::isfinite(yaw) &&
+                        std::isfinite(throttleInput);
+    if (!finite && !reportedBadInput_) {
+        reportedBadInput_ = true;
+        Log::Error("FlightController on \"" + GetGameObject()->Name() +
+                   "\": an input is not a finite number; it reads as centred");
+    }
+    auto centred = [](float v) { return std::isfinite(v) ? v : 0.0f; };
+    inputs_ = {centred(roll), centred(pitch), centred(yaw),
+               std::isfinite(throttleInput) ? throttleInput : inputs_.throttle, airBrakes};
 }
 
 void FlightController::Immobilize() {

@@ -49,7 +49,8 @@ public:
 
     /// Inputs for this and the following physics steps: roll, pitch, yaw in -1..1 (+ rolls
     /// right, raises the nose, turns right), throttle input 0..1 that the throttle moves to.
-    /// Ignored once immobilised.
+    /// Ignored once immobilised. An axis that is not a finite number reads as 0, such a
+    /// throttle input keeps the last one (the first of these is logged).
     void Move(float roll, float pitch, float yaw, float throttleInput, bool airBrakes);
     /// From now on inputs are ignored and the engine and wings are dead; the aircraft keeps
     /// its momentum and falls.
@@ -85,6 +86,7 @@ private:
     FlightInputs inputs_;
     std::vector<WheelContact> contacts_;
     bool grounded_ = false;
+    bool reportedBadInput_ = false;
 };
 
 }  // namespace bv

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/bullet_math.h"
 #include "platform/collider.h"
 #include "platform/game_object.h"
+#include "platform/log.h"
 #include "platform/rigidbody.h"
 
 namespace bv {
@@ -108,6 +110,15 @@ Rigidbody* PhysicsWorld::BodyFor(const Collider& c) {
         }
     }
     return nullptr;
+}
+
+bool PhysicsWorld::AcceptFinite(const char* kind, const Behaviour& who, bool finite,
+                                const char* what) {
+    if (!finite) {
+        Log::Error(std::string(kind) + " on \"" + who.GetGameObject()->Name() + "\": " + what +
+                   " is not a finite number; ignored");
+    }
+    return finite;
 }
 
 // --- registration -----------------------------------------------------------------------
@@ -371,6 +382,11 @@ void PhysicsWorld::PushPoses(float dt, bool refreshAabbs) {
         }
         Vector3 pos = t.Position();
         Quaternion rot = t.Rotation();
+        if (!AllFinite(pos) || !AllFinite(rot)) {
+            // Bullet keeps the last good pose, and the step writes it back to the transform.
+            AcceptFinite("Rigidbody", *rb, false, "the object's pose");
+            continue;
+        }
         // A query between steps only needs the bodies the game has moved since Bullet last
         // saw them; the rest are already where Bullet holds them.
         if (dt == 0.0f && rb->synced_ && pos == rb->syncedPosition_ && rot == rb->syncedRotation_) continue;

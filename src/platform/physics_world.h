@@ -30,6 +30,9 @@ public:
     static PhysicsWorld* Find();
     /// The enabled body a collider belongs to: the nearest one on its object or above.
     static Rigidbody* BodyFor(const Collider& c);
+    /// False, with an error naming `who`'s object, when a value handed to a body or
+    /// collider is not finite: a NaN in Bullet spreads to everything the body touches.
+    static bool AcceptFinite(const char* kind, const Behaviour& who, bool finite, const char* what);
 
     void OnFixedStep(float dt) override;
     void OnSceneEnding() override { tearingDown_ = true; }

@@ -1,6 +1,7 @@
 #include "platform/rigidbody.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/bullet_math.h"
 #include "platform/collider.h"
@@ -11,6 +12,10 @@
 
 namespace bv {
 namespace {
+
+bool Accept(const Rigidbody& who, bool finite, const char* what) {
+    return PhysicsWorld::AcceptFinite("Rigidbody", who, finite, what);
+}
 
 constexpr float kMinMass = 1e-7f;
 
@@ -75,16 +80,19 @@ void Rigidbody::ApplyFactors() {
 }
 
 void Rigidbody::SetMass(float mass) {
+    if (!Accept(*this, std::isfinite(mass), "mass")) return;
     mass_ = std::max(mass, kMinMass);
     ApplyMassProps();
 }
 
 void Rigidbody::SetDrag(float drag) {
+    if (!Accept(*this, std::isfinite(drag), "drag")) return;
     drag_ = std::max(drag, 0.0f);
     dampingStep_ = 0.0f;  // recomputed at the next step
 }
 
 void Rigidbody::SetAngularDrag(float drag) {
+    if (!Accept(*this, std::isfinite(drag), "angular drag")) return;
     angularDrag_ = std::max(drag, 0.0f);
     dampingStep_ = 0.0f;
 }
@@ -116,18 +124,21 @@ void Rigidbody::SetConstraints(int constraints) {
 
 Vector3 Rigidbody::Velocity() const { return FromBt(body_->getLinearVelocity()); }
 
-void Rigidbody::SetVelocity(Vector3 velocity) { body_->setLinearVelocity(ToBt(velocity)); }
+void Rigidbody::SetVelocity(Vector3 velocity) {
+    if (Accept(*this, AllFinite(velocity), "velocity")) body_->setLinearVelocity(ToBt(velocity));
+}
 
 Vector3 Rigidbody::AngularVelocity() const { return FromBt(body_->getAngularVelocity()); }
 
 void Rigidbody::SetAngularVelocity(Vector3 velocity) {
+    if (!Accept(*this, AllFinite(velocity), "angular velocity")) return;
     body_->setAngularVelocity(ToBt(velocity));
 }
 
 Vector3 Rigidbody::WorldCenterOfMass() const { return GetTransform().Position(); }
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
-    if (isKinematic_) return;
+    if (isKinematic_ || !Accept(*this, AllFinite(force), "force")) return;
     btVector3 f = ToBt(force);
     switch (mode) {
         case ForceMode::Force: body_->applyCentralForce(f); break;
@@ -144,7 +155,7 @@ void Rigidbody::AddRelativeForce(Vector3 force, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
-    if (isKinematic_) return;
+    if (isKinematic_ || !Accept(*this, AllFinite(torque), "torque")) return;
     btVector3 t = ToBt(torque);
     switch (mode) {
         case ForceMode::Force: body_->applyTorque(t); break;
@@ -166,6 +177,9 @@ void Rigidbody::AddRelativeTorque(Vector3 torque, ForceMode mode) {
 void Rigidbody::AddExplosionForce(float strength, Vector3 position, float radius,
                                   float upwardsModifier, ForceMode mode) {
     if (isKinematic_) return;
+    const bool finite = std::isfinite(strength) && AllFinite(position) && !std::isnan(radius) &&
+                        std::isfinite(upwardsModifier);
+    if (!Accept(*this, finite, "explosion")) return;
     const Transform& t = GetTransform();
     Vector3 centre = t.Position();
     Vector3 nearest = centre;
@@ -190,11 +204,13 @@ void Rigidbody::AddExplosionForce(float strength, Vector3 position, float radius
 }
 
 void Rigidbody::MovePosition(Vector3 position) {
+    if (!Accept(*this, AllFinite(position), "position")) return;
     movePosition_ = position;
     hasMovePosition_ = true;
 }
 
 void Rigidbody::MoveRotation(Quaternion rotation) {
+    if (!Accept(*this, AllFinite(rotation), "rotation")) return;
     moveRotation_ = rotation.Normalized();
     hasMoveRotation_ = true;
 }

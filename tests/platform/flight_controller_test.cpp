@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "platform/ai_pilot.h"
 #include "platform/aircraft_builder.h"
@@ -279,6 +280,28 @@ TEST_F(FlightControllerTest, ThrottlePushMovesTheSliderOrTheLeverAtItsRate) {
     Input::SetAxis(PilotInput::kThrottlePushAxis, -1.0f);
     RunSeconds(1.0);
     EXPECT_EQ(pilot->ThrottleInput(), 0.0f);
+}
+
+TEST_F(FlightControllerTest, InputsThatAreNotFiniteReadAsACentredStick) {
+    FlightController* fc = Aircraft({0.0f, 300.0f, 0.0f}, {0.0f, 0.0f, 80.0f});
+    auto* pilot = fc->GetGameObject()->AddComponent<PilotInput>();
+    pilot->SetThrottleInput(0.8f);
+    Frames(1);
+    Input::SetAxis(PilotInput::kRollAxis, std::numeric_limits<float>::quiet_NaN());
+    Input::SetAxis(PilotInput::kYawAxis, std::numeric_limits<float>::infinity());
+    Input::SetAxis(PilotInput::kPitchAxis, 0.3f);
+    RunSeconds(2.0);
+    EXPECT_EQ(fc->Inputs().roll, 0.0f);
+    EXPECT_EQ(fc->Inputs().yaw, 0.0f);
+    EXPECT_EQ(fc->Inputs().pitch, 0.3f);
+    fc->Move(0.0f, 0.0f, 0.0f, std::numeric_limits<float>::quiet_NaN(), false);
+    EXPECT_EQ(fc->Inputs().throttle, 0.8f);
+    EXPECT_EQ(log_->CountContaining("FlightController on \"Aircraft\": an input is not a finite number"), 1);
+    // Still flying: a sound pose, and the good axis still pulls the nose up.
+    const Transform& t = fc->GetTransform();
+    EXPECT_TRUE(std::isfinite(t.Position().y) && std::isfinite(t.Rotation().w));
+    EXPECT_GT(t.Forward().y, 0.1f);
+    EXPECT_GT(fc->ForwardSpeed(), 40.0f);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -542,6 +543,52 @@ TEST_F(PhysicsTest, TimeScaleZeroHoldsEverythingStill) {
     engine_->SetTimeScale(1.0f);
     Frames(30);
     EXPECT_GT(o->GetTransform().Position().x, held.x + 1.0f);
+}
+
+TEST_F(PhysicsTest, ValuesThatAreNotFiniteAreRefusedAndTheBodyFliesOn) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        std::function<void(GameObject&, Rigidbody&)> spoil;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"velocity", [&](GameObject&, Rigidbody& r) { r.SetVelocity({nan, 0, 0}); }, "velocity"},
+        {"spin", [&](GameObject&, Rigidbody& r) { r.SetAngularVelocity({0, inf, 0}); }, "angular velocity"},
+        {"force", [&](GameObject&, Rigidbody& r) { r.AddForce({0, 0, nan}, ForceMode::VelocityChange); }, "force"},
+        {"torque", [&](GameObject&, Rigidbody& r) { r.AddTorque({nan, 0, 0}, ForceMode::VelocityChange); }, "torque"},
+        {"explosion", [&](GameObject&, Rigidbody& r) { r.AddExplosionForce(nan, {0, 0, 0}, 5.0f); }, "explosion"},
+        {"move", [&](GameObject&, Rigidbody& r) { r.MovePosition({0, inf, 0}); }, "position"},
+        {"mass", [&](GameObject&, Rigidbody& r) { r.SetMass(nan); }, "mass"},
+        {"drag", [&](GameObject&, Rigidbody& r) { r.SetDrag(nan); }, "drag"},
+        {"transform", [&](GameObject& o, Rigidbody&) { o.GetTransform().SetPosition({nan, 1, 0}); },
+         "the object's pose"},
+        {"collider size",
+         [&](GameObject& o, Rigidbody&) { o.GetComponent<SphereCollider>()->SetRadius(nan); }, "radius"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* o = Plane({0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 5.0f});
+        auto* rb = o->GetComponent<Rigidbody>();
+        Frames(2);
+        c.spoil(*o, *rb);
+        RunSeconds(1.0);
+        EXPECT_TRUE(log_->Has(std::string("Rigidbody on \"plane\": ") + c.error +
+                              " is not a finite number; ignored") ||
+                    log_->Has(std::string("Collider on \"plane\": ") + c.error +
+                              " is not a finite number; ignored"));
+        // Still flying its line at its speed, and rays still find it where it is.
+        EXPECT_EQ(rb->Velocity(), Vector3(0.0f, 0.0f, 5.0f));
+        Vector3 at = o->GetTransform().Position();
+        EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
+        EXPECT_NEAR(at.z, 5.0f + 2.0f * 5.0f / 60.0f, 0.2f);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(at + Vector3{0.0f, 10.0f, 0.0f}, Vector3::Down(), 20.0f, &hit));
+        EXPECT_NEAR(hit.distance, 9.5f, 0.05f);
+        GameObject::Destroy(o);
+        Frames(1);
+    }
 }
 
 }  // namespace
