@@ -64,6 +64,11 @@ public:
     Rect ViewportRect() const { return rect_; }
     void SetViewportRect(Rect r) { rect_ = r; }
 
+    /// Whether the scene's fog (RenderSettings) shades what this camera draws. A map
+    /// camera high above the world turns it off, or the ground vanishes in the haze.
+    bool DrawsFog() const { return drawsFog_; }
+    void SetDrawsFog(bool fog) { drawsFog_ = fog; }
+
     bool Orthographic() const { return orthographic_; }
     void SetOrthographic(bool o) { orthographic_ = o; }
     /// Half the height of the view in world units, for orthographic cameras.
@@ -91,6 +96,7 @@ private:
     std::array<float, kLayerCount> layerCullDistances_{};
     std::shared_ptr<Texture> targetTexture_;
     Rect rect_{0.0f, 0.0f, 1.0f, 1.0f};
+    bool drawsFog_ = true;
     bool orthographic_ = false;
     float orthographicSize_ = 5.0f;
 };

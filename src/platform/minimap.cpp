@@ -51,6 +51,7 @@ void Minimap::Awake() {
     texture_ = Texture::CreateRenderTexture(textureSize, textureSize);
     cam->SetTargetTexture(texture_);
     cam->SetOrthographic(true);
+    cam->SetDrawsFog(false);  // from hundreds of metres up the haze would hide the ground
     cam->SetClearFlags(CameraClearFlags::SolidColor);
     cam->SetDepth(kMapCameraDepth);
     if (Image* img = display_.Get()) img->SetTexture(texture_);

@@ -40,6 +40,7 @@ TEST_F(MinimapTest, LooksStraightDownOnItsTargetIntoTheImageOnChildOne) {
     ASSERT_NE(map->MapCamera(), nullptr);
     EXPECT_EQ(shown->GetTexture(), map->MapCamera()->TargetTexture());
     EXPECT_TRUE(shown->GetTexture()->IsRenderTexture());
+    EXPECT_FALSE(map->MapCamera()->DrawsFog());
 
     aircraft_->GetTransform().Translate({0.0f, 0.0f, 200.0f});  // east, along its nose
     Frames(1);
