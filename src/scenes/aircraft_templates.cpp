@@ -6,12 +6,14 @@
 #include "mission/park_plane.h"
 #include "platform/ai_pilot.h"
 #include "platform/aircraft_builder.h"
+#include "platform/flight_audio.h"
 #include "platform/flight_controller.h"
 #include "platform/material.h"
 #include "platform/mesh_renderer.h"
 #include "platform/particle_system.h"
 #include "platform/pilot_input.h"
 #include "scenes/aircraft_meshes.h"
+#include "scenes/gameplay_parts.h"
 
 namespace bv::scenes {
 namespace {
@@ -183,6 +185,10 @@ Template PlayerAircraft(int index) {
         Built b = BuildCommon(index);
         b.root->SetTag(kPlaneTag);
         b.root->AddComponent<PilotInput>();
+        auto* sound = b.root->AddComponent<FlightAudio>();
+        const MissionSounds& clips = Sounds();
+        sound->engineClip = kAircraft[static_cast<size_t>(index)].kind == AircraftKind::Jet ? clips.jet : clips.propeller;
+        sound->windClip = clips.wind;
         b.root->AddComponent<AiPilot>()->SetEnabled(false);
         auto* park = b.root->AddComponent<parkPlane>();
         park->Fire = Fire(b.root);

@@ -12,9 +12,11 @@ class GameManager;
 
 namespace bv::scenes {
 
-/// The mission's one-shot sounds and the storm's thunder, made from samples at start.
+/// The mission's one-shot sounds, the storm's thunder and the aircraft's engine and wind
+/// loops, made from samples once per process.
 struct MissionSounds {
     std::shared_ptr<AudioClip> click, win, fail, crash, water, thunder;
+    std::shared_ptr<AudioClip> propeller, jet, wind;
 };
 const MissionSounds& Sounds();
 

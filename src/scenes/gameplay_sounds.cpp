@@ -1,7 +1,10 @@
 // The mission's sounds, synthesised: a click, a rising fanfare, a falling failure tune, a
 // crash, a splash and thunder. Made once per process from a fixed seed.
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 #include <cstdint>
 #include <vector>
 
@@ -59,6 +62,32 @@ std::shared_ptr<AudioClip> Clip(const char* name, std::vector<float> s) {
     return AudioClip::FromSamples(name, std::move(s), 1, kRate);
 }
 
+/// A one-second loop of whole-hertz partials, so its end meets its start without a click.
+std::vector<float> Hum(std::initializer_list<std::pair<float, float>> partials, float buzz) {
+    std::vector<float> s = Silence(1.0f);
+    Noise noise;
+    for (size_t i = 0; i < s.size(); ++i) {
+        float t = static_cast<float>(i) / kRate;
+        float v = 0.0f;
+        for (auto [hz, gain] : partials) v += gain * std::sin(2.0f * kPi * hz * t);
+        s[i] = v + buzz * noise.Next();
+    }
+    return s;
+}
+
+/// Filtered noise that loops: the last tenth fades into the first.
+std::vector<float> LoopedNoise(float cutoff, float gain) {
+    std::vector<float> s = Rumble(1.1f, cutoff, 0.0f, gain);
+    size_t n = static_cast<size_t>(kRate);
+    size_t fade = s.size() - n;
+    for (size_t i = 0; i < fade; ++i) {
+        float k = static_cast<float>(i) / static_cast<float>(fade);
+        s[i] = s[i] * k + s[n + i] * (1.0f - k);
+    }
+    s.resize(n);
+    return s;
+}
+
 MissionSounds Make() {
     MissionSounds m;
     std::vector<float> click = Silence(0.07f);
@@ -75,6 +104,9 @@ MissionSounds Make() {
     m.crash = Clip("Crash", Rumble(1.6f, 900.0f, 2.5f, 1.6f));
     m.water = Clip("Splash", Rumble(1.2f, 2500.0f, 3.5f, 1.2f));
     m.thunder = Clip("Thunder", Rumble(3.0f, 160.0f, 1.2f, 2.5f));
+    m.propeller = Clip("Propeller Engine", Hum({{90.0f, 0.35f}, {180.0f, 0.2f}, {270.0f, 0.12f}, {45.0f, 0.15f}}, 0.04f));
+    m.jet = Clip("Jet Engine", Hum({{220.0f, 0.1f}, {1760.0f, 0.05f}, {3520.0f, 0.03f}}, 0.18f));
+    m.wind = Clip("Wind", LoopedNoise(700.0f, 0.9f));
     return m;
 }
 

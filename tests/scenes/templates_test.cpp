@@ -9,6 +9,7 @@
 #include "mission/park_plane.h"
 #include "platform/ai_pilot.h"
 #include "platform/collider.h"
+#include "platform/flight_audio.h"
 #include "platform/flight_controller.h"
 #include "platform/particle_system.h"
 #include "platform/pilot_input.h"
@@ -31,6 +32,9 @@ TEST_F(TemplatesTest, EveryAircraftCarriesWhatTheMissionUses) {
         EXPECT_GE(plane->GetComponents<BoxCollider>().size(), 2u);
         EXPECT_NE(plane->GetComponent<FlightController>(), nullptr);
         EXPECT_NE(plane->GetComponent<PilotInput>(), nullptr);
+        auto* sound = plane->GetComponent<FlightAudio>();
+        ASSERT_NE(sound, nullptr);
+        EXPECT_TRUE(sound->engineClip && sound->windClip);
         ASSERT_NE(plane->GetComponent<AiPilot>(), nullptr);
         EXPECT_FALSE(plane->GetComponent<AiPilot>()->Enabled());
         // Children 0 and 1: the effects played together; child 2: the water shower.
