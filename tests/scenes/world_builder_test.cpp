@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/camera.h"
 #include "platform/collider.h"
 #include "platform/mesh_renderer.h"
 #include "platform/physics.h"
@@ -81,6 +82,30 @@ TEST_F(WorldBuilderTest, WhatTheAircraftTouchesIsTaggedByWhatItMeans) {
     const Hill& hill = w.Hills().front();
     EXPECT_EQ(TagBelow(hill.peak.x, hill.peak.z, 600.0f, &y), "Untagged");
     EXPECT_NEAR(y, hill.peak.y, 0.5f);
+}
+
+TEST_F(WorldBuilderTest, OnlyTheSolidsNearTheCameraStayInTheWorld) {
+    const WorldLayout& w = WorldLayout::City();
+    const Building* tower = &w.Buildings().front();
+    for (const Building& b : w.Buildings()) {
+        if (b.Top() > tower->Top()) tower = &b;
+    }
+    const Vector3 top = tower->parts[0].center;
+    GameObject* cam = GameObject::Create("Camera");
+    cam->AddComponent<Camera>();
+    cam->GetTransform().SetPosition({-2000.0f, 60.0f, -650.0f});  // over the airport
+    Frames(1);
+    float y = 0.0f;
+    TagBelow(top.x, top.z, 600.0f, &y);
+    EXPECT_LT(y, 1.0f) << "the far tower is out of the world";
+    TagBelow(-2250.0f, -440.0f, 600.0f, &y);  // the terminal beside the camera
+    EXPECT_NEAR(y, 16.0f, 0.1f);
+    // Flown over, the tower is back; the runway's paving never leaves.
+    cam->GetTransform().SetPosition(top + Vector3(0.0f, 300.0f, -500.0f));
+    Frames(1);
+    TagBelow(top.x, top.z, 600.0f, &y);
+    EXPECT_NEAR(y, tower->Top(), 0.1f);
+    EXPECT_EQ(TagBelow(-2000.0f, -650.0f), kObstacleTag);
 }
 
 TEST(WorldMeshesTest, HillCapRisesToItsPeakAndFacesOutward) {
