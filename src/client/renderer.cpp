@@ -112,6 +112,9 @@ void Renderer::DrawCamera(Camera& camera, int width, int height, const ShadowInp
     const float aspect = static_cast<float>(px.w) / static_cast<float>(px.h);
     const Transform& t = camera.GetGameObject()->GetTransform();
     CameraView view{DrawProjection(camera, aspect, scale) * camera.WorldToCameraMatrix(), t.Position()};
+    // A camera may see through the scene's fog (the minimap, hundreds of metres up).
+    SceneLighting lighting = lighting_;
+    if (!camera.DrawsFog()) lighting.fogMode = 0;
 
     gl::DepthMask(GL_TRUE);
     switch (camera.ClearFlags()) {
@@ -126,7 +129,7 @@ void Renderer::DrawCamera(Camera& camera, int width, int height, const ShadowInp
             break;
         case CameraClearFlags::Skybox:
             gl::Clear(GL_DEPTH_BUFFER_BIT);
-            skyPass_.Draw(view.viewProjection, view.position, lighting_);
+            skyPass_.Draw(view.viewProjection, view.position, lighting);
             break;
         case CameraClearFlags::Nothing:
             break;
@@ -138,14 +141,14 @@ void Renderer::DrawCamera(Camera& camera, int width, int height, const ShadowInp
     Renderables::Visible(camera, o, visible_);
     KeepLive(visible_);
     stats_.renderers += static_cast<int>(visible_.size());
-    meshPass_.Draw(visible_, view, lighting_, target ? ShadowInput{} : shadow, meshes_, textures_);
+    meshPass_.Draw(visible_, view, lighting, target ? ShadowInput{} : shadow, meshes_, textures_);
     stats_.drawCalls += meshPass_.LastDrawCalls();
 
     Renderables::VisibleParticles(camera, particles_);
     if (const Engine* engine = Engine::CurrentOrNull()) {
         std::erase_if(particles_, [&](ParticleSystem* p) { return !engine->IsLive(*p->GetGameObject()); });
     }
-    particlePass_.Draw(particles_, view, t.Right(), t.Up(), lighting_, textures_);
+    particlePass_.Draw(particles_, view, t.Right(), t.Up(), lighting, textures_);
     stats_.particles += particlePass_.LastParticleCount();
 }
 

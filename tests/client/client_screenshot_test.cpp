@@ -214,6 +214,31 @@ TEST_F(ClientDrawTest, SkyAndLightingGiveAShadedPicture) {
     EXPECT_NE(a, b);
 }
 
+// The scene's fog hides a box beyond its end for a camera that draws fog, and not for one
+// that sees through it (the minimap's camera, hundreds of metres up).
+TEST_F(ClientDrawTest, CameraThatSkipsFogSeesPastTheHaze) {
+    RenderSettings& rs = RenderSettings::Current();
+    rs.fog = true;
+    rs.fogMode = FogMode::Linear;
+    rs.fogStartDistance = 1.0f;
+    rs.fogEndDistance = 20.0f;
+    rs.fogColor = Color::Rgb8(200, 200, 200);
+    for (int side = 0; side < 2; ++side) {
+        Camera* c = GameObject::Create(side == 0 ? "Fogged" : "Clear")->AddComponent<Camera>();
+        c->SetClearFlags(CameraClearFlags::SolidColor);
+        c->SetBackgroundColor(Color::Rgb8(0, 0, 0));
+        c->SetViewportRect({side * 0.5f, 0.0f, 0.5f, 1.0f});
+        c->SetDrawsFog(side == 0);
+    }
+    UnlitBox("Far", {0, 0, 60}, {80, 80, 1}, Color::Rgb8(20, 160, 40));
+
+    Png shot = Draw();
+    SKIP_IF_NO_GL();
+    ASSERT_EQ(shot.width, 320);
+    EXPECT_THAT(shot.At(80, 90), NearColor(std::array<int, 3>{200, 200, 200}, 3));
+    EXPECT_THAT(shot.At(240, 90), NearColor(std::array<int, 3>{20, 160, 40}, 3));
+}
+
 // The game itself, started as a player would, under a display (Xvfb when there is none).
 TEST(ClientBinaryTest, GameWritesANonBlankScreenshot) {
     const std::string wrap = DisplayWrap("640x360x24");
