@@ -120,7 +120,10 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int buildIndex) {
 
 void Engine::SetTimeScale(float scale) { time_.timeScale = std::max(0.0f, scale); }
 
-Scene* Engine::CreationScene() const { return building_ ? building_ : active_.get(); }
+Scene* Engine::CreationScene() const {
+    if (building_) return building_;
+    return active_ ? active_.get() : ending_;
+}
 
 bool Engine::IsLive(const GameObject& go) const {
     return go.scene_ == active_.get() || go.scene_ == survivors_.get();
@@ -401,7 +404,10 @@ void Engine::EndTree(GameObject& root) {
 
 void Engine::EndScene(std::unique_ptr<Scene> scene) {
     if (!scene) return;
+    Scene* previous = ending_;
+    ending_ = scene.get();
     for (size_t i = 0; i < scene->roots_.size(); ++i) EndTree(*scene->roots_[i]);
+    ending_ = previous;
     routines_.Sweep();
     scene.reset();
 }

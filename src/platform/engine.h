@@ -152,6 +152,9 @@ private:
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> survivors_;
     Scene* building_ = nullptr;
+    /// The scene whose objects are being switched off and destroyed; objects made by their
+    /// OnDisable / OnDestroy join it and go with it.
+    Scene* ending_ = nullptr;
     const SceneEntry* pendingLoad_ = nullptr;
     std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
     int constructionDepth_ = 0;

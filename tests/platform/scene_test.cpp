@@ -162,5 +162,30 @@ TEST_F(SceneTest, EveryRootWakesWhenOneMovesItselfOutOfTheSceneInAwake) {
     EXPECT_EQ(Marker::awakes, 4);
 }
 
+// Looks around and leaves something behind when its scene ends.
+class Litterer : public Behaviour {
+public:
+    static inline int found = 0;
+    void OnDisable() override { found += GameObject::Find("menu-root") != nullptr; }
+    void OnDestroy() override { GameObject::Create("litter")->AddComponent<Marker>(); }
+};
+
+TEST_F(SceneTest, ObjectsMadeWhileTheOldSceneEndsGoWithIt) {
+    engine_->SetBuildList({{0, "splash", [](Scene&) { GameObject::Create("a")->AddComponent<Litterer>(); }},
+                           {1, "menu", [](Scene&) { GameObject::Create("menu-root"); }}});
+    Litterer::found = 0;
+    SceneManager::LoadScene(0);
+    Frames(1);
+    SceneManager::LoadScene(1);
+    Frames(2);
+    EXPECT_EQ(ActiveName(), "menu");
+    EXPECT_EQ(Litterer::found, 0);  // the next scene is not built yet
+    EXPECT_EQ(GameObject::Find("litter"), nullptr);
+    EXPECT_EQ(Marker::awakes, 0);
+    // The same when the engine itself ends.
+    GameObject::Create("b")->AddComponent<Litterer>();
+    engine_.reset();
+}
+
 }  // namespace
 }  // namespace bv::test
