@@ -321,14 +321,22 @@ void Autopilot::FlyLanding(GameObject& plane, Command& c) {
         phase_ = Phase::Circuit;
     }
     if (phase_ == Phase::Circuit) {
-        Vector3 gate = threshold - dir * 1300.0f + Vector3(0.0f, 80.0f, 0.0f);
+        // Out to a point wide of the line and well beyond the gate, then in through the
+        // gate already heading for the threshold.
+        Vector3 outbound = threshold - dir * 2400.0f + right * 700.0f + Vector3(0.0f, 120.0f, 0.0f);
+        Vector3 gate = threshold - dir * 1100.0f + Vector3(0.0f, 70.0f, 0.0f);
+        Vector3 target = circuitInbound_ ? gate : outbound;
         keepClear_ = true;
-        SteerTo(plane, gate, c, 45.0f);
+        SteerTo(plane, target, c, 45.0f);
         HoldSpeed(plane, approachSpeed + 25.0f, c);
         Avoid(plane, c);
-        Vector3 to = gate - pos;
+        Vector3 to = target - pos;
         to.y = 0.0f;
-        if (to.Magnitude() < 250.0f) phase_ = Phase::Final;
+        if (!circuitInbound_ && to.Magnitude() < 300.0f) circuitInbound_ = true;
+        if (circuitInbound_ && to.Magnitude() < 250.0f && alignment < 30.0f * kDeg) {
+            phase_ = Phase::Final;
+            circuitInbound_ = false;
+        }
         return;
     }
     const float flareHeight = roof ? 2.5f : 5.0f;

@@ -86,6 +86,8 @@ private:
     double nextGroundCheck_ = 0.0;
     /// +1 to fly a ring along its facing, -1 against it (after a miss near the map's edge).
     float approachSide_ = 1.0f;
+    /// On the circuit to line up: past the outbound point, heading in for the gate.
+    bool circuitInbound_ = false;
 
     const RouteSpec* route_ = nullptr;
     // The aircraft flown and the parts of it read every frame.
