@@ -2,7 +2,6 @@
 // data folder and runs the frame loop headless or in a window.
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -46,7 +45,7 @@ int RunHeadless(const bv::app::Options& o) {
     });
     engine.SetBuildList(bv::scenes::BuildList());
     if (o.autopilot) {
-        if (const char* every = std::getenv("BV_AUTOPILOT_TRACE")) bv::scenes::Autopilot::traceEvery = std::strtof(every, nullptr);
+        bv::scenes::Autopilot::traceEvery = static_cast<float>(o.autopilotTraceFrames) / 60.0f;
         int level = o.level.value_or(1);
         int aircraft = o.aircraft.value_or(1);
         bv::scenes::MissionOutcome out = bv::scenes::FlyMission(engine, level, aircraft);

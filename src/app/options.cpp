@@ -31,6 +31,7 @@ std::string HelpText() {
   --level N            start straight in mission N (1-36)
   --aircraft K         fly aircraft K (0-9) in that mission
   --autopilot          let the autopilot fly the mission and print the outcome
+  --autopilot-trace N  with --autopilot: log the autopilot's state every N frames
 )";
 }
 
@@ -94,6 +95,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.aircraft = v;
         } else if (a == "--autopilot") {
             o.autopilot = true;
+        } else if (a == "--autopilot-trace") {
+            if (!intValue(o.autopilotTraceFrames, 1, 1000000)) return std::nullopt;
         } else {
             error = "unknown option '" + a + "' (see --help)";
             return std::nullopt;

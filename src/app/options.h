@@ -21,6 +21,7 @@ struct Options {
     std::optional<int> level;
     std::optional<int> aircraft;
     bool autopilot = false;
+    int autopilotTraceFrames = 0;  // 0: no trace
     bool realTime = false;  // headless: follow the wall clock instead of fixed frame time
 };
 

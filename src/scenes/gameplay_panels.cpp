@@ -40,7 +40,7 @@ GameObject* Card(GameObject* canvas, const char* name, Vector2 size, const char*
 /// gameplay scene builds the panels again, so it always names the level flown.
 void LevelTag(GameObject* card) {
     int level = Prefs::GetInt(keys::kCurrentLevel, 1);
-    Label("Level", card, {kTopLeft, {24.0f, -30.0f}, {220.0f, 60.0f}}, "LEVEL " + std::to_string(level), 34, pal::kText,
+    Label("Level", card, {kTopLeft, {30.0f, -128.0f}, {260.0f, 50.0f}}, "LEVEL " + std::to_string(level), 32, pal::kDim,
           TextAnchor::MiddleLeft, true);
 }
 
@@ -69,8 +69,8 @@ void MissionComplete(GameManager& gm, GameObject* canvas) {
     }
     gm.time_reward = RewardRow(card, -370.0f, "TIME BONUS", "0");
     gm.level_reward = RewardRow(card, -440.0f, "LEVEL REWARD", "6000");
-    Panel("Rule", card, {kTop, {0.0f, -496.0f}, {760.0f, 4.0f}}, pal::kDim);
-    gm.total_coins = RewardRow(card, -540.0f, "TOTAL", "0");
+    Panel("Rule", card, {kTop, {0.0f, -503.0f}, {760.0f, 4.0f}}, pal::kDim);
+    gm.total_coins = RewardRow(card, -550.0f, "TOTAL", "0");
     MakeButton("Home", card, {kBottom, {-330.0f, 40.0f}, {260.0f, 110.0f}}, "HOME", pal::kPanelLight, nullptr);
     MakeButton("Restart", card, {kBottom, {0.0f, 40.0f}, {260.0f, 110.0f}}, "RETRY", pal::kPanelLight, nullptr);
     MakeButton("Next", card, {kBottom, {330.0f, 40.0f}, {260.0f, 110.0f}}, "NEXT", pal::kGood, nullptr);
