@@ -12,6 +12,7 @@
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/quality_settings.h"
 #include "platform/screen.h"
 #include "platform/ui_system.h"
 
@@ -50,14 +51,15 @@ bool Client::Open(const ClientOptions& options, std::string& error) {
     renderer_ = std::make_unique<Renderer>();
     ui_ = std::make_unique<UiRenderer>();
     std::string why;
-    if (!renderer_->Init(why) || !ui_->Init(renderer_->Textures(), why)) {
+    if (!renderer_->Init(window_.Tier(), why) || !ui_->Init(renderer_->Textures(), why)) {
         error = "the graphics driver could not build the game's shaders: " + why;
         ui_.reset();
         renderer_.reset();
         window_.Close();
         return false;
     }
-    Log::Info("Renderer: " + window_.RendererName());
+    Log::Info("Renderer: " + window_.RendererName() + " (" + std::string(TierName(window_.Tier())) +
+              ", " + (window_.Samples() > 0 ? std::to_string(window_.Samples()) + "x multisampling" : "no multisampling") + ")");
     return true;
 }
 
@@ -104,12 +106,14 @@ std::string Client::OverlayText() const {
     }
     const double avg = recent_.empty() ? 0.0 : sum / static_cast<double>(recent_.size());
     const RenderStats& s = renderer_->Stats();
-    char text[256];
+    const std::string quality(QualitySettings::Current().name);
+    char text[320];
     std::snprintf(text, sizeof text,
-                  "%.0f fps   %.2f ms (worst %.2f)\ncameras %d   draw calls %d   renderers %d\n"
-                  "particles %d   %dx%d",
-                  avg > 0.0 ? 1000.0 / avg : 0.0, avg, worst, s.cameras, s.drawCalls, s.renderers, s.particles,
-                  width_, height_);
+                  "%.0f fps   %.2f ms (worst %.2f)\ndraw calls %d   triangles %lld\n"
+                  "cameras %d   renderers %d   particles %d\n%dx%d   %s   %s",
+                  avg > 0.0 ? 1000.0 / avg : 0.0, avg, worst, s.drawCalls, static_cast<long long>(s.triangles),
+                  s.cameras, s.renderers, s.particles, width_, height_, quality.c_str(),
+                  std::string(TierName(renderer_->Tier())).c_str());
     return text;
 }
 

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
-#include "client/shaders.h"
 #include "platform/game_object.h"
+#include "platform/log.h"
 
 namespace bv::client {
 namespace {
+
+constexpr const char* kVariantFailed = "Renderer: a surface program failed to build, its meshes are not drawn: ";
 
 int KindOf(ShaderKind s) {
     switch (s) {
@@ -46,16 +48,48 @@ void NormalMatrix(const Matrix4x4& model, float out[9]) {
 }  // namespace
 
 bool MeshPass::Init(std::string& error) {
-    if (!program_.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
-    const ShaderProgram& p = program_;
-    u_ = {p.Uniform("uModel"),        p.Uniform("uViewProj"),    p.Uniform("uNormalMatrix"),
-          p.Uniform("uTexST"),        p.Uniform("uKind"),        p.Uniform("uColor"),
-          p.Uniform("uTex"),          p.Uniform("uCameraPos"),   p.Uniform("uSunDir"),
-          p.Uniform("uSunColor"),     p.Uniform("uAmbientSky"),  p.Uniform("uAmbientGround"),
-          p.Uniform("uSkyColor"),     p.Uniform("uGloss"),       p.Uniform("uFogMode"),
-          p.Uniform("uFogParams"),    p.Uniform("uFogColor"),    p.Uniform("uShadowOn"),
-          p.Uniform("uShadowMap"),    p.Uniform("uShadowMatrix"), p.Uniform("uShadowTexel")};
-    return true;
+    programs_.clear();
+    ShaderProgram probe;
+    const shaders::MeshVariant plain;
+    const std::string vertex = shaders::MeshVertex(plain), fragment = shaders::MeshFragment(plain);
+    return probe.Build("mesh", vertex.c_str(), fragment.c_str(), error);
+}
+
+MeshPass::Program* MeshPass::ProgramFor(const shaders::MeshVariant& variant) {
+    const int key = variant.Key();
+    auto found = programs_.find(key);
+    if (found != programs_.end()) return found->second->broken ? nullptr : found->second.get();
+    auto p = std::make_unique<Program>();
+    std::string error;
+    const std::string vertex = shaders::MeshVertex(variant), fragment = shaders::MeshFragment(variant);
+    if (!p->program.Build("mesh", vertex.c_str(), fragment.c_str(), error)) {
+        Log::Error(kVariantFailed + error);
+        p->broken = true;
+        programs_.emplace(key, std::move(p));
+        return nullptr;
+    }
+    const ShaderProgram& s = p->program;
+    p->u = {s.Uniform("uModel"),        s.Uniform("uViewProj"),     s.Uniform("uNormalMatrix"),
+            s.Uniform("uTexST"),        s.Uniform("uColor"),        s.Uniform("uTex"),
+            s.Uniform("uCameraPos"),    s.Uniform("uSunDir"),       s.Uniform("uSunColor"),
+            s.Uniform("uAmbientSky"),   s.Uniform("uAmbientGround"), s.Uniform("uSkyColor"),
+            s.Uniform("uGloss"),        s.Uniform("uFogParams"),    s.Uniform("uFogColor"),
+            s.Uniform("uShadowMap"),    s.Uniform("uShadowMatrix"), s.Uniform("uShadowTexel")};
+    Program* out = p.get();
+    programs_.emplace(key, std::move(p));
+    return out;
+}
+
+shaders::MeshVariant MeshPass::VariantOf(const Material& m) const {
+    shaders::MeshVariant v;
+    v.kind = KindOf(m.Shader());
+    v.textured = TextureOf(m) != nullptr;
+    const bool lit = v.kind == shaders::kKindLit || v.kind == shaders::kKindWater;
+    v.glossy = v.kind == shaders::kKindLit && m.Glossiness() > 0.0f;
+    // See-through surfaces neither throw nor take the sun's shadow.
+    v.shadowTaps = lit && shadow_.on && !m.IsTransparent() ? shadow_.taps : 0;
+    v.fogMode = v.kind == shaders::kKindSky ? 0 : lighting_.fogMode;
+    return v;
 }
 
 void MeshPass::Collect(const std::vector<VisibleRenderer>& visible, GpuMeshes& meshes) {
@@ -76,13 +110,16 @@ void MeshPass::Collect(const std::vector<VisibleRenderer>& visible, GpuMeshes& m
             uint32_t count = runs[i].indexCount == 0 && runs.size() == 1 ? indexTotal : runs[i].indexCount;
             if (count == 0 || start >= indexTotal) continue;
             count = std::min(count, indexTotal - start);
-            Item item{m, &gpu, &v.localToWorld, start, count, v.sqrDistance};
+            Item item{m, &gpu, &v.localToWorld, start, count, v.sqrDistance, VariantOf(*m).Key()};
             (m->IsTransparent() ? transparent_ : opaque_).push_back(item);
         }
     }
+    // Opaque: by queue, then program, then material, then near to far so hidden pixels
+    // are rejected by depth before they are shaded.
     std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
         if (a.material->RenderQueue() != b.material->RenderQueue())
             return a.material->RenderQueue() < b.material->RenderQueue();
+        if (a.variant != b.variant) return a.variant < b.variant;
         if (a.material != b.material) return a.material < b.material;
         return a.sqrDistance < b.sqrDistance;
     });
@@ -93,38 +130,50 @@ void MeshPass::Collect(const std::vector<VisibleRenderer>& visible, GpuMeshes& m
     });
 }
 
-void MeshPass::Draw(const std::vector<VisibleRenderer>& visible, const CameraView& view,
-                    const SceneLighting& l, const ShadowInput& shadow, GpuMeshes& meshes,
-                    GpuTextures& textures) {
+void MeshPass::Prepare(const std::vector<VisibleRenderer>& visible, const CameraView& view,
+                       const SceneLighting& lighting, const ShadowInput& shadow, GpuMeshes& meshes) {
     drawCalls_ = 0;
+    triangles_ = 0;
+    view_ = view;
+    lighting_ = lighting;
+    shadow_ = shadow;
     Collect(visible, meshes);
-    if (opaque_.empty() && transparent_.empty()) return;
-    program_.Use();
-    ShaderProgram::Set(u_.viewProj, view.viewProjection);
-    ShaderProgram::Set(u_.cameraPos, view.position);
-    ShaderProgram::Set(u_.sunDir, l.toSun);
-    ShaderProgram::Set(u_.sunColor, l.sunColor);
-    ShaderProgram::Set(u_.ambientSky, l.ambientSky);
-    ShaderProgram::Set(u_.ambientGround, l.ambientGround);
-    ShaderProgram::Set(u_.skyColor, (l.skyZenith + l.skyHorizon) * 0.5f);
-    ShaderProgram::Set(u_.fogMode, l.fogMode);
-    ShaderProgram::Set(u_.fogParams, Vector3{l.fogStart, l.fogEnd, l.fogDensity});
-    ShaderProgram::Set(u_.fogColor, l.fogColor);
-    ShaderProgram::Set(u_.tex, 0);
-    ShaderProgram::Set(u_.shadowMap, 1);
-    ShaderProgram::Set(u_.shadowOn, shadow.on ? 1 : 0);
-    if (shadow.on) {
-        gl::ActiveTexture(GL_TEXTURE1);
-        gl::BindTexture(GL_TEXTURE_2D, shadow.texture);
-        gl::ActiveTexture(GL_TEXTURE0);
-        ShaderProgram::Set(u_.shadowMatrix, shadow.worldToShadow);
-        ShaderProgram::Set(u_.shadowTexel, shadow.texel);
-    }
+}
 
+void MeshPass::UseProgram(Program& p) {
+    const Uniforms& u = p.u;
+    const SceneLighting& l = lighting_;
+    p.program.Use();
+    ShaderProgram::Set(u.viewProj, view_.viewProjection);
+    ShaderProgram::Set(u.cameraPos, view_.position);
+    ShaderProgram::Set(u.sunDir, l.toSun);
+    ShaderProgram::Set(u.sunColor, l.sunColor);
+    ShaderProgram::Set(u.ambientSky, l.ambientSky);
+    ShaderProgram::Set(u.ambientGround, l.ambientGround);
+    ShaderProgram::Set(u.skyColor, (l.skyZenith + l.skyHorizon) * 0.5f);
+    ShaderProgram::Set(u.fogParams, Vector3{l.fogStart, l.fogEnd, l.fogDensity});
+    ShaderProgram::Set(u.fogColor, l.fogColor);
+    ShaderProgram::Set(u.tex, 0);
+    ShaderProgram::Set(u.shadowMap, 1);
+    if (shadow_.on && u.shadowMatrix >= 0) {
+        gl::ActiveTexture(GL_TEXTURE1);
+        gl::BindTexture(GL_TEXTURE_2D, shadow_.texture);
+        gl::ActiveTexture(GL_TEXTURE0);
+        ShaderProgram::Set(u.shadowMatrix, shadow_.worldToShadow);
+        ShaderProgram::Set(u.shadowTexel, shadow_.texel);
+    }
+}
+
+void MeshPass::DrawOpaque(GpuTextures& textures) {
+    if (opaque_.empty()) return;
     gl::Disable(GL_BLEND);
     gl::DepthMask(GL_TRUE);
     DrawItems(opaque_, textures);
+    gl::BindVertexArray(0);
+}
 
+void MeshPass::DrawTransparent(GpuTextures& textures) {
+    if (transparent_.empty()) return;
     gl::Enable(GL_BLEND);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl::DepthMask(GL_FALSE);
@@ -135,21 +184,31 @@ void MeshPass::Draw(const std::vector<VisibleRenderer>& visible, const CameraVie
 }
 
 void MeshPass::DrawItems(const std::vector<Item>& items, GpuTextures& textures) {
+    int boundVariant = -1;
+    Program* program = nullptr;
     const Material* bound = nullptr;
     const Matrix4x4* boundModel = nullptr;
     const GpuMesh* boundMesh = nullptr;
     bool mirrored = false;
     gl::FrontFace(GL_CW);
     for (const Item& it : items) {
+        if (it.variant != boundVariant) {
+            boundVariant = it.variant;
+            program = ProgramFor(VariantOf(*it.material));
+            if (program) UseProgram(*program);
+            bound = nullptr;
+            boundModel = nullptr;
+        }
+        if (!program) continue;
+        const Uniforms& u = program->u;
         if (it.material != bound) {
             const Material& m = *it.material;
             bound = it.material;
             const Vector2 s = m.MainTextureScale(), o = m.MainTextureOffset();
-            ShaderProgram::Set(u_.texST, Color{s.x, s.y, o.x, o.y});
-            ShaderProgram::Set(u_.kind, KindOf(m.Shader()));
-            ShaderProgram::Set(u_.color, m.GetColor());
-            ShaderProgram::Set(u_.gloss, m.Glossiness());
-            gl::BindTexture(GL_TEXTURE_2D, textures.Get(TextureOf(m)));
+            ShaderProgram::Set(u.texST, Color{s.x, s.y, o.x, o.y});
+            ShaderProgram::Set(u.color, m.GetColor());
+            ShaderProgram::Set(u.gloss, m.Glossiness());
+            if (const auto texture = TextureOf(m)) gl::BindTexture(GL_TEXTURE_2D, textures.Get(texture));
             // The sky is seen from inside; everything else only from its front.
             if (m.Shader() == ShaderKind::Sky) {
                 gl::Disable(GL_CULL_FACE);
@@ -159,10 +218,10 @@ void MeshPass::DrawItems(const std::vector<Item>& items, GpuTextures& textures) 
         }
         if (it.model != boundModel) {
             boundModel = it.model;
-            ShaderProgram::Set(u_.model, *it.model);
+            ShaderProgram::Set(u.model, *it.model);
             float nm[9];
             NormalMatrix(*it.model, nm);
-            gl::UniformMatrix3fv(u_.normalMatrix, 1, GL_FALSE, nm);
+            gl::UniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, nm);
             // A mirrored transform turns the winding inside out.
             const bool flip = it.model->Determinant() < 0.0f;
             if (flip != mirrored) {
@@ -177,6 +236,7 @@ void MeshPass::DrawItems(const std::vector<Item>& items, GpuTextures& textures) 
         gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(it.count), GL_UNSIGNED_INT,
                          reinterpret_cast<void*>(static_cast<uintptr_t>(it.start) * sizeof(uint32_t)));
         ++drawCalls_;
+        triangles_ += it.count / 3;
     }
     gl::FrontFace(GL_CW);
 }

@@ -1,14 +1,18 @@
 #pragma once
-// Draws the mesh renderers a camera sees: opaque ones sorted to share state, then the
-// see-through ones back to front with blending.
+// Draws the mesh renderers a camera sees: opaque ones sorted to share programs and state,
+// then (after the sky has filled what they left) the see-through ones back to front with
+// blending. Each surface is drawn with a build of the mesh program made for what it uses.
 
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "client/gpu_meshes.h"
 #include "client/gpu_textures.h"
 #include "client/scene_lighting.h"
 #include "client/shader_program.h"
+#include "client/shaders.h"
 #include "platform/matrix.h"
 #include "platform/renderables.h"
 
@@ -20,6 +24,8 @@ struct ShadowInput {
     GLuint texture = 0;
     Matrix4x4 worldToShadow;  // world to [0, 1] texture space and depth
     float texel = 0.0f;
+    /// Lookups per shaded pixel (1 or 4).
+    int taps = 1;
 };
 
 struct CameraView {
@@ -29,14 +35,30 @@ struct CameraView {
 
 class MeshPass {
 public:
+    /// Builds the plainest variant, so a driver that cannot take the program fails early.
     bool Init(std::string& error);
-    /// Draws `visible` (already culled); opaque first, then transparent.
-    void Draw(const std::vector<VisibleRenderer>& visible, const CameraView& view,
-              const SceneLighting& lighting, const ShadowInput& shadow, GpuMeshes& meshes,
-              GpuTextures& textures);
+    /// Sorts `visible` (already culled) for drawing with this camera's view and light.
+    void Prepare(const std::vector<VisibleRenderer>& visible, const CameraView& view,
+                 const SceneLighting& lighting, const ShadowInput& shadow, GpuMeshes& meshes);
+    void DrawOpaque(GpuTextures& textures);
+    void DrawTransparent(GpuTextures& textures);
+    /// Draw calls and triangles since the last Prepare.
     int LastDrawCalls() const { return drawCalls_; }
+    int64_t LastTriangles() const { return triangles_; }
+    /// Program builds so far (one per variant a frame has needed).
+    size_t ProgramCount() const { return programs_.size(); }
 
 private:
+    struct Uniforms {
+        GLint model, viewProj, normalMatrix, texST, color, tex, cameraPos, sunDir, sunColor,
+            ambientSky, ambientGround, skyColor, gloss, fogParams, fogColor, shadowMap,
+            shadowMatrix, shadowTexel;
+    };
+    struct Program {
+        ShaderProgram program;
+        Uniforms u{};
+        bool broken = false;
+    };
     struct Item {
         const Material* material = nullptr;
         const GpuMesh* mesh = nullptr;
@@ -44,19 +66,22 @@ private:
         uint32_t start = 0;
         uint32_t count = 0;
         float sqrDistance = 0.0f;
+        int variant = 0;
     };
+    Program* ProgramFor(const shaders::MeshVariant& variant);
+    shaders::MeshVariant VariantOf(const Material& m) const;
     void Collect(const std::vector<VisibleRenderer>& visible, GpuMeshes& meshes);
+    void UseProgram(Program& p);
     void DrawItems(const std::vector<Item>& items, GpuTextures& textures);
 
-    ShaderProgram program_;
-    struct Uniforms {
-        GLint model, viewProj, normalMatrix, texST, kind, color, tex, cameraPos, sunDir,
-            sunColor, ambientSky, ambientGround, skyColor, gloss, fogMode, fogParams, fogColor,
-            shadowOn, shadowMap, shadowMatrix, shadowTexel;
-    } u_{};
+    std::unordered_map<int, std::unique_ptr<Program>> programs_;
     std::vector<Item> opaque_;
     std::vector<Item> transparent_;
+    CameraView view_;
+    SceneLighting lighting_;
+    ShadowInput shadow_;
     int drawCalls_ = 0;
+    int64_t triangles_ = 0;
 };
 
 }  // namespace bv::client

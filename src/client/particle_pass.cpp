@@ -92,6 +92,7 @@ void ParticlePass::EnsureIndices(size_t quads) {
 void ParticlePass::Draw(std::vector<ParticleSystem*>& systems, const CameraView& view, Vector3 right,
                         Vector3 up, const SceneLighting& l, GpuTextures& textures) {
     drawn_ = 0;
+    drawCalls_ = 0;
     if (systems.empty()) return;
     auto distance = [&](const ParticleSystem* ps) {
         return (ps->GetGameObject()->GetTransform().Position() - view.position).SqrMagnitude();
@@ -150,6 +151,7 @@ void ParticlePass::Draw(std::vector<ParticleSystem*>& systems, const CameraView&
                        vertices_.data(), GL_STREAM_DRAW);
         gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(particles.size() * 6), GL_UNSIGNED_INT, nullptr);
         drawn_ += static_cast<int>(particles.size());
+        ++drawCalls_;
     }
     gl::BindVertexArray(0);
     gl::DepthMask(GL_TRUE);

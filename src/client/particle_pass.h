@@ -25,6 +25,7 @@ public:
     void Draw(std::vector<ParticleSystem*>& systems, const CameraView& view, Vector3 right,
               Vector3 up, const SceneLighting& l, GpuTextures& textures);
     int LastParticleCount() const { return drawn_; }
+    int LastDrawCalls() const { return drawCalls_; }
 
 private:
     struct Vertex {
@@ -42,6 +43,7 @@ private:
     GLuint dot_ = 0;  // soft round dot for systems without a texture
     std::vector<Vertex> vertices_;
     int drawn_ = 0;
+    int drawCalls_ = 0;
 };
 
 }  // namespace bv::client

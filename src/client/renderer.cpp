@@ -41,10 +41,11 @@ Matrix4x4 DrawProjection(const Camera& camera, float aspect, float distanceScale
     return Matrix4x4::Perspective(camera.FieldOfView(), aspect, camera.NearClipPlane(), farPlane);
 }
 
-bool Renderer::Init(std::string& error) {
+bool Renderer::Init(GpuTier tier, std::string& error) {
+    tier_ = tier;
     textures_.Init();
     return meshPass_.Init(error) && skyPass_.Init(error) && shadowMap_.Init(error) &&
-           particlePass_.Init(error);
+           blobShadows_.Init(error) && particlePass_.Init(error);
 }
 
 void Renderer::Sweep() {
@@ -53,19 +54,28 @@ void Renderer::Sweep() {
 }
 
 ShadowInput Renderer::DrawShadows(int width, int height) {
-    const QualityLevel& q = QualitySettings::Current();
+    const QualityLevel& level = QualitySettings::Current();
+    const DrawQuality q = DrawQualityFor(level, tier_);
+    blobsOn_ = false;
     Camera* main = Camera::Main();
-    if (q.shadows != ShadowQuality::ShadowMap || !lighting_.hasSun || !main || main->TargetTexture())
-        return {};
+    if (q.shadows == ShadowQuality::None || !main || main->TargetTexture()) return {};
+    if (q.shadows == ShadowQuality::ShadowMap && !lighting_.hasSun) return {};
     CullOptions o;
     o.aspect = main->Aspect(width, height);
-    o.distanceScale = q.drawDistanceScale;
+    o.distanceScale = level.drawDistanceScale;
     o.frustum = false;  // casters behind the camera still throw shadows into view
     Renderables::Visible(*main, o, visible_);
     KeepLive(visible_);
     const Transform& t = main->GetGameObject()->GetTransform();
-    return shadowMap_.Render(visible_, t.Position(), t.Forward(), lighting_.toSun, q.shadowMapSize,
-                             q.shadowDistance, meshes_);
+    if (q.shadows == ShadowQuality::Blob) {
+        blobShadows_.Collect(visible_, t.Position(), q.shadowDistance);
+        blobsOn_ = true;
+        return {};
+    }
+    ShadowInput shadow = shadowMap_.Render(visible_, t.Position(), t.Forward(), lighting_.toSun,
+                                           q.shadowMapSize, q.shadowDistance, meshes_);
+    shadow.taps = q.shadowTaps;
+    return shadow;
 }
 
 void Renderer::DrawCameras(int width, int height) {
@@ -128,8 +138,8 @@ void Renderer::DrawCamera(Camera& camera, int width, int height, const ShadowInp
             gl::Clear(GL_DEPTH_BUFFER_BIT);
             break;
         case CameraClearFlags::Skybox:
+            // The sky goes in after the opaque meshes, into what they leave empty.
             gl::Clear(GL_DEPTH_BUFFER_BIT);
-            skyPass_.Draw(view.viewProjection, view.position, lighting);
             break;
         case CameraClearFlags::Nothing:
             break;
@@ -141,8 +151,16 @@ void Renderer::DrawCamera(Camera& camera, int width, int height, const ShadowInp
     Renderables::Visible(camera, o, visible_);
     KeepLive(visible_);
     stats_.renderers += static_cast<int>(visible_.size());
-    meshPass_.Draw(visible_, view, lighting, target ? ShadowInput{} : shadow, meshes_, textures_);
+    // Shadows fall in the pictures on the window, not in the minimap's.
+    meshPass_.Prepare(visible_, view, lighting, target ? ShadowInput{} : shadow, meshes_);
+    meshPass_.DrawOpaque(textures_);
+    if (blobsOn_ && !target) stats_.drawCalls += blobShadows_.Draw(view);
+    if (camera.ClearFlags() == CameraClearFlags::Skybox) {
+        stats_.drawCalls += skyPass_.Draw(view.viewProjection, view.position, lighting);
+    }
+    meshPass_.DrawTransparent(textures_);
     stats_.drawCalls += meshPass_.LastDrawCalls();
+    stats_.triangles += meshPass_.LastTriangles();
 
     Renderables::VisibleParticles(camera, particles_);
     if (const Engine* engine = Engine::CurrentOrNull()) {
@@ -150,6 +168,8 @@ void Renderer::DrawCamera(Camera& camera, int width, int height, const ShadowInp
     }
     particlePass_.Draw(particles_, view, t.Right(), t.Up(), lighting, textures_);
     stats_.particles += particlePass_.LastParticleCount();
+    stats_.drawCalls += particlePass_.LastDrawCalls();
+    stats_.triangles += 2 * particlePass_.LastParticleCount();
 }
 
 }  // namespace bv::client

@@ -1,12 +1,15 @@
 #pragma once
 // Turns the scene model into pixels: every active camera in depth order, each into the
 // window or its target texture, clearing as its flags say, then the sky, the meshes it
-// sees (with the sun's shadow for cameras on the window) and the particles.
+// sees (with the sun's shadow, or blobs under moving things, for cameras on the window)
+// and the particles. What the shadows cost follows the quality level and the driver's tier.
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "client/blob_shadows.h"
+#include "client/draw_quality.h"
 #include "client/gpu_meshes.h"
 #include "client/gpu_textures.h"
 #include "client/mesh_pass.h"
@@ -21,6 +24,7 @@ namespace bv::client {
 struct RenderStats {
     int cameras = 0;
     int drawCalls = 0;
+    int64_t triangles = 0;
     int renderers = 0;
     int particles = 0;
 };
@@ -28,7 +32,8 @@ struct RenderStats {
 class Renderer {
 public:
     /// Needs the window's context current. On failure `error` names the program that failed.
-    bool Init(std::string& error);
+    bool Init(GpuTier tier, std::string& error);
+    GpuTier Tier() const { return tier_; }
     /// Draws every camera; the window's drawable area is `width` x `height` pixels.
     void DrawCameras(int width, int height);
     const RenderStats& Stats() const { return stats_; }
@@ -45,6 +50,9 @@ private:
     MeshPass meshPass_;
     SkyPass skyPass_;
     ShadowMap shadowMap_;
+    BlobShadows blobShadows_;
+    bool blobsOn_ = false;
+    GpuTier tier_ = GpuTier::Hardware;
     ParticlePass particlePass_;
     SceneLighting lighting_;
     std::vector<Camera*> cameras_;

@@ -1,5 +1,7 @@
 #include "client/shaders.h"
 
+#include <string>
+
 namespace bv::client::shaders {
 
 // Fog shared by everything drawn in the world.
@@ -14,7 +16,30 @@ namespace bv::client::shaders {
     "    return 0.0;\n"                                                                     \
     "}\n"
 
-const char* const kMeshVertex = R"(#version 330 core
+// The mesh program is built once per combination of surface, texture, shadow and fog that a
+// frame needs: everything a combination does not use is left out by the preprocessor, since
+// software GL runs both sides of every branch on every pixel. What is constant across a
+// face of a low-poly model (the sun and sky light on it, where it lands in the shadow map)
+// is worked out per vertex; per pixel stay the shadow lookup, the highlight, the exposure
+// roll-off and the fog, which change across a face.
+const char* const kMeshCommon = R"(
+#define LIT (KIND == 0 || KIND == 2)
+#define SPECULAR (GLOSSY || KIND == 2)
+uniform vec3 uCameraPos;
+uniform vec3 uSunDir;        // toward the sun
+uniform vec3 uSunColor;      // colour times intensity
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uSkyColor;      // what water reflects
+uniform float uGloss;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix;
+uniform float uShadowTexel;
+uniform vec3 uFogParams;     // start, end, density
+uniform vec3 uFogColor;
+)";
+
+const char* const kMeshVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -23,41 +48,78 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 uniform vec4 uTexST;
+uniform vec4 uColor;
 out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
 out vec4 vColor;
+#if TEXTURED
+out vec2 vUv;
+#endif
+#if LIT
+out vec3 vAmbient;   // sky and ground light
+out vec2 vLight;     // x: share of the sun's light, y: how much the face looks up
+#endif
+#if SPECULAR
+out vec3 vNormal;
+#endif
+#if SHADOW_TAPS > 0
+out vec4 vShadow;    // xyz: place in the shadow map; w: 1 where the face looks at the sun
+#endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vColor = uColor * aColor;
+#if TEXTURED
     vUv = aUv * uTexST.xy + uTexST.zw;
-    vColor = aColor;
+#endif
+#if LIT
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    float ndl = dot(n, uSunDir);
+    // A little wrap keeps the shaded sides of buildings from going flat.
+    vLight = vec2(clamp((ndl + 0.15) / 1.15, 0.0, 1.0), max(n.y, 0.0));
+    vAmbient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+#endif
+#if SPECULAR
+    vNormal = n;
+#endif
+#if SHADOW_TAPS > 0
+    vec4 p = uShadowMatrix * vec4(world.xyz + n * 0.15, 1.0);
+    vShadow = vec4(p.xyz / p.w, ndl > 0.0 ? 1.0 : 0.0);
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
-const char* const kMeshFragment = "#version 330 core\n" BV_FOG_GLSL R"(
+const char* const kMeshFragmentBody = R"(
 in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
 in vec4 vColor;
-uniform int uKind;
-uniform vec4 uColor;
+#if TEXTURED
+in vec2 vUv;
 uniform sampler2D uTex;
-uniform vec3 uCameraPos;
-uniform vec3 uSunDir;        // toward the sun
-uniform vec3 uSunColor;      // colour times intensity
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
-uniform vec3 uSkyColor;      // what water reflects
-uniform float uGloss;
-uniform int uShadowOn;
-uniform sampler2DShadow uShadowMap;
-uniform mat4 uShadowMatrix;
-uniform float uShadowTexel;
+#endif
+#if LIT
+in vec3 vAmbient;
+in vec2 vLight;
+#endif
+#if SPECULAR
+in vec3 vNormal;
+#endif
+#if SHADOW_TAPS > 0
+in vec4 vShadow;
+#endif
 out vec4 fragColor;
 
+float FogFactor(float d) {
+#if FOG_MODE == 1
+    return clamp((d - uFogParams.x) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0);
+#elif FOG_MODE == 2
+    return 1.0 - exp(-uFogParams.z * d);
+#elif FOG_MODE == 3
+    float k = uFogParams.z * d;
+    return 1.0 - exp(-k * k);
+#else
+    return 0.0;
+#endif
+}
 
 vec3 Exposure(vec3 c) {
     vec3 knee = vec3(0.6);
@@ -65,59 +127,90 @@ vec3 Exposure(vec3 c) {
     return min(c, knee) + over / (1.0 + over * 1.6);
 }
 
-float Shadow(vec3 n) {
-    if (uShadowOn == 0) return 1.0;
-    vec4 p = uShadowMatrix * vec4(vWorld + n * 0.15, 1.0);
-    vec3 s = p.xyz / p.w;
-    if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
-    float bias = 0.0015;
-    float sum = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            sum += texture(uShadowMap, vec3(s.xy + vec2(x, y) * uShadowTexel, s.z - bias));
-    float lit = sum / 9.0;
-    // Fade out toward the edge of the shadowed area instead of ending in a line.
+#if SHADOW_TAPS > 0
+float Shadow() {
+    vec3 s = vShadow.xyz;
+    float z = s.z - 0.0015;
+    // Each tap compares four texels and blends them (linear filtering of a depth compare).
+#if SHADOW_TAPS >= 4
+    float h = 0.5 * uShadowTexel;
+    float lit = 0.25 * (texture(uShadowMap, vec3(s.xy + vec2(-h, -h), z)) +
+                        texture(uShadowMap, vec3(s.xy + vec2(h, -h), z)) +
+                        texture(uShadowMap, vec3(s.xy + vec2(-h, h), z)) +
+                        texture(uShadowMap, vec3(s.xy + vec2(h, h), z)));
+#else
+    float lit = texture(uShadowMap, vec3(s.xy, z));
+#endif
+    // Fade out toward the edge of the shadowed area instead of ending in a line; outside
+    // it, beyond its far side and on faces turned from the sun nothing is shadowed.
     vec2 edge = min(s.xy, 1.0 - s.xy);
-    float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
+    float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0) * step(s.z, 1.0) * vShadow.w;
     return mix(1.0, lit, fade);
 }
+#endif
 
 void main() {
-    vec4 base = uColor * vColor * texture(uTex, vUv);
-    if (uKind == 1 || uKind == 3) {
-        fragColor = base;
-        if (uKind == 1) fragColor.rgb = mix(base.rgb, uFogColor, FogFactor(length(vWorld - uCameraPos)));
-        return;
-    }
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 v = normalize(uCameraPos - vWorld);
-    float ndl = dot(n, uSunDir);
-    // A little wrap keeps the shaded sides of buildings from going flat.
-    float diffuse = clamp((ndl + 0.15) / 1.15, 0.0, 1.0);
-    float shadow = ndl > 0.0 ? Shadow(n) : 1.0;
-    vec3 hemi = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec4 base = vColor;
+#if TEXTURED
+    base *= texture(uTex, vUv);
+#endif
+#if !LIT
+    fragColor = base;
+#if KIND == 1 && FOG_MODE != 0
+    fragColor.rgb = mix(base.rgb, uFogColor, FogFactor(length(vWorld - uCameraPos)));
+#endif
+#else
+#if SHADOW_TAPS > 0
+    float shadow = Shadow();
+#else
+    float shadow = 1.0;
+#endif
     // Walls darken toward the ground: a cheap stand-in for ambient occlusion.
-    float occlusion = mix(clamp(0.62 + vWorld.y * 0.06, 0.62, 1.0), 1.0, max(n.y, 0.0));
-    vec3 color = base.rgb * (hemi * occlusion + uSunColor * diffuse * shadow);
+    float occlusion = mix(clamp(0.62 + vWorld.y * 0.06, 0.62, 1.0), 1.0, vLight.y);
+    vec3 color = base.rgb * (vAmbient * occlusion + uSunColor * (vLight.x * shadow));
     float alpha = base.a;
-    if (uGloss > 0.0 || uKind == 2) {
-        vec3 h = normalize(uSunDir + v);
-        float power = mix(16.0, 256.0, uGloss);
-        float spec = pow(max(dot(n, h), 0.0), power) * (0.25 + uGloss) * shadow;
-        color += uSunColor * spec;
-    }
-    if (uKind == 2) {
-        float fresnel = pow(1.0 - max(dot(n, v), 0.0), 3.0);
-        color = mix(color, uSkyColor, 0.15 + 0.6 * fresnel);
-        alpha = mix(alpha, 1.0, fresnel * 0.7);
-    }
+#if SPECULAR
+    vec3 n = normalize(vNormal);
+    vec3 v = normalize(uCameraPos - vWorld);
+    vec3 h = normalize(uSunDir + v);
+    float power = mix(16.0, 256.0, uGloss);
+    float spec = pow(max(dot(n, h), 0.0), power) * (0.25 + uGloss) * shadow;
+    color += uSunColor * spec;
+#endif
+#if KIND == 2
+    float rim = 1.0 - max(dot(n, v), 0.0);
+    float fresnel = rim * rim * rim;
+    color = mix(color, uSkyColor, 0.15 + 0.6 * fresnel);
+    alpha = mix(alpha, 1.0, fresnel * 0.7);
+#endif
     // Roll off the highlights so sunlit pale walls keep their colour instead of clipping.
     color = Exposure(color);
+#if FOG_MODE != 0
     color = mix(color, uFogColor, FogFactor(length(vWorld - uCameraPos)));
+#endif
     fragColor = vec4(color, alpha);
+#endif
 }
 )";
+
+namespace {
+
+std::string MeshSource(const MeshVariant& v, const char* body) {
+    std::string s = "#version 330 core\n";
+    s += "#define KIND " + std::to_string(v.kind) + "\n";
+    s += "#define TEXTURED " + std::to_string(v.textured ? 1 : 0) + "\n";
+    s += "#define GLOSSY " + std::to_string(v.glossy ? 1 : 0) + "\n";
+    s += "#define SHADOW_TAPS " + std::to_string(v.shadowTaps) + "\n";
+    s += "#define FOG_MODE " + std::to_string(v.fogMode) + "\n";
+    s += kMeshCommon;
+    s += body;
+    return s;
+}
+
+}  // namespace
+
+std::string MeshVertex(const MeshVariant& v) { return MeshSource(v, kMeshVertexBody); }
+std::string MeshFragment(const MeshVariant& v) { return MeshSource(v, kMeshFragmentBody); }
 
 const char* const kShadowVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -129,46 +222,74 @@ const char* const kShadowFragment = R"(#version 330 core
 void main() {}
 )";
 
-const char* const kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+// The sky is drawn after the opaque meshes, at the far plane, so only the pixels they left
+// empty are shaded. Its colour changes slowly across the screen, so it is worked out at the
+// points of a screen-covering grid and blended between them; only the sun's disc, which is
+// small and sharp, is shaded per pixel, by a quad of its own.
+#define BV_SKY_GLSL                                                                          \
+    "uniform mat4 uInvViewProj;\n"                                                           \
+    "uniform vec3 uCameraPos;\n"                                                             \
+    "uniform vec3 uSunDir;\n"                                                                \
+    "vec3 RayAt(vec2 ndc) {\n"                                                               \
+    "    vec4 far = uInvViewProj * vec4(ndc, 1.0, 1.0);\n"                                   \
+    "    return far.xyz / far.w - uCameraPos;\n"                                             \
+    "}\n"
+
+const char* const kSkyVertex = "#version 330 core\n" BV_SKY_GLSL R"(
+layout(location = 0) in vec2 aNdc;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;   // already mixed with the fog colour when there is fog
+uniform vec3 uBelow;     // under the horizon: the ground colour, or the fog
+uniform vec3 uSunColor;
+out vec3 vColor;
 void main() {
-    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
-    vNdc = p;
-    gl_Position = vec4(p, 1.0, 1.0);
+    vec3 dir = normalize(RayAt(aNdc));
+    float t = dir.y;
+    vec3 color = t >= 0.0 ? mix(uHorizon, uZenith, smoothstep(0.0, 1.0, pow(t, 0.6)))
+                          // Past the edge of the world the fogged ground goes on into the haze.
+                          : mix(uHorizon, uBelow, clamp(-t * 8.0, 0.0, 1.0));
+    // A wide glow and a tighter halo around the sun.
+    float s = max(dot(dir, uSunDir), 0.0);
+    color += uSunColor * (pow(s, 8.0) * 0.12 + pow(s, 90.0) * 0.35);
+    vColor = color;
+    gl_Position = vec4(aNdc, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uCameraPos;
-uniform vec3 uZenith;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform int uFogOn;
-uniform vec3 uFogColor;
+in vec3 vColor;
 out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
+)";
+
+const char* const kSunVertex = "#version 330 core\n" BV_SKY_GLSL R"(
+uniform mat4 uViewProj;
+noperspective out vec2 vNdc;
 void main() {
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
-    float t = dir.y;
-    vec3 horizon = uFogOn == 1 ? mix(uHorizon, uFogColor, 0.6) : uHorizon;
-    vec3 color;
-    if (t >= 0.0) {
-        color = mix(horizon, uZenith, smoothstep(0.0, 1.0, pow(t, 0.6)));
-    } else {
-        // Past the edge of the world the fogged ground goes on into the haze.
-        vec3 below = uFogOn == 1 ? uFogColor : uGround;
-        color = mix(horizon, below, clamp(-t * 8.0, 0.0, 1.0));
-    }
-    float s = max(dot(dir, uSunDir), 0.0);
-    color += uSunColor * (pow(s, 8.0) * 0.12 + pow(s, 90.0) * 0.35);
-    color = mix(color, vec3(1.0, 0.98, 0.9), smoothstep(0.9994, 0.9998, s));
-    fragColor = vec4(color, 1.0);
+    // A square a little wider than the disc, one unit out toward the sun, pushed to the
+    // far plane.
+    vec2 corner = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) - 1.0;
+    vec3 up = abs(uSunDir.y) > 0.99 ? vec3(1.0, 0.0, 0.0) : vec3(0.0, 1.0, 0.0);
+    vec3 right = normalize(cross(up, uSunDir));
+    vec3 top = cross(uSunDir, right);
+    vec3 world = uCameraPos + uSunDir + (right * corner.x + top * corner.y) * 0.045;
+    vec4 c = uViewProj * vec4(world, 1.0);
+    vNdc = c.xy / c.w;
+    gl_Position = c.xyww;
 }
 )";
+
+const char* const kSunFragment = "#version 330 core\n" BV_SKY_GLSL R"(
+noperspective in vec2 vNdc;
+out vec4 fragColor;
+void main() {
+    float s = dot(normalize(RayAt(vNdc)), uSunDir);
+    float disc = smoothstep(0.9994, 0.9998, s);
+    fragColor = vec4(vec3(1.0, 0.98, 0.9) * disc, disc);
+}
+)";
+
+#undef BV_SKY_GLSL
 
 const char* const kParticleVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -201,6 +322,33 @@ void main() {
     if (uAdditive == 1) c.rgb *= c.a * (1.0 - f);
     else c.rgb = mix(c.rgb, uFogColor, f);
     fragColor = c;
+}
+)";
+
+const char* const kBlobVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aOval;
+layout(location = 2) in float aDarkness;
+uniform mat4 uViewProj;
+out vec2 vOval;
+out float vDarkness;
+void main() {
+    vOval = aOval;
+    vDarkness = aDarkness;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kBlobFragment = R"(#version 330 core
+in vec2 vOval;
+in float vDarkness;
+uniform vec3 uTint;
+out vec4 fragColor;
+void main() {
+    // Dark in the middle, soft all the way to the rim.
+    float r2 = dot(vOval, vOval);
+    float a = 1.0 - smoothstep(0.1, 1.0, r2);
+    fragColor = vec4(uTint, vDarkness * a);
 }
 )";
 

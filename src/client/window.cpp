@@ -98,6 +98,18 @@ bool Window::Open(const WindowOptions& options, std::string& error) {
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
     const auto* renderer = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
     rendererName_ = renderer ? renderer : "";
+    tier_ = TierOf(rendererName_);
+    if (tier_ == GpuTier::Software && options.samples > 0) {
+        // Multisampling multiplies a software driver's work per pixel: open plainly instead.
+        Close();
+        WindowOptions plain = options;
+        plain.samples = 0;
+        return Open(plain, error);
+    }
+    GLint buffers = 0, samples = 0;
+    gl::GetIntegerv(GL_SAMPLE_BUFFERS, &buffers);
+    gl::GetIntegerv(GL_SAMPLES, &samples);
+    samples_ = buffers > 0 ? samples : 0;
     return true;
 }
 

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "client/draw_quality.h"
+
 struct SDL_Window;
 
 namespace bv::client {
@@ -15,7 +17,8 @@ struct WindowOptions {
     /// machine with no display is an error, even though SDL would quietly fall back.
     bool offscreen = false;
     bool vsync = true;
-    /// Multisampling for smooth edges (0 off); dropped if the driver refuses it.
+    /// Multisampling for smooth edges (0 off); dropped if the driver refuses it, and on
+    /// software drivers.
     int samples = 4;
     /// Hidden windows still draw; tests use them so nothing flashes on screen.
     bool hidden = false;
@@ -44,6 +47,9 @@ public:
     void AllowScreenSleep(bool allow);
     SDL_Window* Handle() const { return window_; }
     const std::string& RendererName() const { return rendererName_; }
+    GpuTier Tier() const { return tier_; }
+    /// Samples per pixel of the window's picture (0 without multisampling).
+    int Samples() const { return samples_; }
 
 private:
     SDL_Window* window_ = nullptr;
@@ -52,6 +58,8 @@ private:
     bool ownsVideo_ = false;
     int screenSleep_ = -1;  // -1 unknown, else whether sleep is allowed
     std::string rendererName_;
+    GpuTier tier_ = GpuTier::Hardware;
+    int samples_ = 0;
 };
 
 }  // namespace bv::client
