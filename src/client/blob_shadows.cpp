@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "client/shaders.h"
+#include "client/vertex_array.h"
 #include "platform/game_object.h"
 #include "platform/physics.h"
 #include "platform/rigidbody.h"
@@ -53,18 +54,8 @@ bool BlobShadows::Init(std::string& error) {
     if (!program_.Build("blob shadow", shaders::kBlobVertex, shaders::kBlobFragment, error)) return false;
     uViewProj_ = program_.Uniform("uViewProj");
     uTint_ = program_.Uniform("uTint");
-    gl::GenVertexArrays(1, &vao_);
-    gl::GenBuffers(1, &vbo_);
-    gl::BindVertexArray(vao_);
-    gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    gl::EnableVertexAttribArray(0);
-    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-    gl::EnableVertexAttribArray(1);
-    gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
-    gl::EnableVertexAttribArray(2);
-    gl::VertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(20));
-    gl::BindVertexArray(0);
+    MakeVertexArray(vao_, vbo_, sizeof(Vertex),
+                    {{0, 3, GL_FLOAT, false, 0}, {1, 2, GL_FLOAT, false, 12}, {2, 1, GL_FLOAT, false, 20}});
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "client/shaders.h"
+#include "client/vertex_array.h"
 #include "platform/game_object.h"
 
 namespace bv::client {
@@ -33,18 +34,10 @@ bool ParticlePass::Init(std::string& error) {
     uFogColor_ = program_.Uniform("uFogColor");
     uAdditive_ = program_.Uniform("uAdditive");
 
-    gl::GenVertexArrays(1, &vao_);
-    gl::GenBuffers(1, &vbo_);
+    MakeVertexArray(vao_, vbo_, sizeof(Vertex),
+                    {{0, 3, GL_FLOAT, false, 0}, {1, 2, GL_FLOAT, false, 12}, {2, 4, GL_UNSIGNED_BYTE, true, 20}});
     gl::GenBuffers(1, &ibo_);
     gl::BindVertexArray(vao_);
-    gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    gl::EnableVertexAttribArray(0);
-    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-    gl::EnableVertexAttribArray(1);
-    gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
-    gl::EnableVertexAttribArray(2);
-    gl::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(20));
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     gl::BindVertexArray(0);
 

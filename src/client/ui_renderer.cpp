@@ -4,6 +4,7 @@
 
 #include "client/image_fill.h"
 #include "client/shaders.h"
+#include "client/vertex_array.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -37,18 +38,8 @@ bool UiRenderer::Init(const GpuTextures& textures, std::string& error) {
     uTex_ = program_.Uniform("uTex");
     uMode_ = program_.Uniform("uMode");
     uEdge_ = program_.Uniform("uEdge");
-    gl::GenVertexArrays(1, &vao_);
-    gl::GenBuffers(1, &vbo_);
-    gl::BindVertexArray(vao_);
-    gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    gl::EnableVertexAttribArray(0);
-    gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-    gl::EnableVertexAttribArray(1);
-    gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8));
-    gl::EnableVertexAttribArray(2);
-    gl::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(16));
-    gl::BindVertexArray(0);
+    MakeVertexArray(vao_, vbo_, sizeof(Vertex),
+                    {{0, 2, GL_FLOAT, false, 0}, {1, 2, GL_FLOAT, false, 8}, {2, 4, GL_UNSIGNED_BYTE, true, 16}});
 
     white_ = textures.White();
 
