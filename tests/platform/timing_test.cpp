@@ -74,6 +74,47 @@ TEST_F(TimingTest, LongFrameRunsSeveralPhysicsStepsButIsCapped) {
     EXPECT_NEAR(Time::RealTime(), 5.0, 1e-9);
 }
 
+// Reads the frame times from inside the frame and physics steps.
+class DeltaReader : public Behaviour {
+public:
+    void FixedUpdate() override { fixedDelta = Time::DeltaTime(); }
+    void Update() override {
+        delta = Time::DeltaTime();
+        unscaled = Time::UnscaledDeltaTime();
+    }
+    float fixedDelta = -1.0f, delta = -1.0f, unscaled = -1.0f;
+};
+
+TEST_F(TimingTest, FrameTimesFollowTheTimeScaleAndTheCap) {
+    struct Case {
+        float scale;
+        double frameTime;
+        float delta;      // scaled, capped frame time
+        int fixedSteps;   // physics steps in that one frame
+    };
+    for (const Case& c : {Case{0.0f, 1.0 / 60, 0.0f, 0}, Case{1.0f, 0.02, 0.02f, 1},
+                          Case{1.5f, 0.04, 0.06f, 3}, Case{2.0f, 0.05, 0.1f, 5},
+                          Case{2.0f, 1.0, 2.0f / 3.0f, 33}}) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.scale << ", frame " << c.frameTime);
+        EngineConfig config = DefaultConfig();
+        config.frameTime = c.frameTime;
+        RestartEngine(config);
+        auto* r = GameObject::Create("r")->AddComponent<DeltaReader>();
+        Time::SetTimeScale(c.scale);
+        Frames(1);
+        EXPECT_FLOAT_EQ(r->delta, c.delta);
+        EXPECT_FLOAT_EQ(r->unscaled, static_cast<float>(c.frameTime));
+        EXPECT_NEAR(Time::GameTime(), c.delta, 1e-6);
+        EXPECT_NEAR(Time::RealTime(), c.frameTime, 1e-12);
+        EXPECT_EQ(engine_->Clock().fixedStepCount, static_cast<uint64_t>(c.fixedSteps));
+        if (c.fixedSteps > 0) {
+            EXPECT_FLOAT_EQ(r->fixedDelta, 0.02f);
+        }
+    }
+    Time::SetTimeScale(-1.0f);  // no running backwards
+    EXPECT_EQ(Time::TimeScale(), 0.0f);
+}
+
 TEST_F(TimingTest, DelayedCallsFireOnGameTimeAndRepeat) {
     Timers* t = MakeTimers();
     t->Invoke(&Timers::Once, 0.5f);
