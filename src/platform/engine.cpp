@@ -330,7 +330,14 @@ void Engine::WakeTree(GameObject& root) {
         if (auto* b = dynamic_cast<Behaviour*>(root.components_[i].get())) Awaken(*b);
         if (!keep || !root.activeInHierarchy_) return;
     }
-    for (size_t i = 0; i < root.children_.size(); ++i) WakeTree(*root.children_[i]);
+    if (root.children_.empty()) return;
+    // An Awake may move a child elsewhere (SetParent), so walk the children there were.
+    std::vector<Ref<GameObject>> children;
+    children.reserve(root.children_.size());
+    for (auto& c : root.children_) children.emplace_back(c.get());
+    for (auto& c : children) {
+        if (c) WakeTree(*c);
+    }
 }
 
 void Engine::WakeRoots(Scene& scene) {

@@ -192,5 +192,24 @@ TEST_F(LifecycleTest, SettingsWrittenInAFrameAreOnDiskWhenItEnds) {
     EXPECT_EQ(onDisk("frame"), 5);
 }
 
+// Leaves its parent for the scene's top level as soon as it wakes.
+class Leaver : public Behaviour {
+public:
+    void Awake() override { GetGameObject()->SetParent(nullptr); }
+};
+
+TEST_F(LifecycleTest, AChildLeavingItsParentInAwakeDoesNotKeepItsSiblingAsleep) {
+    Template recipe = [] {
+        GameObject* root = GameObject::Create("root");
+        GameObject::Create("leaver", root)->AddComponent<Leaver>();
+        GameObject::Create("kid", root)->AddComponent<Recorder>();
+        return root;
+    };
+    GameObject* made = GameObject::Instantiate(recipe);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"kid:awake", "kid:enable"}));
+    EXPECT_EQ(made->ChildCount(), 1);
+    EXPECT_NE(GameObject::Find("leaver"), nullptr);
+}
+
 }  // namespace
 }  // namespace bv::test
