@@ -16,6 +16,8 @@ namespace bv::scenes {
 namespace {
 
 constexpr int kBlocksPerSide = static_cast<int>(2.0f * WorldLayout::kHalfExtent / WorldBuilder::kBlockSize);
+/// How far the open sea reaches past each edge of the map.
+constexpr float kOpenSeaReach = 6000.0f;
 /// Houses this close to the first of a run stand on the same lot.
 constexpr float kLotReach = 70.0f;
 /// Depth of the solid ground under the land and the airfields.
@@ -97,6 +99,19 @@ const std::vector<BlockMeshes>& BlocksOf(const WorldLayout& world, std::vector<B
 }  // namespace
 
 void WorldBuilder::BuildBlocks(GameObject* root, WorldBuildStats& stats) {
+    // The open sea around the map, in four strips that meet its edges.
+    const float h = WorldLayout::kHalfExtent, reach = kOpenSeaReach;
+    const Vector2 strips[][2] = {{{0.0f, h + reach * 0.5f}, {2.0f * (h + reach), reach}},
+                                 {{0.0f, -h - reach * 0.5f}, {2.0f * (h + reach), reach}},
+                                 {{h + reach * 0.5f, 0.0f}, {reach, 2.0f * h}},
+                                 {{-h - reach * 0.5f, 0.0f}, {reach, 2.0f * h}}};
+    for (const auto& strip : strips) {
+        GameObject* sea = GameObject::Create("Open Sea", root);
+        sea->GetTransform().SetPosition({strip[0].x, WorldLayout::kWaterY, strip[0].y});
+        auto* r = sea->AddComponent<MeshRenderer>(MeshBuilders::Plane(strip[1].x, strip[1].y, 4, 4), water_);
+        r->SetCastShadows(false);
+        ++stats.renderers;
+    }
     std::vector<BlockMeshes> scratch;
     const std::vector<BlockMeshes>& blocks = BlocksOf(world_, scratch);
     for (int j = 0; j < kBlocksPerSide; ++j) {
@@ -179,6 +194,21 @@ void WorldBuilder::BuildGroundColliders(GameObject* root, WorldBuildStats& stats
             AddBox(land, {mid.x, WorldLayout::kLandY - kGroundDepth * 0.5f, mid.z}, size);
             ++stats.solidColliders;
         }
+    }
+    // Beyond the map the sea goes on to the horizon: whoever flies off the edge comes down
+    // in water, never into nothing.
+    const float h = WorldLayout::kHalfExtent, reach = kOpenSeaReach;
+    const float depth = WorldLayout::kWaterY - WorldLayout::kSeabedY;
+    const Vector3 sides[][2] = {{{0.0f, 0.0f, h + reach * 0.5f}, {2.0f * (h + reach), 0.0f, reach}},
+                                {{0.0f, 0.0f, -h - reach * 0.5f}, {2.0f * (h + reach), 0.0f, reach}},
+                                {{h + reach * 0.5f, 0.0f, 0.0f}, {reach, 0.0f, 2.0f * h}},
+                                {{-h - reach * 0.5f, 0.0f, 0.0f}, {reach, 0.0f, 2.0f * h}}};
+    for (const auto& side : sides) {
+        Vector3 c = side[0], size = side[1];
+        AddBox(water, {c.x, WorldLayout::kSeabedY + depth * 0.5f, c.z}, {size.x, depth, size.z}, true);
+        AddBox(land, {c.x, WorldLayout::kSeabedY - kGroundDepth * 0.5f, c.z}, {size.x, kGroundDepth, size.z});
+        ++stats.waterTriggers;
+        ++stats.solidColliders;
     }
     // The airfields' paving and the hospital's roof deck are safe to roll on.
     GameObject* paving = GameObject::Create("Airfields", root);

@@ -79,6 +79,9 @@ TEST_F(WorldBuilderTest, WhatTheAircraftTouchesIsTaggedByWhatItMeans) {
     EXPECT_EQ(TagBelow(WorldLayout::RiverX(-400.0f), -400.0f, 20.0f, &y), kWaterTag);
     EXPECT_NEAR(y, WorldLayout::kWaterY, 0.01f);
     EXPECT_EQ(TagBelow(0.0f, -3000.0f), kWaterTag);
+    // Off the edge of the map: more sea, never nothing.
+    EXPECT_EQ(TagBelow(WorldLayout::kHalfExtent + 500.0f, 0.0f), kWaterTag);
+    EXPECT_EQ(TagBelow(0.0f, WorldLayout::kHalfExtent + 2500.0f), kWaterTag);
     const Hill& hill = w.Hills().front();
     EXPECT_EQ(TagBelow(hill.peak.x, hill.peak.z, 600.0f, &y), "Untagged");
     EXPECT_NEAR(y, hill.peak.y, 0.5f);
