@@ -81,6 +81,7 @@ TEST_F(PrefsTest, IntsFloatsAndOddKeysSurviveReopen) {
                                        std::numeric_limits<float>::max(),
                                        std::numeric_limits<float>::denorm_min(),
                                        -std::numeric_limits<float>::infinity(),
+                                       std::numeric_limits<float>::quiet_NaN(),
                                        16777217.0f,
                                        -123456.789f};
     {
