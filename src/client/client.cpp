@@ -23,6 +23,11 @@ constexpr const char* kScreenshotSaved = "Screenshot saved: ";
 constexpr const char* kScreenshotFailed = "Screenshot failed: ";
 constexpr size_t kRecentFrames = 60;
 constexpr const char* kNoSound = "Sound is off: ";
+constexpr const char* kFirstFrame = "First frame drawn ";
+
+// Taken while the program starts (before main), so the first frame's time counts the
+// whole start: video, shaders, the engine and the first scene.
+const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
 
 // The engine's drawing step hands over to the client.
 class ClientDrawSystem : public EngineSystem {
@@ -47,9 +52,13 @@ Client::~Client() {
 
 bool Client::Open(const ClientOptions& options, std::string& error) {
     options_ = options;
-    if (!window_.Open(options.window, error)) return false;
-    renderer_ = std::make_unique<Renderer>();
     ui_ = std::make_unique<UiRenderer>();
+    ui_->StartFontBake();
+    if (!window_.Open(options.window, error)) {
+        ui_.reset();
+        return false;
+    }
+    renderer_ = std::make_unique<Renderer>();
     std::string why;
     if (!renderer_->Init(window_.Tier(), why) || !ui_->Init(renderer_->Textures(), why)) {
         error = "the graphics driver could not build the game's shaders: " + why;
@@ -125,6 +134,15 @@ void Client::Draw() {
     if (showOverlay_) ui_->DrawOverlay(OverlayText(), width_, height_);
 }
 
+void Client::OpenSound(Engine& engine) {
+    std::string why;
+    if (auto device = SdlAudio::Open(why)) {
+        engine.GetOrAddSystem<AudioSystem>().SetDevice(std::move(device));
+    } else {
+        Log::Info(kNoSound + why);
+    }
+}
+
 void Client::SaveScreenshot(const std::filesystem::path& path) {
     const Picture picture = ReadBackBuffer(width_, height_);
     std::string error;
@@ -141,14 +159,6 @@ int Client::Run(Engine& engine) {
     engine.AddSystem<ClientDrawSystem>(*this);
     input_ = &engine.GetOrAddSystem<InputSystem>().AddSource<SdlInput>();
     input_->OpenControllers();
-    if (options_.sound) {
-        std::string why;
-        if (auto device = SdlAudio::Open(why)) {
-            engine.GetOrAddSystem<AudioSystem>().SetDevice(std::move(device));
-        } else {
-            Log::Info(kNoSound + why);
-        }
-    }
     window_.DrawableSize(width_, height_);
     if (width_ > 0 && height_ > 0) Screen::SetSize(width_, height_);
     using clock = std::chrono::steady_clock;
@@ -172,8 +182,20 @@ int Client::Run(Engine& engine) {
             SaveScreenshot(ScreenshotPathIn(options_.dataDir));
         }
         window_.Swap();
-        const double ms = std::chrono::duration<double, std::milli>(clock::now() - start).count();
+        const auto end = clock::now();
+        if (frame == 1) {
+            startMs_ = std::chrono::duration<double, std::milli>(end - kProgramStart).count();
+            char line[96];
+            std::snprintf(line, sizeof line, "%s%.0f ms after start", kFirstFrame, startMs_);
+            Log::Info(line);
+            // The sound device takes a while to open: the first picture goes up first, and
+            // the audio system hands what already plays over to the device.
+            if (options_.sound) OpenSound(engine);
+        }
+        const double ms = std::chrono::duration<double, std::milli>(end - start).count();
         times_.Add(ms);
+        const RenderStats& s = renderer_->Stats();
+        draws_.Add(s.drawCalls, s.triangles);
         if (recent_.size() < kRecentFrames) {
             recent_.push_back(ms);
         } else {
@@ -183,7 +205,10 @@ int Client::Run(Engine& engine) {
         if (done) break;
     }
     window_.AllowScreenSleep(true);
-    if (options_.benchFrames > 0) std::printf("%s\n", times_.Summary().c_str());
+    if (options_.benchFrames > 0) {
+        std::printf("%s\n%s, first frame %.0f ms after start\n", times_.Summary().c_str(),
+                    draws_.Summary().c_str(), startMs_);
+    }
     engine_ = nullptr;
     input_ = nullptr;
     return screenshotFailed_ ? 1 : 0;

@@ -49,10 +49,12 @@ public:
     /// Draws the frame; the engine calls it in its drawing step.
     void Draw();
     const FrameTimes& Times() const { return times_; }
+    const DrawCounts& Draws() const { return draws_; }
 
 private:
     void PumpEvents(Engine& engine);
     void SaveScreenshot(const std::filesystem::path& path);
+    void OpenSound(Engine& engine);
     std::string OverlayText() const;
 
     ClientOptions options_;
@@ -64,6 +66,8 @@ private:
     std::vector<double> recent_;
     size_t recentNext_ = 0;
     FrameTimes times_;
+    DrawCounts draws_;
+    double startMs_ = 0.0;
     bool showOverlay_ = false;
     bool screenshotRequested_ = false;
     bool screenshotFailed_ = false;

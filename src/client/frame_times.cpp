@@ -34,4 +34,21 @@ std::string FrameTimes::Summary() const {
     return line;
 }
 
+void DrawCounts::Add(int drawCalls, int64_t triangles) {
+    ++frames_;
+    calls_ += drawCalls;
+    triangles_ += triangles;
+    maxCalls_ = std::max(maxCalls_, drawCalls);
+    maxTriangles_ = std::max(maxTriangles_, triangles);
+}
+
+std::string DrawCounts::Summary() const {
+    const double f = frames_ ? static_cast<double>(frames_) : 1.0;
+    char line[200];
+    std::snprintf(line, sizeof line, "draw calls: average %.1f, max %d; triangles: average %.0f, max %lld",
+                  static_cast<double>(calls_) / f, maxCalls_, static_cast<double>(triangles_) / f,
+                  static_cast<long long>(maxTriangles_));
+    return line;
+}
+
 }  // namespace bv::client

@@ -1,6 +1,7 @@
 #pragma once
-// Frame times of a run, for --bench-frames and the F3 overlay.
+// Frame times and drawing counts of a run, for --bench-frames and the F3 overlay.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,24 @@ public:
 
 private:
     std::vector<double> samples_;
+};
+
+/// Draw calls and triangles per frame over a run.
+class DrawCounts {
+public:
+    void Add(int drawCalls, int64_t triangles);
+    int MaxDrawCalls() const { return maxCalls_; }
+    int64_t MaxTriangles() const { return maxTriangles_; }
+    double AverageDrawCalls() const { return frames_ ? static_cast<double>(calls_) / frames_ : 0.0; }
+    /// "draw calls: average 41.0, max 57; triangles: average 12034, max 15210"
+    std::string Summary() const;
+
+private:
+    int64_t frames_ = 0;
+    int64_t calls_ = 0;
+    int64_t triangles_ = 0;
+    int maxCalls_ = 0;
+    int64_t maxTriangles_ = 0;
 };
 
 }  // namespace bv::client

@@ -47,13 +47,7 @@ void NormalMatrix(const Matrix4x4& model, float out[9]) {
 
 }  // namespace
 
-bool MeshPass::Init(std::string& error) {
-    programs_.clear();
-    ShaderProgram probe;
-    const shaders::MeshVariant plain;
-    const std::string vertex = shaders::MeshVertex(plain), fragment = shaders::MeshFragment(plain);
-    return probe.Build("mesh", vertex.c_str(), fragment.c_str(), error);
-}
+void MeshPass::Reset() { programs_.clear(); }
 
 MeshPass::Program* MeshPass::ProgramFor(const shaders::MeshVariant& variant) {
     const int key = variant.Key();

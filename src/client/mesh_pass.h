@@ -35,8 +35,8 @@ struct CameraView {
 
 class MeshPass {
 public:
-    /// Builds the plainest variant, so a driver that cannot take the program fails early.
-    bool Init(std::string& error);
+    /// Forgets the programs built so far (each is built on its first use).
+    void Reset();
     /// Sorts `visible` (already culled) for drawing with this camera's view and light.
     void Prepare(const std::vector<VisibleRenderer>& visible, const CameraView& view,
                  const SceneLighting& lighting, const ShadowInput& shadow, GpuMeshes& meshes);

@@ -4,6 +4,7 @@
 
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/log.h"
 #include "platform/quality_settings.h"
 #include "platform/render_settings.h"
 
@@ -16,6 +17,8 @@ void KeepLive(std::vector<VisibleRenderer>& list) {
     if (!engine) return;
     std::erase_if(list, [&](const VisibleRenderer& v) { return !engine->IsLive(*v.renderer->GetGameObject()); });
 }
+
+constexpr const char* kPassFailed = "Renderer: a drawing pass is left out: ";
 
 struct PixelRect {
     int x, y, w, h;
@@ -41,11 +44,24 @@ Matrix4x4 DrawProjection(const Camera& camera, float aspect, float distanceScale
     return Matrix4x4::Perspective(camera.FieldOfView(), aspect, camera.NearClipPlane(), farPlane);
 }
 
-bool Renderer::Init(GpuTier tier, std::string& error) {
+bool Renderer::Init(GpuTier tier, std::string& /*error*/) {
     tier_ = tier;
     textures_.Init();
-    return meshPass_.Init(error) && skyPass_.Init(error) && shadowMap_.Init(error) &&
-           blobShadows_.Init(error) && particlePass_.Init(error);
+    // The passes build their programs when first used, so the first picture (the splash)
+    // does not wait on shaders it does not draw with.
+    skyState_ = shadowState_ = blobState_ = particleState_ = {};
+    meshPass_.Reset();
+    return true;
+}
+
+template <class Pass>
+bool Renderer::Ready(Pass& pass, PassState& state) {
+    if (state.tried) return state.ok;
+    state.tried = true;
+    std::string error;
+    state.ok = pass.Init(error);
+    if (!state.ok) Log::Error(kPassFailed + error);
+    return state.ok;
 }
 
 void Renderer::Sweep() {
@@ -68,10 +84,12 @@ ShadowInput Renderer::DrawShadows(int width, int height) {
     KeepLive(visible_);
     const Transform& t = main->GetGameObject()->GetTransform();
     if (q.shadows == ShadowQuality::Blob) {
+        if (!Ready(blobShadows_, blobState_)) return {};
         blobShadows_.Collect(visible_, t.Position(), q.shadowDistance);
         blobsOn_ = true;
         return {};
     }
+    if (!Ready(shadowMap_, shadowState_)) return {};
     ShadowInput shadow = shadowMap_.Render(visible_, t.Position(), t.Forward(), lighting_.toSun,
                                            q.shadowMapSize, q.shadowDistance, meshes_);
     shadow.taps = q.shadowTaps;
@@ -155,7 +173,7 @@ void Renderer::DrawCamera(Camera& camera, int width, int height, const ShadowInp
     meshPass_.Prepare(visible_, view, lighting, target ? ShadowInput{} : shadow, meshes_);
     meshPass_.DrawOpaque(textures_);
     if (blobsOn_ && !target) stats_.drawCalls += blobShadows_.Draw(view);
-    if (camera.ClearFlags() == CameraClearFlags::Skybox) {
+    if (camera.ClearFlags() == CameraClearFlags::Skybox && Ready(skyPass_, skyState_)) {
         stats_.drawCalls += skyPass_.Draw(view.viewProjection, view.position, lighting);
     }
     meshPass_.DrawTransparent(textures_);
@@ -166,10 +184,12 @@ void Renderer::DrawCamera(Camera& camera, int width, int height, const ShadowInp
     if (const Engine* engine = Engine::CurrentOrNull()) {
         std::erase_if(particles_, [&](ParticleSystem* p) { return !engine->IsLive(*p->GetGameObject()); });
     }
-    particlePass_.Draw(particles_, view, t.Right(), t.Up(), lighting, textures_);
-    stats_.particles += particlePass_.LastParticleCount();
-    stats_.drawCalls += particlePass_.LastDrawCalls();
-    stats_.triangles += 2 * particlePass_.LastParticleCount();
+    if (!particles_.empty() && Ready(particlePass_, particleState_)) {
+        particlePass_.Draw(particles_, view, t.Right(), t.Up(), lighting, textures_);
+        stats_.particles += particlePass_.LastParticleCount();
+        stats_.drawCalls += particlePass_.LastDrawCalls();
+        stats_.triangles += 2 * particlePass_.LastParticleCount();
+    }
 }
 
 }  // namespace bv::client

@@ -42,6 +42,13 @@ public:
     void Sweep();
 
 private:
+    /// Whether a pass was built (tried once, on its first use).
+    struct PassState {
+        bool tried = false;
+        bool ok = false;
+    };
+    template <class Pass>
+    bool Ready(Pass& pass, PassState& state);
     void DrawCamera(Camera& camera, int width, int height, const ShadowInput& shadow);
     ShadowInput DrawShadows(int width, int height);
 
@@ -52,6 +59,7 @@ private:
     ShadowMap shadowMap_;
     BlobShadows blobShadows_;
     bool blobsOn_ = false;
+    PassState skyState_, shadowState_, blobState_, particleState_;
     GpuTier tier_ = GpuTier::Hardware;
     ParticlePass particlePass_;
     SceneLighting lighting_;

@@ -26,10 +26,19 @@ Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a 
 }  // namespace
 
 UiRenderer::~UiRenderer() {
+    if (fontBaker_.joinable()) fontBaker_.join();
     if (!gl::DeleteBuffers) return;
     if (vbo_) gl::DeleteBuffers(1, &vbo_);
     if (vao_) gl::DeleteVertexArrays(1, &vao_);
     if (atlas_) gl::DeleteTextures(1, &atlas_);
+}
+
+void UiRenderer::StartFontBake() {
+    if (fontBaker_.joinable() || fontBaked_) return;
+    fontBaker_ = std::thread([this] {
+        fontOk_ = font_.Load(FontAtlas::kRegularPath, FontAtlas::kBoldPath, fontError_);
+        fontBaked_ = true;
+    });
 }
 
 bool UiRenderer::Init(const GpuTextures& textures, std::string& error) {
@@ -43,9 +52,13 @@ bool UiRenderer::Init(const GpuTextures& textures, std::string& error) {
 
     white_ = textures.White();
 
-    std::string why;
-    if (!font_.Load(FontAtlas::kRegularPath, FontAtlas::kBoldPath, why)) {
-        Log::Error(kNoFont + why);
+    if (fontBaker_.joinable()) fontBaker_.join();
+    if (!fontBaked_) {
+        fontOk_ = font_.Load(FontAtlas::kRegularPath, FontAtlas::kBoldPath, fontError_);
+        fontBaked_ = true;
+    }
+    if (!fontOk_) {
+        Log::Error(kNoFont + fontError_);
         return true;
     }
     gl::GenTextures(1, &atlas_);

@@ -4,6 +4,7 @@
 // their state's tint and texts with a soft shadow for readability over the sky and city.
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "client/font_atlas.h"
@@ -29,6 +30,9 @@ public:
     /// A missing font is logged and only turns text off; a shader failure is fatal.
     /// Plain rectangles use the white texture of `textures` (initialised first).
     bool Init(const GpuTextures& textures, std::string& error);
+    /// Starts baking the font on a worker thread, so it is ready by the time the window
+    /// and its context are; Init waits for it. Without this, Init bakes it itself.
+    void StartFontBake();
     /// Every shown canvas of the running engine, on a window of this many pixels.
     void Draw(GpuTextures& textures, int width, int height);
     /// A small panel of lines at the top left (the frame-time overlay).
@@ -56,6 +60,10 @@ private:
     int boundMode_ = -1;
     float boundEdge_ = -1.0f;
     FontAtlas font_;
+    std::thread fontBaker_;
+    bool fontBaked_ = false;
+    bool fontOk_ = false;
+    std::string fontError_;
     std::vector<Vertex> vertices_;
     std::vector<UiNode> nodes_;
     std::vector<std::pair<const Graphic*, Color>> tints_;

@@ -53,15 +53,19 @@ bool Window::Open(const WindowOptions& options, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
+    // The first window opens hidden and plain: only once its driver is known is it worth
+    // asking for multisampling, which a software driver pays for on every pixel.
+    const bool probing = options.samples > 0 && !probed_;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+    if (options.hidden || probing) flags |= SDL_WINDOW_HIDDEN;
+    const int wantSamples = probing ? 0 : options.samples;
     // Smooth edges if the driver offers them; without, a plain window.
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, options.samples > 0 ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, options.samples);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, wantSamples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, wantSamples);
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
-    if (!window_ && options.samples > 0) {
+    if (!window_ && wantSamples > 0) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
         window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
@@ -74,7 +78,7 @@ bool Window::Open(const WindowOptions& options, std::string& error) {
     }
     fullscreen_ = options.fullscreen;
     context_ = SDL_GL_CreateContext(window_);
-    if (!context_ && options.samples > 0) {
+    if (!context_ && wantSamples > 0) {
         SDL_DestroyWindow(window_);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
@@ -99,12 +103,17 @@ bool Window::Open(const WindowOptions& options, std::string& error) {
     const auto* renderer = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
     rendererName_ = renderer ? renderer : "";
     tier_ = TierOf(rendererName_);
-    if (tier_ == GpuTier::Software && options.samples > 0) {
-        // Multisampling multiplies a software driver's work per pixel: open plainly instead.
-        Close();
-        WindowOptions plain = options;
-        plain.samples = 0;
-        return Open(plain, error);
+    if (probing) {
+        probed_ = true;
+        if (tier_ == GpuTier::Hardware) {
+            // A graphics card: open again, this time with smooth edges.
+            Close();
+            const bool opened = Open(options, error);
+            probed_ = false;
+            return opened;
+        }
+        if (!options.hidden) SDL_ShowWindow(window_);
+        probed_ = false;
     }
     GLint buffers = 0, samples = 0;
     gl::GetIntegerv(GL_SAMPLE_BUFFERS, &buffers);

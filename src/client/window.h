@@ -59,6 +59,7 @@ private:
     int screenSleep_ = -1;  // -1 unknown, else whether sleep is allowed
     std::string rendererName_;
     GpuTier tier_ = GpuTier::Hardware;
+    bool probed_ = false;  // the driver is known: this opening may ask for multisampling
     int samples_ = 0;
 };
 

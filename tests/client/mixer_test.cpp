@@ -4,7 +4,11 @@
 
 #include <cmath>
 
+#include "platform/audio_source.h"
+#include "platform/audio_system.h"
+#include "platform/game_object.h"
 #include "platform/procedural_clips.h"
+#include "support/engine_fixture.h"
 
 namespace bv::client {
 namespace {
@@ -68,6 +72,40 @@ TEST(MixerTest, LoudMixesAreClampedAndStartOffsetsSkipIn) {
     late.Start(3, Ramp(100, 1000), {}, 0.05f);
     late.Mix(out.data(), 1);
     EXPECT_NEAR(out[0], 0.5f, 1e-4f);
+}
+
+// The whole way from a scene's audio source through the engine's audio system into the
+// mixer: a one-shot at volume 0.7 comes out at 0.7 of the clip, and nothing at all once
+// the listener's volume is 0.
+class MixerThroughEngineTest : public test::EngineTest {
+protected:
+    void TearDown() override {
+        AudioListener::volume = 1.0f;
+        EngineTest::TearDown();
+    }
+};
+
+TEST_F(MixerThroughEngineTest, OneShotAtVolumeAndListenerVolumeZero) {
+    auto device = std::make_unique<Mixer>(1000);
+    Mixer* mixer = device.get();
+    engine_->GetOrAddSystem<AudioSystem>().SetDevice(std::move(device));
+    GameObject* go = GameObject::Create("Speaker");
+    auto* source = go->AddComponent<AudioSource>();
+    source->SetPlayOnAwake(false);
+    const auto clip = AudioClip::FromSamples("steady", std::vector<float>(2000, 0.5f), 1, 1000);
+    Frames(1);
+    source->PlayOneShot(clip, 0.7f);
+    Frames(1);
+    std::vector<float> out(2 * 10);
+    mixer->Mix(out.data(), 10);
+    EXPECT_NEAR(out[2 * 5], 0.35f, 1e-4f);
+    EXPECT_NEAR(out[2 * 5 + 1], 0.35f, 1e-4f);
+
+    AudioListener::volume = 0.0f;
+    Frames(1);
+    mixer->Mix(out.data(), 10);
+    for (float v : out) EXPECT_EQ(v, 0.0f);
+    EXPECT_EQ(mixer->VoiceCount(), 1) << "muted, not stopped";
 }
 
 TEST(ProceduralClipsTest, ClipsHaveSoundAndLoopsJoinSmoothly) {
