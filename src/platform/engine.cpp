@@ -346,6 +346,16 @@ void Engine::WakeRoots(Scene& scene) {
     std::vector<Ref<GameObject>> roots;
     roots.reserve(scene.roots_.size());
     for (auto& r : scene.roots_) roots.emplace_back(r.get());
+    std::vector<const GameObject*> marked;
+    marked.swap(scene.survivorsOnStart_);
+    for (const GameObject* m : marked) {
+        for (auto& r : scene.roots_) {
+            if (r.get() == m) {
+                MakeSurvivor(*r);
+                break;
+            }
+        }
+    }
     for (auto& r : roots) {
         if (r) WakeTree(*r);
     }
@@ -436,6 +446,12 @@ void Engine::MakeSurvivor(GameObject& root) {
         return;
     }
     if (root.scene_ == survivors_.get()) return;
+    if (building_ && root.scene_ == building_) {
+        // Built, not yet started (possibly held in the background): it leaves its scene
+        // when that scene starts, and wakes with it.
+        building_->survivorsOnStart_.push_back(&root);
+        return;
+    }
     std::unique_ptr<GameObject> owned = root.DetachFromParent();
     if (!owned) return;
     owned->ForEachInTree([&](GameObject& o) { o.scene_ = survivors_.get(); });

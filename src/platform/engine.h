@@ -132,7 +132,8 @@ private:
     void RunList(int which);
     void DestroyPending();
     void WakeTree(GameObject& root);
-    /// Wakes every root a scene held when it started, even those that leave it on the way.
+    /// Starts a scene: roots marked to survive while it was built join the survivors, then
+    /// every root it began with wakes, even one that leaves it on the way.
     void WakeRoots(Scene& scene);
     void Awaken(Behaviour& b);
     void Enable(Behaviour& b);

@@ -44,6 +44,9 @@ private:
     int buildIndex_;
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> roots_;
+    /// Roots marked to survive loads while this scene was being built; they join the
+    /// survivors when the scene starts (compared by address, never read before that).
+    std::vector<const GameObject*> survivorsOnStart_;
     RenderSettings renderSettings_;
 };
 

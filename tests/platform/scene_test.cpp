@@ -187,5 +187,31 @@ TEST_F(SceneTest, ObjectsMadeWhileTheOldSceneEndsGoWithIt) {
     engine_.reset();
 }
 
+TEST_F(SceneTest, AnObjectMarkedToSurviveWhileItsSceneIsBuiltStillWakes) {
+    auto build = [](const char* rootName) {
+        return [=](Scene&) {
+            GameObject* kept = GameObject::Create(std::string(rootName) + "-kept");
+            kept->AddComponent<Marker>();
+            GameObject::DontDestroyOnLoad(kept);
+            GameObject::Create(rootName)->AddComponent<Marker>();
+        };
+    };
+    engine_->SetBuildList({{0, "splash", build("splash-root")}, {1, "menu", build("menu-root")}});
+    SceneManager::LoadScene(0);
+    Frames(1);
+    EXPECT_EQ(Marker::awakes, 2);
+    EXPECT_NE(GameObject::Find("splash-root-kept"), nullptr);
+    auto op = SceneManager::LoadSceneAsync(1);
+    Frames(3);
+    // Held in the background: nothing of it is live yet, the marked object included.
+    EXPECT_EQ(Marker::awakes, 2);
+    EXPECT_EQ(GameObject::Find("menu-root-kept"), nullptr);
+    op->allowSceneActivation = true;
+    Frames(1);
+    EXPECT_EQ(Marker::awakes, 4);
+    EXPECT_NE(GameObject::Find("splash-root-kept"), nullptr);
+    EXPECT_NE(GameObject::Find("menu-root-kept"), nullptr);
+}
+
 }  // namespace
 }  // namespace bv::test
