@@ -6,9 +6,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
-#include <unistd.h>
 
 #include "client/client.h"
 #include "platform/camera.h"
@@ -72,18 +73,16 @@ MATCHER_P2(NearColor, expected, tolerance, "") {
     return true;
 }
 
-bool HaveDisplay() { return std::getenv("DISPLAY") != nullptr; }
-bool HaveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+std::string ReadText(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
-// How to start the game: straight on the display, under its own Xvfb, or "-" when neither
-// can be had. Tests run side by side, and `xvfb-run -a` alone can hand two of them the same
-// server number, so each starts its search at a number of its own.
-std::string DisplayWrap(const std::string& screen) {
-    if (HaveDisplay()) return "";
-    if (!HaveXvfbRun()) return "-";
-    static int runs = 0;
-    const int first = 200 + static_cast<int>((getpid() * 13 + runs++ * 101) % 3000);
-    return "xvfb-run -a -n " + std::to_string(first) + " -s '-screen 0 " + screen + "' ";
+bool HaveDisplay() { return std::getenv("DISPLAY") != nullptr; }
+// The game binary with `args`: on the display when there is one, otherwise drawing into
+// SDL's offscreen surface on the software renderer (no X server to start or share).
+std::string GameCommand(const std::string& args) {
+    return std::string("'" BV_GAME_BINARY "' ") + (HaveDisplay() ? "" : "--offscreen ") + args;
 }
 
 GameObject* UnlitBox(const std::string& name, Vector3 at, Vector3 size, Color c, int layer = 0) {
@@ -239,15 +238,14 @@ TEST_F(ClientDrawTest, CameraThatSkipsFogSeesPastTheHaze) {
     EXPECT_THAT(shot.At(240, 90), NearColor(std::array<int, 3>{20, 160, 40}, 3));
 }
 
-// The game itself, started as a player would, under a display (Xvfb when there is none).
+// The game itself, started as a player would.
 TEST(ClientBinaryTest, GameWritesANonBlankScreenshot) {
-    const std::string wrap = DisplayWrap("640x360x24");
-    if (wrap == "-") GTEST_SKIP() << "no display and no xvfb-run";
     const auto dir = MakeTempDir("bv_client_bin");
     const auto shot = dir / "game.png";
-    const std::string cmd = wrap + "'" BV_GAME_BINARY "' --size 640x360 --frames 20 --data-dir '" +
-                            dir.string() + "' --screenshot '" + shot.string() + "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    const auto out = dir / "out.txt";
+    const std::string cmd = GameCommand("--size 640x360 --frames 20 --data-dir '" + dir.string() +
+                                        "' --screenshot '" + shot.string() + "' >'" + out.string() + "' 2>&1");
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd << "\n" << ReadText(out);
     Png png = LoadPng(shot);
     ASSERT_EQ(png.width, 640);
     ASSERT_EQ(png.height, 360);
@@ -256,13 +254,14 @@ TEST(ClientBinaryTest, GameWritesANonBlankScreenshot) {
 }
 
 TEST(ClientBinaryTest, ScreenshotIntoMissingFolderFailsClearly) {
-    const std::string wrap = DisplayWrap("320x180x24");
-    if (wrap == "-") GTEST_SKIP() << "no display and no xvfb-run";
     const auto dir = MakeTempDir("bv_client_bad");
-    const std::string cmd = wrap + "'" BV_GAME_BINARY "' --size 320x180 --frames 2 --data-dir '" +
-                            dir.string() + "' --screenshot '" + (dir / "no/such/dir/x.png").string() +
-                            "' >/dev/null 2>&1";
+    const auto out = dir / "out.txt";
+    const std::string cmd = GameCommand("--size 320x180 --frames 2 --data-dir '" + dir.string() +
+                                        "' --screenshot '" + (dir / "no/such/dir/x.png").string() + "' >'" +
+                                        out.string() + "' 2>&1");
     EXPECT_NE(std::system(cmd.c_str()), 0);
+    // It got as far as drawing and then said why the picture could not be written.
+    EXPECT_THAT(ReadText(out), testing::HasSubstr("x.png")) << ReadText(out);
     std::filesystem::remove_all(dir);
 }
 
