@@ -1,6 +1,7 @@
 #include "client/mesh_pass.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -86,12 +87,12 @@ shaders::MeshVariant MeshPass::VariantOf(const Material& m) const {
     return v;
 }
 
-void MeshPass::Collect(const std::vector<VisibleRenderer>& visible, GpuMeshes& meshes) {
+void MeshPass::Collect(const std::vector<VisibleRenderer>& visible, GpuMeshes& meshes, MeshLods& lods) {
     opaque_.clear();
     transparent_.clear();
     for (const VisibleRenderer& v : visible) {
         const MeshRenderer& r = *v.renderer;
-        const std::shared_ptr<Mesh>& mesh = r.GetMesh();
+        const std::shared_ptr<Mesh>& mesh = lods.For(r.GetMesh(), std::sqrt(v.sqrDistance));
         if (mesh->Indices().empty()) continue;
         const GpuMesh& gpu = meshes.Get(mesh);
         const auto& runs = mesh->SubMeshes();
@@ -125,13 +126,14 @@ void MeshPass::Collect(const std::vector<VisibleRenderer>& visible, GpuMeshes& m
 }
 
 void MeshPass::Prepare(const std::vector<VisibleRenderer>& visible, const CameraView& view,
-                       const SceneLighting& lighting, const ShadowInput& shadow, GpuMeshes& meshes) {
+                       const SceneLighting& lighting, const ShadowInput& shadow, GpuMeshes& meshes,
+                       MeshLods& lods) {
     drawCalls_ = 0;
     triangles_ = 0;
     view_ = view;
     lighting_ = lighting;
     shadow_ = shadow;
-    Collect(visible, meshes);
+    Collect(visible, meshes, lods);
 }
 
 void MeshPass::UseProgram(Program& p) {

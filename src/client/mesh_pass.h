@@ -10,6 +10,7 @@
 
 #include "client/gpu_meshes.h"
 #include "client/gpu_textures.h"
+#include "client/mesh_lod.h"
 #include "client/scene_lighting.h"
 #include "client/shader_program.h"
 #include "client/shaders.h"
@@ -38,8 +39,10 @@ public:
     /// Forgets the programs built so far (each is built on its first use).
     void Reset();
     /// Sorts `visible` (already culled) for drawing with this camera's view and light.
+    /// Big meshes far away are drawn from their coarser copies in `lods`.
     void Prepare(const std::vector<VisibleRenderer>& visible, const CameraView& view,
-                 const SceneLighting& lighting, const ShadowInput& shadow, GpuMeshes& meshes);
+                 const SceneLighting& lighting, const ShadowInput& shadow, GpuMeshes& meshes,
+                 MeshLods& lods);
     void DrawOpaque(GpuTextures& textures);
     void DrawTransparent(GpuTextures& textures);
     /// Draw calls and triangles since the last Prepare.
@@ -70,7 +73,7 @@ private:
     };
     Program* ProgramFor(const shaders::MeshVariant& variant);
     shaders::MeshVariant VariantOf(const Material& m) const;
-    void Collect(const std::vector<VisibleRenderer>& visible, GpuMeshes& meshes);
+    void Collect(const std::vector<VisibleRenderer>& visible, GpuMeshes& meshes, MeshLods& lods);
     void UseProgram(Program& p);
     void DrawItems(const std::vector<Item>& items, GpuTextures& textures);
 

@@ -67,6 +67,7 @@ bool Renderer::Ready(Pass& pass, PassState& state) {
 void Renderer::Sweep() {
     meshes_.Sweep();
     textures_.Sweep();
+    lods_.Sweep();
 }
 
 ShadowInput Renderer::DrawShadows(int width, int height) {
@@ -170,7 +171,7 @@ void Renderer::DrawCamera(Camera& camera, int width, int height, const ShadowInp
     KeepLive(visible_);
     stats_.renderers += static_cast<int>(visible_.size());
     // Shadows fall in the pictures on the window, not in the minimap's.
-    meshPass_.Prepare(visible_, view, lighting, target ? ShadowInput{} : shadow, meshes_);
+    meshPass_.Prepare(visible_, view, lighting, target ? ShadowInput{} : shadow, meshes_, lods_);
     meshPass_.DrawOpaque(textures_);
     if (blobsOn_ && !target) stats_.drawCalls += blobShadows_.Draw(view);
     if (camera.ClearFlags() == CameraClearFlags::Skybox && Ready(skyPass_, skyState_)) {

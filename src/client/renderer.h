@@ -53,6 +53,7 @@ private:
     ShadowInput DrawShadows(int width, int height);
 
     GpuMeshes meshes_;
+    MeshLods lods_;
     GpuTextures textures_;
     MeshPass meshPass_;
     SkyPass skyPass_;

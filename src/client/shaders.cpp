@@ -367,21 +367,23 @@ void main() {
 }
 )";
 
-const char* const kUiFragment = R"(#version 330 core
+// Built three ways: MODE 0 plain colour, 1 a picture, 2 glyphs from the distance-field atlas.
+const char* const kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
-uniform int uMode;      // 0 a picture, 1 glyphs from the distance-field atlas
 uniform float uEdge;    // distance-field level drawn as the glyph's edge
 out vec4 fragColor;
 void main() {
-    if (uMode == 1) {
-        float d = texture(uTex, vUv).r;
-        float w = max(fwidth(d) * 0.75, 0.004);
-        fragColor = vec4(vColor.rgb, vColor.a * smoothstep(uEdge - w, uEdge + w, d));
-        return;
-    }
+#if MODE == 2
+    float d = texture(uTex, vUv).r;
+    float w = max(fwidth(d) * 0.75, 0.004);
+    fragColor = vec4(vColor.rgb, vColor.a * smoothstep(uEdge - w, uEdge + w, d));
+#elif MODE == 1
     fragColor = vColor * texture(uTex, vUv);
+#else
+    fragColor = vColor;
+#endif
 }
 )";
 

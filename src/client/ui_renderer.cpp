@@ -42,11 +42,15 @@ void UiRenderer::StartFontBake() {
 }
 
 bool UiRenderer::Init(const GpuTextures& textures, std::string& error) {
-    if (!program_.Build("ui", shaders::kUiVertex, shaders::kUiFragment, error)) return false;
-    uScreen_ = program_.Uniform("uScreen");
-    uTex_ = program_.Uniform("uTex");
-    uMode_ = program_.Uniform("uMode");
-    uEdge_ = program_.Uniform("uEdge");
+    for (int mode = 0; mode < 3; ++mode) {
+        Program& p = programs_[mode];
+        const std::string fragment = "#version 330 core\n#define MODE " + std::to_string(mode) + "\n" +
+                                     shaders::kUiFragment;
+        if (!p.program.Build("ui", shaders::kUiVertex, fragment.c_str(), error)) return false;
+        p.uScreen = p.program.Uniform("uScreen");
+        p.uTex = p.program.Uniform("uTex");
+        p.uEdge = p.program.Uniform("uEdge");
+    }
     MakeVertexArray(vao_, vbo_, sizeof(Vertex),
                     {{0, 2, GL_FLOAT, false, 0}, {1, 2, GL_FLOAT, false, 8}, {2, 4, GL_UNSIGNED_BYTE, true, 16}});
 
@@ -81,9 +85,8 @@ void UiRenderer::Begin(int width, int height) {
     gl::Disable(GL_SCISSOR_TEST);
     gl::Enable(GL_BLEND);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    program_.Use();
-    ShaderProgram::Set(uScreen_, Vector2{static_cast<float>(width), static_cast<float>(height)});
-    ShaderProgram::Set(uTex_, 0);
+    screen_ = Vector2{static_cast<float>(width), static_cast<float>(height)};
+    boundProgram_ = -1;
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindVertexArray(vao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -100,8 +103,15 @@ void UiRenderer::Use(GLuint texture, int mode, float edge) {
     boundMode_ = mode;
     boundEdge_ = edge;
     gl::BindTexture(GL_TEXTURE_2D, texture);
-    ShaderProgram::Set(uMode_, mode);
-    ShaderProgram::Set(uEdge_, edge);
+    const int program = mode == 1 ? 2 : texture == white_ ? 0 : 1;
+    const Program& p = programs_[program];
+    if (program != boundProgram_) {
+        boundProgram_ = program;
+        p.program.Use();
+        ShaderProgram::Set(p.uScreen, screen_);
+        ShaderProgram::Set(p.uTex, 0);
+    }
+    ShaderProgram::Set(p.uEdge, edge);
 }
 
 void UiRenderer::Flush() {

@@ -52,8 +52,14 @@ private:
     void AddText(const UiNode& node, const Text& text, Color color);
     void AddGlyphs(const std::vector<GlyphQuad>& quads, float dx, float dy, Color multiply);
 
-    ShaderProgram program_;
-    GLint uScreen_ = -1, uTex_ = -1, uMode_ = -1, uEdge_ = -1;
+    /// Plain colour, picture and text, each its own program so none pays for the others.
+    struct Program {
+        ShaderProgram program;
+        GLint uScreen = -1, uTex = -1, uEdge = -1;
+    };
+    Program programs_[3];
+    int boundProgram_ = -1;
+    Vector2 screen_;
     GLuint vao_ = 0, vbo_ = 0, atlas_ = 0;
     GLuint white_ = 0;  // the texture cache's
     GLuint boundTexture_ = 0;
