@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -19,6 +20,9 @@
 #include "platform/mesh_builders.h"
 #include "platform/mesh_renderer.h"
 #include "platform/render_settings.h"
+#include "platform/ui_system.h"
+#include "scenes/build_list.h"
+#include "state/scene_list.h"
 #include "support/engine_fixture.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -97,10 +101,10 @@ class ClientDrawTest : public EngineTest {
 protected:
     /// Draws `frames` frames of the scene built so far into a 320x180 window and reads
     /// the saved screenshot back. Skips when no display or offscreen GL is available.
-    Png Draw(int frames = 2) {
+    Png Draw(int frames = 2, int width = 320, int height = 180) {
         client::ClientOptions o;
-        o.window.width = 320;
-        o.window.height = 180;
+        o.window.width = width;
+        o.window.height = height;
         o.window.offscreen = true;
         o.window.hidden = true;
         o.window.vsync = false;
@@ -237,6 +241,58 @@ TEST_F(ClientDrawTest, CameraThatSkipsFogSeesPastTheHaze) {
     EXPECT_THAT(shot.At(80, 90), NearColor(std::array<int, 3>{200, 200, 200}, 3));
     EXPECT_THAT(shot.At(240, 90), NearColor(std::array<int, 3>{20, 160, 40}, 3));
 }
+
+// The game's first mission as it stands after a second: sky above, ground below, a picture
+// with plenty of colours, and the red brake button where the layout puts it on this window,
+// scaled with the window and taking presses where it is drawn. At two window sizes.
+class GameSceneDrawTest : public ClientDrawTest, public testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(GameSceneDrawTest, SkyGroundColoursAndTheBrakeButton) {
+    const auto [width, height] = GetParam();
+    engine_->SetBuildList(scenes::BuildList());
+    engine_->LoadScene(scenes_list::kGameplayIndex);
+    Png shot = Draw(60, width, height);
+    SKIP_IF_NO_GL();
+    ASSERT_EQ(shot.width, width);
+    ASSERT_EQ(shot.height, height);
+    const auto px = [&](float fx, float fy) {
+        return shot.At(static_cast<int>(fx * static_cast<float>(width)), static_cast<int>(fy * static_cast<float>(height)));
+    };
+
+    // Near the top, between the timer and the minimap: blue sky.
+    const auto sky = px(0.70f, 0.03f);
+    EXPECT_GT(sky[2], 170) << "bright";
+    EXPECT_GT(sky[2], sky[0] + 40) << "and blue";
+    // At the bottom, under the aircraft: the runway, darker and not blue.
+    const auto ground = px(0.5f, 0.97f);
+    EXPECT_LT(ground[0] + ground[1] + ground[2], sky[0] + sky[1] + sky[2] - 150);
+    EXPECT_LT(ground[2] - ground[0], 40);
+
+    std::set<std::array<int, 3>> colours;
+    for (int y = 0; y < height; y += 3)
+        for (int x = 0; x < width; x += 3) colours.insert(shot.At(x, y));
+    EXPECT_GT(colours.size(), 200u);
+
+    GameObject* brake = GameObject::Find("Brake");
+    ASSERT_NE(brake, nullptr);
+    const UiSystem* ui = engine_->GetSystem<UiSystem>();
+    ASSERT_NE(ui, nullptr);
+    UiNode node;
+    ASSERT_TRUE(ui->ScreenRectOf(*brake, node));
+    // 170 canvas units of a 1920 x 1080 reference, at this window's scale.
+    EXPECT_NEAR(node.screenRect.width, 170.0f * static_cast<float>(height) / 1080.0f, 1.0f);
+    EXPECT_GT(node.screenRect.Center().x, 0.75f * static_cast<float>(width));
+    EXPECT_GT(node.screenRect.Center().y, 0.75f * static_cast<float>(height));
+    // Its red above the caption, in the picture and under a finger.
+    const Vector2 onRed{node.screenRect.Center().x, node.screenRect.y + node.screenRect.height * 0.2f};
+    EXPECT_THAT(shot.At(static_cast<int>(onRed.x), static_cast<int>(onRed.y)),
+                NearColor(std::array<int, 3>{220, 60, 50}, 30));
+    EXPECT_EQ(ui->PressTargetAt(onRed), brake);
+    EXPECT_NE(ui->PressTargetAt({node.screenRect.x - 0.1f * static_cast<float>(width), onRed.y}), brake);
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoWindowSizes, GameSceneDrawTest,
+                         testing::Values(std::pair{640, 360}, std::pair{1024, 576}));
 
 // The game itself, started as a player would.
 TEST(ClientBinaryTest, GameWritesANonBlankScreenshot) {
