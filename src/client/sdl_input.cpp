@@ -142,7 +142,8 @@ void SdlInput::Handle(const SDL_Event& e, float pixelScale, const OverUi& overUi
                 case SDL_CONTROLLER_BUTTON_A: Key(KeyCode::Space, down); break;
                 case SDL_CONTROLLER_BUTTON_B:
                 case SDL_CONTROLLER_BUTTON_BACK: Key(KeyCode::Escape, down); break;
-                case SDL_CONTROLLER_BUTTON_START: Key(KeyCode::Return, down); break;
+                // Start pauses: the back key brings up the game's pause (quit) panel and leaves it.
+                case SDL_CONTROLLER_BUTTON_START: Key(KeyCode::Escape, down); break;
                 case SDL_CONTROLLER_BUTTON_DPAD_UP: Key(KeyCode::UpArrow, down); break;
                 case SDL_CONTROLLER_BUTTON_DPAD_DOWN: Key(KeyCode::DownArrow, down); break;
                 case SDL_CONTROLLER_BUTTON_DPAD_LEFT: Key(KeyCode::LeftArrow, down); break;

@@ -111,5 +111,58 @@ TEST(InputMappingTest, MouseIsFingerZeroAndAClickOnTheUiDoesNotFire) {
     EXPECT_EQ(ev[0].type, InputEventType::TouchCancel);
 }
 
+// A virtual controller plugged in after the start: its sticks and triggers drive the axes,
+// A fires, B and Start are the back key, and unplugging it lets everything go.
+TEST(InputMappingTest, HotPluggedControllerDrivesTheAxesAndButtons) {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) GTEST_SKIP() << SDL_GetError();
+    SdlInput in;
+    in.OpenControllers();
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "test pad";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    if (index < 0) GTEST_SKIP() << SDL_GetError();
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    ASSERT_NE(pad, nullptr);
+    std::vector<InputEvent> ev;
+    auto pump = [&] {
+        SDL_JoystickUpdate();
+        SDL_GameControllerUpdate();
+        SDL_PumpEvents();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) in.Handle(e, 1.0f, {});
+        in.EndOfEvents();
+        in.Poll(ev);
+    };
+    pump();
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, -32768);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 32767);   // pulled back
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_RIGHTX, 3000);    // inside the dead zone
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, 1);
+    ev.clear();
+    pump();
+    EXPECT_FLOAT_EQ(AxisIn(ev, "Horizontal", -9), -1.0f);
+    EXPECT_FLOAT_EQ(AxisIn(ev, "Vertical", -9), -1.0f) << "pulled back reads as the down keys";
+    EXPECT_FLOAT_EQ(AxisIn(ev, "Mouse X", 0.0f), 0.0f);
+    EXPECT_FLOAT_EQ(AxisIn(ev, "Throttle", -9), 1.0f);
+    EXPECT_FLOAT_EQ(AxisIn(ev, "Fire1", -9), 1.0f);
+    bool back = false;
+    for (const InputEvent& e : ev) back |= e.type == InputEventType::KeyDown && e.key == KeyCode::Escape;
+    EXPECT_TRUE(back) << "Start is the back key";
+
+    ev.clear();
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(index);
+    pump();
+    EXPECT_FLOAT_EQ(AxisIn(ev, "Horizontal", -9), 0.0f);
+    EXPECT_FLOAT_EQ(AxisIn(ev, "Throttle", -9), 0.0f);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
 }  // namespace
 }  // namespace bv::client
