@@ -73,6 +73,7 @@ void GameManager::Awake() {
     Time::SetTimeScale(1.0f);
     Instance = this;
     water_splash = GameObject::FindWithTag(kWaterSplashTag);
+    StartRoutine(find_box());
     if (Prefs::GetInt(keys::kCurrentLevel, kCurrentLevelDefault) == kExtraLevel) check_level = true;
 }
 

@@ -10,6 +10,7 @@
 //   game_manager_outcome.cpp      success, failure, stars and rewards
 //   game_manager_messages.cpp     the banner, the opening message and the tutorial
 //   game_manager_navigation.cpp   pause, quit, minimap and brake, as the rules above need them
+//   game_manager_tasks.cpp        the supply box, the water shower and the aircraft's effects
 
 #include <array>
 #include <memory>
@@ -171,6 +172,16 @@ public:
     void SetNextMissionText(std::string_view message);
     void InsOffNext();
     void NextMissionDescription();
+
+    // Cargo and rescue tasks.
+    /// Finds the box 1 s after creation and, 0.3 s later, shows it only on the cargo levels.
+    Routine find_box();
+    /// Lets the box fall freely; the mission completes 3 s later.
+    void drop_box();
+    /// Starts the water shower on the aircraft; the mission completes 3 s later.
+    void shower_play();
+    /// Starts the effects on the aircraft's children 0 and 1.
+    void play_particless();
 
     // Navigation the rules above rely on.
     void Pause_Resume();

@@ -6,6 +6,7 @@
 
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/particle_system.h"
 #include "platform/physics.h"
 #include "platform/rigidbody.h"
 #include "platform/time.h"
@@ -60,6 +61,11 @@ void FlightController::Start() {
     if (onBeforeStart) onBeforeStart(*this);
     if (!body_) body_ = GetGameObject()->GetComponent<Rigidbody>();
     contacts_.resize(wheelMounts.size());
+}
+
+void FlightController::play_particless() {
+    GameObject* child = GetGameObject()->Child(0);
+    if (auto* effect = child ? child->GetComponent<ParticleSystem>() : nullptr) effect->Play();
 }
 
 void FlightController::Move(float roll, float pitch, float yaw, float throttleInput, bool airBrakes) {

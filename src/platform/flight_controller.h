@@ -73,6 +73,10 @@ public:
     /// Pose and motion as the model sees them.
     FlightBody BodyState() const;
 
+    /// Plays the particle effect on the aircraft's child 0 (with its children's); nothing
+    /// when that child carries none.
+    void play_particless();
+
     void Awake() override;
     void Start() override;
     void FixedUpdate() override;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "mission/aircraft_tuning.h"
 #include "mission/park_plane.h"
+#include "mission/route_pilot.h"
 #include "platform/ai_pilot.h"
 #include "platform/aircraft_builder.h"
 #include "platform/flight_audio.h"
@@ -156,6 +158,7 @@ Built BuildCommon(int index) {
     Built b;
     b.controller = BuildAircraft(def);
     b.root = b.controller->GetGameObject();
+    b.controller->onBeforeStart = mission::TuneForLevel;
     // Children 0 to 2 carry the effects the mission plays; their order is fixed.
     SmokeTrail(b.root, kSmokeLeftName, look.smokeLeft);
     SmokeTrail(b.root, kSmokeRightName, look.smokeRight);
@@ -201,12 +204,13 @@ Template PlayerAircraft(int index) {
     };
 }
 
-Template AiAircraft(int index) {
+Template AiAircraft(int index, std::vector<Ref<Transform>> route) {
     index = std::clamp(index, 0, kAircraftCount - 1);
-    return [index]() -> GameObject* {
+    return [index, route = std::move(route)]() -> GameObject* {
         Built b = BuildCommon(index);
         b.root->SetTag(kOpponentTag);
-        b.root->AddComponent<AiPilot>();
+        // Set before the aircraft wakes: the pilot takes its first waypoint then.
+        b.root->AddComponent<RoutePilot>()->waypoints = route;
         Fire(b.root);
         return b.root;
     };

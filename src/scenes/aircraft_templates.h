@@ -7,8 +7,11 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "platform/game_object.h"
+#include "platform/ref.h"
+#include "platform/transform.h"
 
 namespace bv::scenes {
 
@@ -27,9 +30,9 @@ const std::array<AircraftInfo, kAircraftCount>& AircraftList();
 /// The template the player flies, for garage index 0..9.
 Template PlayerAircraft(int index);
 
-/// A computer-flown copy: the same aircraft with its computer pilot on and no player input
-/// or landing rules. It is not tagged "plane", so rings and pads ignore it.
-Template AiAircraft(int index);
+/// A computer-flown copy flying `route`: the same aircraft with the route pilot and no player
+/// input or landing rules. It is not tagged "plane", so rings and pads ignore it.
+Template AiAircraft(int index, std::vector<Ref<Transform>> route);
 
 /// Names of the first children of every aircraft.
 inline constexpr std::string_view kSmokeLeftName = "Smoke Left";

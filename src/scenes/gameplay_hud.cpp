@@ -10,6 +10,7 @@
 #include "platform/pilot_input.h"
 #include "platform/ui_scrollbar.h"
 #include "scenes/gameplay_parts.h"
+#include "scenes/mission_routes.h"
 #include "scenes/touch_controls.h"
 #include "scenes/ui_kit.h"
 
@@ -186,8 +187,9 @@ void Controls(GameManager& gm, GameObject* hud) {
     gm.Brake_Btn = brake->GetGameObject();
 
     // The drop button of the cargo levels: drawn and pressable only once a zone allows it.
+    // On a cargo level it drops the box, on a rescue level it releases the water.
     Button* drop = MakeButton("Drop", hud, {kBottomRight, {-230.0f, 270.0f}, {170.0f, 120.0f}}, "DROP", pal::kGood,
-                              nullptr, 36);
+                              TaskButtonAction, 36);
     drop->GetGameObject()->AddComponent<CaptionFollowsImage>();
     gm.box_btn = drop->GetGameObject();
 
@@ -204,6 +206,17 @@ void Controls(GameManager& gm, GameObject* hud) {
 }
 
 }  // namespace
+
+void TaskButtonAction() {
+    GameManager* gm = GameManager::Instance.Get();
+    const RouteSpec* route = gm ? FindRoute(gm->GetCurrentLevelNumber()) : nullptr;
+    if (!route || route->target != RouteTarget::TaskZone) return;
+    if (route->task == TaskKind::Cargo) {
+        gm->drop_box();
+    } else {
+        gm->shower_play();
+    }
+}
 
 void BuildHud(GameManager& gm, GameObject* canvas) {
     GameObject* hud = Fill("GamePlay", canvas);

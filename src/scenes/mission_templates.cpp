@@ -6,13 +6,15 @@
 #include "mission/check_point.h"
 #include "mission/disapear_ring.h"
 #include "mission/flight_checkpoint.h"
+#include "mission/game_manager.h"
 #include "mission/mission_data.h"
-#include "platform/ai_pilot.h"
 #include "platform/collider.h"
 #include "platform/material.h"
 #include "platform/mesh_builders.h"
 #include "platform/mesh_renderer.h"
 #include "platform/rigidbody.h"
+#include "platform/ui_button.h"
+#include "platform/ui_image.h"
 #include "scenes/aircraft_templates.h"
 
 namespace bv::scenes {
@@ -151,6 +153,7 @@ GameObject* MakeZone(const RouteSpec& route, GameObject* parent) {
     const Looks& look = Look();
     Visual("Zone Column", zone, look.column, look.zoneMaterial, {0.0f, 90.0f, 0.0f}, {r, 180.0f, r});
     Trigger(zone, {r * 2.0f, 200.0f, r * 2.0f}, {0.0f, 100.0f, 0.0f});
+    zone->AddComponent<TaskZoneTrigger>();
     return zone;
 }
 
@@ -164,11 +167,9 @@ GameObject* MakeOpponent(const RouteSpec& route, GameObject* root) {
         w->GetTransform().SetPosition(p);
         points.emplace_back(&w->GetTransform());
     }
-    GameObject* ai = GameObject::Instantiate(AiAircraft(spec.aircraft), root);
+    GameObject* ai = GameObject::Instantiate(AiAircraft(spec.aircraft, std::move(points)), root);
     ai->GetTransform().SetPositionAndRotation(spec.start + Vector3(0.0f, kSpawnHeight, 0.0f),
                                               Quaternion::Euler(0.0f, spec.heading, 0.0f));
-    auto* follower = ai->AddComponent<RouteFollower>();
-    follower->waypoints = points;
     return ai;
 }
 
@@ -189,21 +190,37 @@ void GateEvents::OnDisable() {
     }
 }
 
-void RouteFollower::Start() {
-    if (auto* pilot = GetGameObject()->GetComponent<AiPilot>(); pilot && !waypoints.empty()) {
-        pilot->SetTarget(waypoints.front().Get());
-    }
+namespace {
+
+bool IsPlayerAircraft(Collider& other) {
+    Rigidbody* rb = other.AttachedRigidbody();
+    GameObject* body = rb ? rb->GetGameObject() : other.GetGameObject();
+    return body && body->CompareTag(kPlaneTag);
 }
 
-void RouteFollower::FixedUpdate() {
-    if (current_ >= static_cast<int>(waypoints.size())) return;
-    Transform* target = waypoints[static_cast<size_t>(current_)].Get();
-    if (!target || Vector3::Distance(GetTransform().Position(), target->Position()) >= kReachedDistance) return;
-    ++current_;
-    auto* pilot = GetGameObject()->GetComponent<AiPilot>();
-    if (!pilot) return;
-    pilot->SetTarget(current_ < static_cast<int>(waypoints.size()) ? waypoints[static_cast<size_t>(current_)].Get()
-                                                                   : nullptr);
+}  // namespace
+
+void TaskZoneTrigger::OnTriggerEnter(Collider& other) {
+    if (!IsPlayerAircraft(other)) return;
+    if (inside_++ == 0) Reveal(true);
+}
+
+void TaskZoneTrigger::OnTriggerExit(Collider& other) {
+    if (!IsPlayerAircraft(other) || inside_ == 0) return;
+    if (--inside_ == 0) Reveal(false);
+}
+
+void TaskZoneTrigger::OnDisable() {
+    if (inside_ > 0) Reveal(false);
+    inside_ = 0;
+}
+
+void TaskZoneTrigger::Reveal(bool on) {
+    GameManager* gm = GameManager::Instance.Get();
+    GameObject* button = gm ? gm->box_btn.Get() : nullptr;
+    if (!button) return;
+    if (auto* image = button->GetComponent<Image>()) image->SetEnabled(on);
+    if (auto* press = button->GetComponent<Button>()) press->SetEnabled(on);
 }
 
 Template MissionTemplate(const RouteSpec& route) {

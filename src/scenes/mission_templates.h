@@ -13,6 +13,7 @@
 #include "scenes/mission_routes.h"
 
 namespace bv {
+class Collider;
 class FlightCheckpoint;
 }
 
@@ -47,17 +48,18 @@ public:
     bool onTrigger = false;
 };
 
-/// Flies a computer-flown aircraft along its route: the next waypoint once within 200 m.
-class RouteFollower : public Behaviour {
+/// A task zone's trigger: while the player's aircraft is inside, the task button of the
+/// mission controller is drawn and pressable.
+class TaskZoneTrigger : public Behaviour {
 public:
-    static constexpr float kReachedDistance = 200.0f;
-    std::vector<Ref<Transform>> waypoints;
-    void Start() override;
-    void FixedUpdate() override;
-    int Current() const { return current_; }
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
+    void OnDisable() override;
 
 private:
-    int current_ = 0;
+    void Reveal(bool on);
+    /// The aircraft's colliders inside; it counts as inside while any is.
+    int inside_ = 0;
 };
 
 }  // namespace bv::scenes

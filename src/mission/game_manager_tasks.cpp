@@ -1,0 +1,61 @@
+// The tasks over a target zone: the supply box of the cargo levels, the water shower of
+// the rescue levels, and the aircraft's own effects.
+
+#include "mission/game_manager.h"
+
+#include "platform/particle_system.h"
+#include "platform/prefs.h"
+#include "platform/rigidbody.h"
+#include "state/saved_keys.h"
+
+namespace bv {
+namespace {
+
+constexpr std::string_view kBoxTag = "box";
+constexpr int kCurrentLevelDefault = 0;
+constexpr float kFindBoxDelay = 1.0f;
+constexpr float kShowBoxDelay = 0.3f;
+/// Children of the aircraft carrying its effects: two played together, then the shower.
+constexpr int kFirstEffectChild = 0;
+constexpr int kSecondEffectChild = 1;
+constexpr int kShowerChild = 2;
+
+constexpr bool IsCargoLevel(int level) {
+    return level == 26 || level == 28 || level == 30 || level == 32 || level == 34;
+}
+
+void PlayEffectOn(GameObject* plane, int child) {
+    GameObject* holder = plane ? plane->Child(child) : nullptr;
+    if (auto* effect = holder ? holder->GetComponent<ParticleSystem>() : nullptr) effect->Play(true);
+}
+
+}  // namespace
+
+Routine GameManager::find_box() {
+    co_await WaitSeconds(kFindBoxDelay);
+    box = GameObject::FindWithTag(kBoxTag);
+    co_await WaitSeconds(kShowBoxDelay);
+    ShowOrHide(box, IsCargoLevel(Prefs::GetInt(keys::kCurrentLevel, kCurrentLevelDefault)));
+}
+
+void GameManager::drop_box() {
+    if (GameObject* b = box.Get()) {
+        if (auto* body = b->GetComponent<Rigidbody>()) {
+            body->SetUseGravity(true);
+            body->SetIsKinematic(false);
+        }
+    }
+    StartRoutine(win_game());
+}
+
+void GameManager::shower_play() {
+    PlayEffectOn(CurrentPlane.Get(), kShowerChild);
+    StartRoutine(win_game());
+}
+
+void GameManager::play_particless() {
+    PlayEffectOn(CurrentPlane.Get(), kFirstEffectChild);
+    PlayEffectOn(CurrentPlane.Get(), kSecondEffectChild);
+}
+
+}  // namespace bv

@@ -1,0 +1,83 @@
+#include "mission/route_pilot.h"
+
+#include <string>
+
+#include "mission/game_manager.h"
+#include "platform/collider.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/transform.h"
+#include "state/saved_keys.h"
+
+namespace bv {
+namespace {
+
+constexpr int kMissionNoDefault = 1;
+constexpr std::string_view kEndPointTag = "EndPoint";
+constexpr float kEscortRange = 500.0f;
+constexpr float kChaseRange = 1000.0f;
+
+constexpr bool IsEscortLevel(int level) { return level == 6 || level == 15; }
+constexpr bool IsChaseLevel(int level) { return level == 9 || level == 12; }
+/// Levels on which the computer reaching the end point first loses the mission.
+constexpr bool LosesAtEndPoint(int level) { return level == 3 || level == 9 || level == 12; }
+
+}  // namespace
+
+Transform* RoutePilot::Waypoint(int index) const {
+    if (index < 0 || index >= static_cast<int>(waypoints.size())) return nullptr;
+    return waypoints[static_cast<size_t>(index)].Get();
+}
+
+void RoutePilot::Awake() {
+    AiPilot::Awake();
+    CurrentWayPoint = 0;
+    if (waypoints.empty()) {
+        Log::Error("RoutePilot on \"" + GetGameObject()->Name() + "\" has no waypoints; it glides");
+    }
+    SetTarget(Waypoint(0));
+}
+
+void RoutePilot::Start() {
+    AiPilot::Start();
+    missionNo = Prefs::GetInt(keys::kCurrentLevel, kMissionNoDefault);
+    const bool escort = IsEscortLevel(missionNo), chase = IsChaseLevel(missionNo);
+    if (!escort && !chase) return;
+    GameManager* gm = GameManager::Instance.Get();
+    if (!gm) {
+        Log::ErrorOnce("route pilot without controller", "RoutePilot: no mission controller to report to");
+        return;
+    }
+    gm->Range = chase ? kChaseRange : kEscortRange;
+    gm->Opponent = GetGameObject();
+    if (GameObject* readout = gm->DistanceText.Get()) readout->SetActive(true);
+    if (GameObject* health = gm->HealthBar.Get(); health && chase) health->SetActive(true);
+    gm->StartCalculatingDistance = true;
+}
+
+void RoutePilot::FixedUpdate() {
+    AiPilot::FixedUpdate();
+    Transform* waypoint = Waypoint(CurrentWayPoint);
+    if (!waypoint) return;
+    distanceBtwAIagentandPosition = Vector3::Distance(GetTransform().Position(), waypoint->Position());
+    if (distanceBtwAIagentandPosition < kReachedDistance && !callonce) Next_Position();
+}
+
+void RoutePilot::Next_Position() {
+    if (CurrentWayPoint < static_cast<int>(waypoints.size()) - 1) {
+        ++CurrentWayPoint;
+        SetTarget(Waypoint(CurrentWayPoint));
+    } else {
+        SetTarget(nullptr);
+    }
+    callonce = true;
+    Invoke(&RoutePilot::BoolFalse, kAdvanceHold);
+}
+
+void RoutePilot::OnTriggerEnter(Collider& other) {
+    if (other.GetGameObject()->Tag() != kEndPointTag || !LosesAtEndPoint(missionNo)) return;
+    if (GameManager* gm = GameManager::Instance.Get()) gm->Player_Got_Hit();
+}
+
+}  // namespace bv
