@@ -82,14 +82,16 @@ void BoxCarrier::Start() {
 void BoxCarrier::LateUpdate() {
     Rigidbody* body = body_.Get();
     // Carried, the box is a ghost (it must not knock the aircraft or blind its altimeter);
-    // dropped, it is a solid crate again.
+    // dropped, it is a solid crate again once it has fallen clear of the aircraft, which
+    // it starts inside.
     BoxCollider* collider = collider_.Get();
     bool carried = body && body->IsKinematic();
-    if (collider && collider->IsTrigger() == !carried) collider->SetIsTrigger(carried);
-    if (!carried) return;
     GameManager* gm = GameManager::Instance.Get();
     GameObject* plane = gm ? gm->CurrentPlane.Get() : nullptr;
-    if (!plane) return;
+    bool ghost = carried || (plane && Vector3::Distance(GetTransform().Position(),
+                                                        plane->GetTransform().Position()) < kClearance);
+    if (collider && collider->IsTrigger() != ghost) collider->SetIsTrigger(ghost);
+    if (!carried || !plane) return;
     const Transform& t = plane->GetTransform();
     GetTransform().SetPositionAndRotation(t.Position() + t.Rotation() * offset, t.Rotation());
 }

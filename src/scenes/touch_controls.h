@@ -73,6 +73,8 @@ public:
 class BoxCarrier : public Behaviour {
 public:
     Vector3 offset{0.0f, 0.2f, -0.5f};
+    /// A dropped box stays a ghost until this far from the aircraft's origin.
+    static constexpr float kClearance = 20.0f;
     void Start() override;
     void LateUpdate() override;
 

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "platform/flight_controller.h"
+#include "platform/particle_system.h"
+#include "platform/prefs.h"
+#include "scenes/aircraft_templates.h"
+#include "state/saved_keys.h"
+#include "support/engine_fixture.h"
+
+namespace bv::scenes {
+namespace {
+
+class AircraftTuning : public test::EngineTest {
+protected:
+    FlightController& Fly(int level, const Template& aircraft) {
+        Prefs::SetInt(keys::kCurrentLevel, level);
+        GameObject* plane = GameObject::Instantiate(aircraft, {0.0f, 300.0f, 0.0f}, Quaternion());
+        return *plane->GetComponent<FlightController>();
+    }
+};
+
+TEST_F(AircraftTuning, EveryAircraftGetsTheEngineOfTheLevelAtItsFirstFrame) {
+    struct Case {
+        int level;
+        float power, brakes, throttleSpeed;
+    };
+    const FlightTuning stock;
+    for (Case c : {Case{1, 11.0f, 10.0f, 1.5f}, Case{4, 35.0f, stock.airBrakesEffect, stock.throttleChangeSpeed},
+                   Case{2, 45.0f, stock.airBrakesEffect, stock.throttleChangeSpeed},
+                   Case{0, 45.0f, stock.airBrakesEffect, stock.throttleChangeSpeed}}) {
+        for (const Template& t : {PlayerAircraft(3), AiAircraft(5, {})}) {
+            FlightController& fc = Fly(c.level, t);
+            EXPECT_FLOAT_EQ(fc.MaxEnginePower(), stock.maxEnginePower) << "tuned before its first frame";
+            Frames(1);
+            EXPECT_FLOAT_EQ(fc.MaxEnginePower(), c.power) << c.level;
+            EXPECT_FLOAT_EQ(fc.AirBrakesEffect(), c.brakes) << c.level;
+            EXPECT_FLOAT_EQ(fc.ThrottleChangeSpeed(), c.throttleSpeed) << c.level;
+            GameObject::Destroy(fc.GetGameObject());
+        }
+    }
+    EXPECT_EQ(log_->Count("level_1 in areoplane control"), 2);
+}
+
+TEST_F(AircraftTuning, IntroFollowUpLevelsStartTheFirstEffectTwoSecondsIn) {
+    for (auto [level, plays] : {std::pair{18, true}, std::pair{24, true}, std::pair{17, false}}) {
+        FlightController& fc = Fly(level, PlayerAircraft(0));
+        auto* effect = fc.GetGameObject()->Child(0)->GetComponent<ParticleSystem>();
+        effect->Stop();
+        Frames(1);
+        RunSeconds(1.9);
+        EXPECT_FALSE(effect->IsPlaying()) << level;
+        RunSeconds(0.2);
+        EXPECT_EQ(effect->IsPlaying(), plays) << level;
+        GameObject::Destroy(fc.GetGameObject());
+        Frames(1);
+    }
+}
+
+}  // namespace
+}  // namespace bv::scenes
