@@ -11,7 +11,7 @@ namespace bv::scenes {
 namespace {
 
 // The autopilot flies each landing mission of the first 25 levels from the runway to a
-// stop on its pad, headless, and earns at least one star.
+// stop on its pad, headless, and earns at least one star; the task levels likewise.
 class CampaignTest : public test::EngineTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(CampaignTest, AutopilotLandsTheMissionWithAStar) {
@@ -41,18 +41,6 @@ INSTANTIATE_TEST_SUITE_P(Landings, CampaignTest, ::testing::ValuesIn(LandingLeve
 
 // The cargo and rescue levels: the autopilot flies the route to the task zone and presses
 // the task button once the zone reveals it; the box or the water finishes the mission.
-class TaskCampaignTest : public test::EngineTest, public ::testing::WithParamInterface<int> {};
-
-TEST_P(TaskCampaignTest, AutopilotFinishesTheTaskOverTheZone) {
-    const int level = GetParam();
-    engine_->SetBuildList(BuildList());
-    MissionOutcome out = FlyMission(*engine_, level, 1);
-    std::printf("%s\n", out.Describe(level, 1).c_str());
-    ASSERT_TRUE(out.finished) << out.Describe(level, 1);
-    EXPECT_TRUE(out.success) << out.Describe(level, 1);
-    EXPECT_GE(out.stars, 1);
-}
-
 std::vector<int> TaskLevels() {
     std::vector<int> levels;
     for (const RouteSpec& route : AllRoutes()) {
@@ -61,7 +49,7 @@ std::vector<int> TaskLevels() {
     return levels;
 }
 
-INSTANTIATE_TEST_SUITE_P(Tasks, TaskCampaignTest, ::testing::ValuesIn(TaskLevels()),
+INSTANTIATE_TEST_SUITE_P(Tasks, CampaignTest, ::testing::ValuesIn(TaskLevels()),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Level" + std::to_string(info.param);
                          });
