@@ -9,7 +9,7 @@
 //   game_manager_instruments.cpp  altitude, speed, distance and the fuel tick
 //   game_manager_outcome.cpp      success, failure, stars and rewards
 //   game_manager_messages.cpp     the banner, the opening message and the tutorial
-//   game_manager_navigation.cpp   pause, quit, minimap and brake, as the rules above need them
+//   game_manager_navigation.cpp   pause, quit, home, next and restart, rating, brake, speed
 //   game_manager_tasks.cpp        the supply box, the water shower and the aircraft's effects
 
 #include <array>
@@ -183,15 +183,38 @@ public:
     /// Starts the effects on the aircraft's children 0 and 1.
     void play_particless();
 
-    // Navigation the rules above rely on.
+    // Navigation: pause, quit, leaving the mission, rating, minimap, brake and game speed.
     void Pause_Resume();
     void stop_audio();
     void Quit();
+    void Quit_Yes();
+    void Home();
+    void NextMission();
+    void RestartMission();
+    void WinAd();
+    void FailAD();
+    /// Plays level `index` (the level chooser shown after landing in level 36).
+    void level_selection(int index);
+    void active_screen();
+    void Rate_us();
+    /// Counts calls; every fifth opens the rate pop-up until the player has rated.
+    void rateUspopUp();
+    void rateUspopUp_close();
     void ShowMiniMap();
     void HideMiniMap();
+    void play_click();
+    void breaking_true();
+    void breaking_false();
     void breaks();
-    void active_screen();
+    /// Game speed 1, 1.5 and 2.
+    void time_0();
+    void time_1();
+    void time_2();
     void StopCameraReset();
+
+    /// Where the rate button sends the player.
+    static constexpr std::string_view kStoreListing =
+        "https://play.google.com/store/apps/details?id=com.Vornalis.Brisvalley";
 
     /// `SetInstructionText` on the running controller; skipped (logged once) without one.
     static void Say(std::string_view message);

@@ -1,12 +1,26 @@
-// Pause, the quit dialog, the minimap switch and the brake: the in-mission navigation the
-// start, frame and outcome rules call on.
+// In-mission navigation: pause, the quit dialog, going home, the next mission, restarting,
+// the extra level's level chooser, the rate pop-up, the minimap switch, the brake and the
+// game speed.
+//
+// Scenes that are not in the build list yet (the menu and the intro scenes) are replaced by
+// the nearest playable one: the level to play is always stored first, so the gameplay scene
+// plays it without the intro, and home goes to the splash, the game's front door.
+
+#include <string>
 
 #include "mission/game_manager.h"
 #include "mission/mission_services.h"
+#include "platform/application.h"
 #include "platform/audio_source.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/scene.h"
 #include "platform/time.h"
 #include "platform/ui_canvas.h"
 #include "platform/ui_scrollbar.h"
+#include "state/saved_keys.h"
+#include "state/scene_list.h"
 
 namespace bv {
 namespace {
@@ -16,6 +30,70 @@ constexpr float kPauseFreezeDelay = 0.5f;
 /// Throttle taken off per frame while the brake is held.
 constexpr float kBrakePerFrame = 0.009f;
 constexpr int kMiniMapCanvasChild = 1;
+/// Volume of the click when a button leaves the mission.
+constexpr float kLeaveClickVolume = 0.7f;
+constexpr int kCurrentLevelDefault = 0;
+constexpr int kExtraLevel = 36;
+/// The rate pop-up counter once the player has rated; it never counts again.
+constexpr int kRated = 10;
+/// The counter value above which the pop-up opens.
+constexpr int kRateEvery = 4;
+constexpr int kReviewDone = 5;
+
+bool InBuildList(int index) {
+    for (const SceneEntry& e : Engine::Current().BuildList()) {
+        if (e.index == index) return true;
+    }
+    return false;
+}
+
+bool InBuildList(std::string_view name) {
+    for (const SceneEntry& e : Engine::Current().BuildList()) {
+        if (e.name == name) return true;
+    }
+    return false;
+}
+
+void FallBack(const std::string& wanted, const std::string& instead) {
+    Log::Info("scene " + wanted + " is not in this build; loading " + instead + " instead");
+}
+
+/// Loads an intro scene, or the gameplay scene (which plays the stored level) without it.
+void LoadIntro(int index) {
+    if (InBuildList(index)) {
+        SceneManager::LoadScene(index);
+        return;
+    }
+    FallBack(std::to_string(index), std::to_string(scenes_list::kGameplayIndex));
+    SceneManager::LoadScene(scenes_list::kGameplayIndex);
+}
+
+void LoadIntro(std::string_view name) {
+    if (InBuildList(name)) {
+        SceneManager::LoadScene(name);
+        return;
+    }
+    FallBack("'" + std::string(name) + "'", std::to_string(scenes_list::kGameplayIndex));
+    SceneManager::LoadScene(scenes_list::kGameplayIndex);
+}
+
+void LoadMainMenu() {
+    if (InBuildList(scenes_list::kMainMenuIndex)) {
+        SceneManager::LoadScene(scenes_list::kMainMenuIndex);
+        return;
+    }
+    FallBack(std::to_string(scenes_list::kMainMenuIndex), std::to_string(scenes_list::kSplashIndex));
+    SceneManager::LoadScene(scenes_list::kSplashIndex);
+}
+
+/// Next mission from these stored levels plays "cut_scene" first.
+constexpr bool NextIsCutScene(int level) {
+    return level == 15 || level == 17 || level == 19 || level == 21 || level == 23;
+}
+/// Next mission from these plays "thunder_strom" first.
+constexpr bool NextIsStorm(int level) {
+    return level == 16 || level == 18 || level == 20 || level == 22 || level == 24;
+}
 
 }  // namespace
 
@@ -60,6 +138,84 @@ void GameManager::Quit() {
     ShowOrHide(GamePlay, false);
 }
 
+void GameManager::Quit_Yes() { Application::Quit(); }
+
+void GameManager::Home() {
+    PlayOneShot(button_sound, kLeaveClickVolume);
+    // The menu must not open frozen.
+    if (IsShown(PausePanel)) Pause_Resume();
+    ShowOrHide(Loading, true);
+    LoadMainMenu();
+}
+
+void GameManager::NextMission() {
+    PlayOneShot(button_sound, kLeaveClickVolume);
+    ShowOrHide(Loading, true);
+    int stored = Prefs::GetInt(keys::kCurrentLevel, kCurrentLevelDefault);
+    if (NextIsCutScene(stored)) {
+        Prefs::SetInt(keys::kCurrentLevel, CurrentLevelNumber + 1);
+        LoadIntro(scenes_list::kCutSceneIndex);
+    } else if (NextIsStorm(stored)) {
+        Prefs::SetInt(keys::kCurrentLevel, CurrentLevelNumber + 1);
+        LoadIntro(scenes_list::kThunderStormIndex);
+    } else {
+        Prefs::SetInt(keys::kCurrentLevel, check_level ? kExtraLevel : CurrentLevelNumber + 1);
+        SceneManager::LoadScene(scenes_list::kGameplayIndex);
+    }
+}
+
+void GameManager::RestartMission() {
+    PlayOneShot(button_sound, kLeaveClickVolume);
+    ShowOrHide(Loading, true);
+    if (IsShown(PausePanel)) Pause_Resume();
+    if (check_level) {
+        // The new scene sets the flag again when it reads level 36.
+        Prefs::SetInt(keys::kCurrentLevel, kExtraLevel);
+        check_level = false;
+    }
+    int stored = Prefs::GetInt(keys::kCurrentLevel, kCurrentLevelDefault);
+    if (scenes_list::HasCutSceneIntro(stored)) {
+        LoadIntro(scenes_list::kCutSceneName);
+    } else if (scenes_list::HasStormIntro(stored)) {
+        LoadIntro(scenes_list::kThunderStormName);
+    } else {
+        SceneManager::LoadScene(scenes_list::kGameplayIndex);
+    }
+}
+
+void GameManager::WinAd() { NextMission(); }
+
+void GameManager::FailAD() { RestartMission(); }
+
+void GameManager::level_selection(int index) {
+    Prefs::SetInt(keys::kCurrentLevel, index);
+    // The flag means level 36 is being played; a level picked from its chooser is a plain
+    // mission again, or its next and restart would send the player back to level 36.
+    check_level = index == kExtraLevel;
+    SceneManager::LoadScene(scenes_list::kGameplayName);
+}
+
+void GameManager::Rate_us() {
+    Prefs::SetInt(keys::kReview, kReviewDone);
+    if (IsShown(RateUsPopUP)) rateUspopUp_close();
+    Prefs::SetInt(keys::kFuelTank, kRated);
+    Application::OpenURL(kStoreListing);
+}
+
+void GameManager::rateUspopUp() {
+    int count = Prefs::GetInt(keys::kFuelTank, 0);
+    if (count != kRated) {
+        ++count;
+        Prefs::SetInt(keys::kFuelTank, count);
+    }
+    if (count > kRateEvery && count != kRated) {
+        ShowOrHide(RateUsPopUP, true);
+        Prefs::SetInt(keys::kFuelTank, 0);
+    }
+}
+
+void GameManager::rateUspopUp_close() { ShowOrHide(RateUsPopUP, false); }
+
 void GameManager::ShowMiniMap() {
     GameObject* holder = MiniMap ? MiniMap->Child(kMiniMapCanvasChild) : nullptr;
     if (auto* canvas = holder ? holder->GetComponent<Canvas>() : nullptr) canvas->SetEnabled(true);
@@ -70,12 +226,27 @@ void GameManager::HideMiniMap() {
     if (auto* canvas = holder ? holder->GetComponent<Canvas>() : nullptr) canvas->SetEnabled(false);
 }
 
+void GameManager::play_click() {
+    PlayOneShot(button_sound, 1.0f);
+    Log::Info("playing audio");
+}
+
+void GameManager::breaking_true() { is_break = true; }
+
+void GameManager::breaking_false() { is_break = false; }
+
 void GameManager::breaks() {
     if (!is_break) return;
     if (Scrollbar* t = throttle.Get()) t->SetValue(t->Value() - kBrakePerFrame);
 }
 
 void GameManager::active_screen() { ShowOrHide(level_select, true); }
+
+void GameManager::time_0() { Time::SetTimeScale(1.0f); }
+
+void GameManager::time_1() { Time::SetTimeScale(1.5f); }
+
+void GameManager::time_2() { Time::SetTimeScale(2.0f); }
 
 void GameManager::StopCameraReset() { ResetCamera = false; }
 

@@ -38,6 +38,28 @@ private:
     Ref<GameObject> linked_;
 };
 
+/// Holds the mission's brake while a finger is on the control; letting go, or the control
+/// going away with the finger still on it (pause), releases it.
+class BrakeHold : public PointerHandler {
+public:
+    void OnPointerDown(const PointerEventData&) override {
+        if (GameManager* gm = GameManager::Instance.Get()) gm->breaking_true();
+        held_ = true;
+    }
+    void OnPointerUp(const PointerEventData&) override { Release(); }
+    void OnDisable() override {
+        PointerHandler::OnDisable();
+        if (held_) Release();
+    }
+
+private:
+    void Release() {
+        held_ = false;
+        if (GameManager* gm = GameManager::Instance.Get()) gm->breaking_false();
+    }
+    bool held_ = false;
+};
+
 Text* Animated(GameObject* parent, Place place, int fontSize) {
     Text* t = Label("Message", parent, place, "", fontSize, pal::kText, TextAnchor::MiddleCenter, true);
     t->GetGameObject()->AddComponent<AnimatedText>();
@@ -98,6 +120,28 @@ void TopBar(GameManager& gm, GameObject* hud) {
                                },
                                52);
     (void)pause;
+
+    // Game speed, in a row left of the pause button.
+    struct Speed {
+        const char* name;
+        const char* caption;
+        void (GameManager::*set)();
+    };
+    const Speed speeds[] = {{"Speed 1x", "1x", &GameManager::time_0},
+                            {"Speed 1.5x", "1.5x", &GameManager::time_1},
+                            {"Speed 2x", "2x", &GameManager::time_2}};
+    float x = -380.0f;
+    for (const Speed& speed : speeds) {
+        MakeButton(speed.name, hud, {kTopRight, {x, -362.0f}, {100.0f, 110.0f}}, speed.caption, pal::kPanel,
+                   [set = speed.set] {
+                       if (GameManager* g = GameManager::Instance.Get()) {
+                           g->play_click();
+                           (g->*set)();
+                       }
+                   },
+                   32);
+        x += 110.0f;
+    }
 }
 
 /// One vertical meter with its sliding tag; the tag's local position follows the spec'd
@@ -184,6 +228,7 @@ void Controls(GameManager& gm, GameObject* hud) {
     brake->GetGameObject()->GetComponent<Image>()->SetTexture(Disc());
     auto* hold = brake->GetGameObject()->AddComponent<HoldAxis>();
     hold->axis = std::string(PilotInput::kBrakeAxis);
+    brake->GetGameObject()->AddComponent<BrakeHold>();
     gm.Brake_Btn = brake->GetGameObject();
 
     // The drop button of the cargo levels: drawn and pressable only once a zone allows it.

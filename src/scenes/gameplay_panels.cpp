@@ -1,10 +1,10 @@
 // The panels over the game. Each is a card on a dimmed screen; the mission controller shows
 // and hides them. Buttons call the controller's operations where it has them.
 
+#include <functional>
 #include <string>
 
 #include "mission/game_manager.h"
-#include "platform/application.h"
 #include "platform/prefs.h"
 #include "state/saved_keys.h"
 #include "scenes/gameplay_parts.h"
@@ -21,6 +21,25 @@ constexpr Color kStarLit = Color::Rgb8(255, 200, 40);
 constexpr Color kStarDim = Color::Rgb8(70, 80, 100);
 
 GameManager* Gm() { return GameManager::Instance.Get(); }
+
+/// A handler that calls `op` on the running controller.
+template <typename... Args>
+std::function<void()> Call(void (GameManager::*op)(Args...), Args... args) {
+    return [op, args...] {
+        if (GameManager* g = Gm()) (g->*op)(args...);
+    };
+}
+
+/// Same, after the click sound (the operations that leave the mission play their own).
+template <typename... Args>
+std::function<void()> Click(void (GameManager::*op)(Args...), Args... args) {
+    return [op, args...] {
+        if (GameManager* g = Gm()) {
+            g->play_click();
+            (g->*op)(args...);
+        }
+    };
+}
 
 /// A dimmed full-screen layer with a card in the middle; returns the card.
 GameObject* Card(GameObject* canvas, const char* name, Vector2 size, const char* title, Color titleColor,
@@ -71,9 +90,11 @@ void MissionComplete(GameManager& gm, GameObject* canvas) {
     gm.level_reward = RewardRow(card, -440.0f, "LEVEL REWARD", "6000");
     Panel("Rule", card, {kTop, {0.0f, -503.0f}, {760.0f, 4.0f}}, pal::kDim);
     gm.total_coins = RewardRow(card, -550.0f, "TOTAL", "0");
-    MakeButton("Home", card, {kBottom, {-330.0f, 40.0f}, {260.0f, 110.0f}}, "HOME", pal::kPanelLight, nullptr);
-    MakeButton("Restart", card, {kBottom, {0.0f, 40.0f}, {260.0f, 110.0f}}, "RETRY", pal::kPanelLight, nullptr);
-    MakeButton("Next", card, {kBottom, {330.0f, 40.0f}, {260.0f, 110.0f}}, "NEXT", pal::kGood, nullptr);
+    MakeButton("Home", card, {kBottom, {-330.0f, 40.0f}, {260.0f, 110.0f}}, "HOME", pal::kPanelLight,
+               Call(&GameManager::Home));
+    MakeButton("Restart", card, {kBottom, {0.0f, 40.0f}, {260.0f, 110.0f}}, "RETRY", pal::kPanelLight,
+               Call(&GameManager::RestartMission));
+    MakeButton("Next", card, {kBottom, {330.0f, 40.0f}, {260.0f, 110.0f}}, "NEXT", pal::kGood, Call(&GameManager::WinAd));
     gm.MC_Panel = layer;
 }
 
@@ -83,29 +104,29 @@ void MissionFailed(GameManager& gm, GameObject* canvas) {
     LevelTag(card);
     Label("Message", card, {kCenter, {0.0f, 40.0f}, {860.0f, 160.0f}}, "Oops! Better luck next time Cap.", 42,
           pal::kText, TextAnchor::MiddleCenter, true);
-    MakeButton("Home", card, {kBottom, {-180.0f, 50.0f}, {300.0f, 110.0f}}, "HOME", pal::kPanelLight, nullptr);
-    MakeButton("Restart", card, {kBottom, {180.0f, 50.0f}, {300.0f, 110.0f}}, "RETRY", pal::kAccent, nullptr);
+    MakeButton("Home", card, {kBottom, {-180.0f, 50.0f}, {300.0f, 110.0f}}, "HOME", pal::kPanelLight,
+               Call(&GameManager::Home));
+    MakeButton("Restart", card, {kBottom, {180.0f, 50.0f}, {300.0f, 110.0f}}, "RETRY", pal::kAccent,
+               Call(&GameManager::FailAD));
     gm.MF_Panel = layer;
 }
 
 void Pause(GameManager& gm, GameObject* canvas) {
     GameObject* layer = nullptr;
     GameObject* card = Card(canvas, "Pause", {900.0f, 760.0f}, "PAUSED", pal::kSky, &layer);
-    MakeButton("Resume", card, {kTop, {0.0f, -170.0f}, {520.0f, 110.0f}}, "RESUME", pal::kGood, [] {
-        if (GameManager* g = Gm()) g->Pause_Resume();
-    });
-    MakeButton("Restart", card, {kTop, {0.0f, -300.0f}, {520.0f, 110.0f}}, "RETRY", pal::kPanelLight, nullptr);
-    MakeButton("Home", card, {kTop, {0.0f, -430.0f}, {520.0f, 110.0f}}, "HOME", pal::kPanelLight, nullptr);
+    MakeButton("Resume", card, {kTop, {0.0f, -170.0f}, {520.0f, 110.0f}}, "RESUME", pal::kGood,
+               Click(&GameManager::Pause_Resume));
+    MakeButton("Restart", card, {kTop, {0.0f, -300.0f}, {520.0f, 110.0f}}, "RETRY", pal::kPanelLight,
+               Call(&GameManager::RestartMission));
+    MakeButton("Home", card, {kTop, {0.0f, -430.0f}, {520.0f, 110.0f}}, "HOME", pal::kPanelLight,
+               Call(&GameManager::Home));
     // Steering choice: each option with its tick mark.
     Label("Controls", card, {kBottom, {0.0f, 150.0f}, {600.0f, 50.0f}}, "CONTROLS", 32, pal::kDim,
           TextAnchor::MiddleCenter, true);
-    Button* tilt = MakeButton("Tilt Option", card, {kBottom, {-170.0f, 40.0f}, {300.0f, 100.0f}}, "TILT", pal::kPanelLight, [] {
-        if (GameManager* g = Gm()) g->ControlsSetting(true);
-    });
+    Button* tilt = MakeButton("Tilt Option", card, {kBottom, {-170.0f, 40.0f}, {300.0f, 100.0f}}, "TILT",
+                              pal::kPanelLight, Click(&GameManager::ControlsSetting, true));
     Button* joy = MakeButton("Joystick Option", card, {kBottom, {170.0f, 40.0f}, {300.0f, 100.0f}}, "JOYSTICK",
-                             pal::kPanelLight, [] {
-                                 if (GameManager* g = Gm()) g->ControlsSetting(false);
-                             });
+                             pal::kPanelLight, Click(&GameManager::ControlsSetting, false));
     Image* tiltTick = Panel("Tick", tilt->GetGameObject(), {kRight, {-14.0f, 0.0f}, {44.0f, 44.0f}}, pal::kGood, Disc());
     Image* joyTick = Panel("Tick", joy->GetGameObject(), {kRight, {-14.0f, 0.0f}, {44.0f, 44.0f}}, pal::kGood, Disc());
     tiltTick->SetRaycastTarget(false);
@@ -120,10 +141,8 @@ void Quit(GameManager& gm, GameObject* canvas) {
     GameObject* card = Card(canvas, "Quit", {900.0f, 500.0f}, "QUIT GAME?", pal::kBad, &layer);
     Label("Question", card, {kCenter, {0.0f, 20.0f}, {800.0f, 120.0f}}, "Do you really want to leave the cockpit?", 38,
           pal::kText, TextAnchor::MiddleCenter, false);
-    MakeButton("Yes", card, {kBottom, {-170.0f, 40.0f}, {280.0f, 110.0f}}, "YES", pal::kBad, [] { Application::Quit(); });
-    MakeButton("No", card, {kBottom, {170.0f, 40.0f}, {280.0f, 110.0f}}, "NO", pal::kGood, [] {
-        if (GameManager* g = Gm()) g->Quit();
-    });
+    MakeButton("Yes", card, {kBottom, {-170.0f, 40.0f}, {280.0f, 110.0f}}, "YES", pal::kBad, Call(&GameManager::Quit_Yes));
+    MakeButton("No", card, {kBottom, {170.0f, 40.0f}, {280.0f, 110.0f}}, "NO", pal::kGood, Click(&GameManager::Quit));
     gm.QuitPanel = layer;
 }
 
@@ -149,8 +168,9 @@ void RateUs(GameManager& gm, GameObject* canvas) {
         Panel("Star " + std::to_string(k + 1), card, {kCenter, {(static_cast<float>(k) - 2.0f) * 130.0f, 40.0f}, {110.0f, 110.0f}},
               kStarLit, Star());
     }
-    MakeButton("Later", card, {kBottom, {-170.0f, 40.0f}, {280.0f, 100.0f}}, "LATER", pal::kPanelLight, nullptr);
-    MakeButton("Rate", card, {kBottom, {170.0f, 40.0f}, {280.0f, 100.0f}}, "RATE", pal::kGood, nullptr);
+    MakeButton("Later", card, {kBottom, {-170.0f, 40.0f}, {280.0f, 100.0f}}, "LATER", pal::kPanelLight,
+               Click(&GameManager::rateUspopUp_close));
+    MakeButton("Rate", card, {kBottom, {170.0f, 40.0f}, {280.0f, 100.0f}}, "RATE", pal::kGood, Click(&GameManager::Rate_us));
     gm.RateUsPopUP = layer;
 }
 
@@ -161,7 +181,8 @@ void LevelSelect(GameManager& gm, GameObject* canvas) {
         int col = (level - 1) % 9, row = (level - 1) / 9;
         MakeButton("Level " + std::to_string(level), card,
                    {kTop, {(static_cast<float>(col) - 4.0f) * 150.0f, -180.0f - static_cast<float>(row) * 150.0f}, {130.0f, 130.0f}},
-                   std::to_string(level), level == 36 ? pal::kAccent : pal::kPanelLight, nullptr, 48);
+                   std::to_string(level), level == 36 ? pal::kAccent : pal::kPanelLight,
+                   Click(&GameManager::level_selection, level), 48);
     }
     MakeButton("Close", card, {kBottom, {0.0f, 30.0f}, {300.0f, 90.0f}}, "CLOSE", pal::kBad,
                [panel = Ref<GameObject>(layer)] {

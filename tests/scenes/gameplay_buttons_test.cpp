@@ -1,0 +1,148 @@
+// The gameplay scene's buttons, pressed by name as a finger would.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "mission/game_manager.h"
+#include "platform/prefs.h"
+#include "platform/scene.h"
+#include "platform/time.h"
+#include "platform/ui_system.h"
+#include "scenes/build_list.h"
+#include "scenes/mission_run.h"
+#include "state/saved_keys.h"
+#include "state/scene_list.h"
+#include "support/engine_fixture.h"
+
+namespace bv::scenes {
+namespace {
+
+class GameplayButtons : public test::EngineTest {
+protected:
+    GameManager& Start(int level) {
+        engine_->SetBuildList(BuildList());
+        StartMission(*engine_, level, 0);
+        Frames(3);
+        gm_ = GameManager::Instance.Get();
+        EXPECT_NE(gm_, nullptr);
+        return *gm_;
+    }
+    UiSystem& Ui() { return *engine_->GetSystem<UiSystem>(); }
+    bool Press(const std::string& name) { return Ui().PressButton(name); }
+    static bool Shown(const Ref<GameObject>& o) { return o && o->ActiveSelf(); }
+
+    /// The level the gameplay scene plays after the load a button asked for.
+    int LevelAfterLoad() {
+        Frames(2);
+        GameManager* gm = GameManager::Instance.Get();
+        return gm && gm != gm_ ? gm->GetCurrentLevelNumber() : -1;
+    }
+
+    GameManager* gm_ = nullptr;
+};
+
+TEST_F(GameplayButtons, SpeedPauseAndQuitButtonsDoWhatTheySay) {
+    GameManager& gm = Start(3);
+    ASSERT_TRUE(Press("Speed 2x"));
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 2.0f);
+    ASSERT_TRUE(Press("Speed 1.5x"));
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1.5f);
+    ASSERT_TRUE(Press("Speed 1x"));
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
+    EXPECT_EQ(log_->Count("playing audio"), 3);
+
+    ASSERT_TRUE(Press("Pause"));
+    EXPECT_TRUE(Shown(gm.PausePanel));
+    Frames(40);
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 0.0f);
+    ASSERT_TRUE(Press("Resume"));
+    EXPECT_FALSE(Shown(gm.PausePanel));
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
+
+    gm.Quit();
+    ASSERT_TRUE(Press("No"));
+    EXPECT_FALSE(Shown(gm.QuitPanel));
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
+    gm.Quit();
+    EXPECT_FALSE(engine_->QuitRequested());
+    ASSERT_TRUE(Press("Yes"));
+    EXPECT_TRUE(engine_->QuitRequested());
+}
+
+TEST_F(GameplayButtons, TheBrakeButtonBrakesWhileHeldAndLetsGoWhenThePausePanelHidesIt) {
+    GameManager& gm = Start(3);
+    UiNode brake;
+    ASSERT_TRUE(Ui().ScreenRectOf(*gm.Brake_Btn, brake));
+    Vector2 centre = brake.screenRect.Center();
+    Ui().PointerDown(1, centre);
+    EXPECT_TRUE(gm.GetIsBreak());
+    Ui().PointerUp(1, centre);
+    EXPECT_FALSE(gm.GetIsBreak());
+
+    Ui().PointerDown(1, centre);
+    ASSERT_TRUE(gm.GetIsBreak());
+    gm.Pause_Resume();
+    EXPECT_FALSE(gm.GetIsBreak());
+}
+
+TEST_F(GameplayButtons, PanelButtonsLeaveForTheRightLevel) {
+    struct Case {
+        int level;
+        const char* panel;
+        const char* button;
+        int next;
+    };
+    // Levels 16 and 17 open with an intro that is not in this build: the gameplay scene
+    // plays them straight away.
+    const Case cases[] = {
+        {3, "Mission Complete", "Next", 4},
+        {15, "Mission Complete", "Next", 16},
+        {16, "Mission Complete", "Restart", 16},
+        {17, "Mission Failed", "Restart", 17},
+        {36, "Level Select", "Level 7", 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.panel) + " " + c.button + " at level " + std::to_string(c.level));
+        TearDown();
+        SetUp();
+        GameManager& gm = Start(c.level);
+        GameObject* panel = nullptr;
+        for (const Ref<GameObject>& p : {gm.MC_Panel, gm.MF_Panel, gm.level_select}) {
+            if (p->Name() == c.panel) panel = p.Get();
+        }
+        ASSERT_NE(panel, nullptr);
+        panel->SetActive(true);
+        ASSERT_TRUE(Press(c.button));
+        EXPECT_EQ(LevelAfterLoad(), c.next);
+        EXPECT_EQ(Prefs::GetInt(keys::kCurrentLevel, -1), c.next);
+    }
+}
+
+TEST_F(GameplayButtons, HomeFromThePausePanelGoesToTheFrontDoorRunning) {
+    GameManager& gm = Start(5);
+    ASSERT_TRUE(Press("Pause"));
+    Frames(40);  // past the half second, after which game time stands still
+    ASSERT_TRUE(Press("Home"));
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
+    EXPECT_TRUE(Shown(gm.Loading));
+    Frames(1);
+    // No main menu in this build: home is the splash.
+    EXPECT_EQ(SceneManager::GetActiveScene()->BuildIndex(), scenes_list::kSplashIndex);
+}
+
+TEST_F(GameplayButtons, TheRatePopUpClosesOrOpensTheStore) {
+    GameManager& gm = Start(5);
+    gm.RateUsPopUP->SetActive(true);
+    ASSERT_TRUE(Press("Later"));
+    EXPECT_FALSE(Shown(gm.RateUsPopUP));
+    EXPECT_TRUE(openedUrls_.empty());
+    gm.RateUsPopUP->SetActive(true);
+    ASSERT_TRUE(Press("Rate"));
+    EXPECT_FALSE(Shown(gm.RateUsPopUP));
+    EXPECT_EQ(openedUrls_, std::vector<std::string>{std::string(GameManager::kStoreListing)});
+}
+
+}  // namespace
+}  // namespace bv::scenes
