@@ -116,7 +116,10 @@ void TopBar(GameManager& gm, GameObject* hud) {
 
     Button* pause = MakeButton("Pause", hud, {kTopRight, {-36.0f, -362.0f}, {110.0f, 110.0f}}, "II", pal::kPanel,
                                [] {
-                                   if (GameManager* g = GameManager::Instance.Get()) g->Pause_Resume();
+                                   if (GameManager* g = GameManager::Instance.Get()) {
+                                       g->play_click();
+                                       g->Pause_Resume();
+                                   }
                                },
                                52);
     (void)pause;
