@@ -174,8 +174,8 @@ void main() {
     vec3 v = normalize(uCameraPos - vWorld);
     vec3 h = normalize(uSunDir + v);
     float power = mix(16.0, 256.0, uGloss);
-    float spec = pow(max(dot(n, h), 0.0), power) * (0.25 + uGloss) * shadow;
-    color += uSunColor * spec;
+    float glint = pow(max(dot(n, h), 0.0), power) * (0.25 + uGloss) * shadow;
+    color += uSunColor * glint;
 #endif
 #if KIND == 2
     float rim = 1.0 - max(dot(n, v), 0.0);

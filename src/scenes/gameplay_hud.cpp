@@ -147,7 +147,7 @@ void TopBar(GameManager& gm, GameObject* hud) {
     }
 }
 
-/// One vertical meter with its sliding tag; the tag's local position follows the spec'd
+/// One vertical meter with its sliding tag; the tag's local position follows the mission's
 /// marker rule, so the track spans exactly the marker's travel.
 void Meter(GameObject* parent, const char* name, float x, float bottom, float top, Color color, Ref<Image>& fill,
            Ref<GameObject>& tag, Ref<Text>& value, const char* caption) {

@@ -78,14 +78,14 @@ Vector3 RoutePoint(const RouteSpec& route, int index) {
 }
 
 GameObject* MakeRing(const RouteSpec& route, int index, GameObject* parent) {
-    const RingSpec& spec = route.rings[static_cast<size_t>(index)];
-    GameObject* ring = GameObject::Create(RingName(spec, index), parent);
+    const RingSpec& at = route.rings[static_cast<size_t>(index)];
+    GameObject* ring = GameObject::Create(RingName(at, index), parent);
     // Face along the line from the point before to the point after, so the ring is square
     // to the way it is flown.
     float heading = HeadingOf(RoutePoint(route, index - 1), RoutePoint(route, index + 1));
-    ring->GetTransform().SetPositionAndRotation(spec.position, Quaternion::Euler(0.0f, heading, 0.0f));
+    ring->GetTransform().SetPositionAndRotation(at.position, Quaternion::Euler(0.0f, heading, 0.0f));
     const Looks& look = Look();
-    if (!spec.gate) {
+    if (!at.gate) {
         ring->SetTag(kRingTag);
         auto* r = ring->AddComponent<MeshRenderer>(look.ring, look.ringMaterial);
         r->SetCastShadows(false);
@@ -158,7 +158,7 @@ GameObject* MakeZone(const RouteSpec& route, GameObject* parent) {
 }
 
 GameObject* MakeOpponent(const RouteSpec& route, GameObject* root) {
-    const OpponentSpec& spec = *route.opponent;
+    const OpponentSpec& opponent = *route.opponent;
     GameObject* waypoints = GameObject::Create("AI Waypoints", root);
     std::vector<Ref<Transform>> points;
     int n = 0;
@@ -167,9 +167,9 @@ GameObject* MakeOpponent(const RouteSpec& route, GameObject* root) {
         w->GetTransform().SetPosition(p);
         points.emplace_back(&w->GetTransform());
     }
-    GameObject* ai = GameObject::Instantiate(AiAircraft(spec.aircraft, std::move(points)), root);
-    ai->GetTransform().SetPositionAndRotation(spec.start + Vector3(0.0f, kSpawnHeight, 0.0f),
-                                              Quaternion::Euler(0.0f, spec.heading, 0.0f));
+    GameObject* ai = GameObject::Instantiate(AiAircraft(opponent.aircraft, std::move(points)), root);
+    ai->GetTransform().SetPositionAndRotation(opponent.start + Vector3(0.0f, kSpawnHeight, 0.0f),
+                                              Quaternion::Euler(0.0f, opponent.heading, 0.0f));
     return ai;
 }
 
