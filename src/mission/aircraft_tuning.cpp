@@ -1,14 +1,12 @@
 #include "mission/aircraft_tuning.h"
 
+#include "mission/mission_levels.h"
 #include "platform/flight_controller.h"
 #include "platform/log.h"
-#include "platform/prefs.h"
-#include "state/saved_keys.h"
 
 namespace bv::mission {
 namespace {
 
-constexpr int kCurrentLevelDefault = 0;
 constexpr float kOpeningEffectDelay = 2.0f;
 
 }  // namespace
@@ -26,7 +24,7 @@ bool PlaysOpeningEffect(int level) {
 }
 
 void TuneForLevel(FlightController& controller) {
-    int level = Prefs::GetInt(keys::kCurrentLevel, kCurrentLevelDefault);
+    int level = SavedLevel();
     EngineTuning tuning = EngineTuningFor(level);
     controller.SetMaxEnginePower(tuning.maxEnginePower);
     if (tuning.airBrakesEffect >= 0.0f) controller.SetAirBrakesEffect(tuning.airBrakesEffect);

@@ -28,14 +28,12 @@ namespace bv {
 namespace {
 
 constexpr std::string_view kWaterSplashTag = "water_splash";
-constexpr int kCurrentLevelDefault = 0;
 constexpr int kMissionChoiceDefault = 1;
 constexpr int kPlayerNoDefault = 1;
 constexpr int kSoundDefault = 1;
 constexpr int kControlsDefault = 1;
 constexpr int kTiltControls = 1;
 constexpr int kJoystickControls = 0;
-constexpr int kExtraLevel = 36;
 /// Each frame after a crash the camera closes this fraction per second of the angle that
 /// is left to upright.
 constexpr float kCameraEaseRate = 0.25f;
@@ -74,7 +72,7 @@ void GameManager::Awake() {
     Instance = this;
     water_splash = GameObject::FindWithTag(kWaterSplashTag);
     StartRoutine(find_box());
-    if (Prefs::GetInt(keys::kCurrentLevel, kCurrentLevelDefault) == kExtraLevel) check_level = true;
+    if (mission::SavedLevel() == mission::kExtraLevel) check_level = true;
 }
 
 void GameManager::OnDestroy() {
@@ -89,7 +87,7 @@ void GameManager::Start() {
         if (auto* button = b->GetComponent<Button>()) button->SetEnabled(false);
     }
     if (is_debug) Prefs::SetInt(keys::kCurrentLevel, level_number);
-    int savedLevel = Prefs::GetInt(keys::kCurrentLevel, kCurrentLevelDefault);
+    int savedLevel = mission::SavedLevel();
     if (savedLevel == 1) {
         ShowOrHide(joy_stick, false);
     } else if (IsStormLevel(savedLevel)) {

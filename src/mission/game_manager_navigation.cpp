@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "mission/mission_levels.h"
 #include "mission/game_manager.h"
 #include "mission/mission_services.h"
 #include "platform/application.h"
@@ -32,8 +33,6 @@ constexpr float kBrakePerFrame = 0.009f;
 constexpr int kMiniMapCanvasChild = 1;
 /// Volume of the click when a button leaves the mission.
 constexpr float kLeaveClickVolume = 0.7f;
-constexpr int kCurrentLevelDefault = 0;
-constexpr int kExtraLevel = 36;
 /// The rate pop-up counter once the player has rated; it never counts again.
 constexpr int kRated = 10;
 /// The counter value above which the pop-up opens.
@@ -151,7 +150,7 @@ void GameManager::Home() {
 void GameManager::NextMission() {
     PlayOneShot(button_sound, kLeaveClickVolume);
     ShowOrHide(Loading, true);
-    int stored = Prefs::GetInt(keys::kCurrentLevel, kCurrentLevelDefault);
+    int stored = mission::SavedLevel();
     if (NextIsCutScene(stored)) {
         Prefs::SetInt(keys::kCurrentLevel, CurrentLevelNumber + 1);
         LoadIntro(scenes_list::kCutSceneIndex);
@@ -159,7 +158,7 @@ void GameManager::NextMission() {
         Prefs::SetInt(keys::kCurrentLevel, CurrentLevelNumber + 1);
         LoadIntro(scenes_list::kThunderStormIndex);
     } else {
-        Prefs::SetInt(keys::kCurrentLevel, check_level ? kExtraLevel : CurrentLevelNumber + 1);
+        Prefs::SetInt(keys::kCurrentLevel, check_level ? mission::kExtraLevel : CurrentLevelNumber + 1);
         SceneManager::LoadScene(scenes_list::kGameplayIndex);
     }
 }
@@ -170,10 +169,10 @@ void GameManager::RestartMission() {
     if (IsShown(PausePanel)) Pause_Resume();
     if (check_level) {
         // The new scene sets the flag again when it reads level 36.
-        Prefs::SetInt(keys::kCurrentLevel, kExtraLevel);
+        Prefs::SetInt(keys::kCurrentLevel, mission::kExtraLevel);
         check_level = false;
     }
-    int stored = Prefs::GetInt(keys::kCurrentLevel, kCurrentLevelDefault);
+    int stored = mission::SavedLevel();
     if (scenes_list::HasCutSceneIntro(stored)) {
         LoadIntro(scenes_list::kCutSceneName);
     } else if (scenes_list::HasStormIntro(stored)) {
@@ -191,7 +190,7 @@ void GameManager::level_selection(int index) {
     Prefs::SetInt(keys::kCurrentLevel, index);
     // The flag means level 36 is being played; a level picked from its chooser is a plain
     // mission again, or its next and restart would send the player back to level 36.
-    check_level = index == kExtraLevel;
+    check_level = index == mission::kExtraLevel;
     SceneManager::LoadScene(scenes_list::kGameplayName);
 }
 

@@ -41,7 +41,6 @@ constexpr std::string_view kWaterLog = "drop inm water";
 constexpr std::string_view kLevelSixLog = "my current level";
 constexpr int kLevelSix = 6;
 
-constexpr int kCurrentLevelDefault = 0;
 constexpr int kCoinsDefault = 0;
 constexpr int kLevelUnlockedDefault = 1;
 
@@ -69,7 +68,7 @@ void GameManager::MCActiveLate() {
     float fuel = fill_Image ? fill_Image->FillAmount() : 1.0f;
     Stars_on_Complete_Mission(mission::StarRating(CurrentLevelNumber, fuel, MaxDistance));
     ShowOrHide(GamePlay, false);
-    int savedLevel = Prefs::GetInt(keys::kCurrentLevel, kCurrentLevelDefault);
+    int savedLevel = mission::SavedLevel();
     if (auto bonus = mission::TimeBonus(savedLevel, timer)) {
         total = *bonus;
         SetText(time_reward, std::to_string(total));
@@ -85,7 +84,7 @@ void GameManager::MCActiveLate() {
     }
     mission::ShowInterstitial();
     mission::SendMissionEvent(std::string(kPassedEvent), std::string(kPassedMode),
-                              Prefs::GetInt(keys::kCurrentLevel, kCurrentLevelDefault));
+                              mission::SavedLevel());
     mission::ResetMainBanners();
     if (CurrentLevelNumber == kLevelSix) Log::Error(kLevelSixLog);
 }
@@ -110,7 +109,7 @@ void GameManager::Mission_Failed() {
     SetInstructionText(kFailedMessage);
     mission::ShowInterstitial();
     mission::SendMissionEvent(std::string(kFailedEvent), std::string(kFailedMode),
-                              Prefs::GetInt(keys::kCurrentLevel, kCurrentLevelDefault));
+                              mission::SavedLevel());
     mission::ResetMainBanners();
 }
 

@@ -1,18 +1,16 @@
 // The tasks over a target zone: the supply box of the cargo levels, the water shower of
 // the rescue levels, and the aircraft's own effects.
 
+#include "mission/mission_levels.h"
 #include "mission/game_manager.h"
 
 #include "platform/particle_system.h"
-#include "platform/prefs.h"
 #include "platform/rigidbody.h"
-#include "state/saved_keys.h"
 
 namespace bv {
 namespace {
 
 constexpr std::string_view kBoxTag = "box";
-constexpr int kCurrentLevelDefault = 0;
 constexpr float kFindBoxDelay = 1.0f;
 constexpr float kShowBoxDelay = 0.3f;
 /// Children of the aircraft carrying its effects: two played together, then the shower.
@@ -35,7 +33,7 @@ Routine GameManager::find_box() {
     co_await WaitSeconds(kFindBoxDelay);
     box = GameObject::FindWithTag(kBoxTag);
     co_await WaitSeconds(kShowBoxDelay);
-    ShowOrHide(box, IsCargoLevel(Prefs::GetInt(keys::kCurrentLevel, kCurrentLevelDefault)));
+    ShowOrHide(box, IsCargoLevel(mission::SavedLevel()));
 }
 
 void GameManager::drop_box() {

@@ -1,5 +1,8 @@
 #include "mission/mission_levels.h"
 
+#include "platform/prefs.h"
+#include "state/saved_keys.h"
+
 #include <array>
 
 namespace bv::mission {
@@ -159,6 +162,12 @@ int StarRating(int level, float fuelFill, float maxDistance) {
 std::string_view SuccessMessage(int level) {
     const SuccessRow* row = FindRow(kSuccessRows, level);
     return row ? row->message : std::string_view{};
+}
+
+int SavedLevel() {
+    // Nobody has picked a level yet: no mission's rule matches 0.
+    constexpr int kNoLevelYet = 0;
+    return Prefs::GetInt(keys::kCurrentLevel, kNoLevelYet);
 }
 
 }  // namespace bv::mission

@@ -11,6 +11,12 @@ namespace bv::mission {
 /// Levels 1..35 are missions, 36 the extra free flight.
 constexpr int kFirstLevel = 1;
 constexpr int kLastLevel = 36;
+constexpr int kExtraLevel = kLastLevel;
+
+/// The level the save names ("CurrentLevel"), exactly as stored and 0 when none was ever
+/// chosen. The mission's own number is brought into range, but several rules (the time
+/// bonus, the extra level's pad, the next and restart buttons) read the saved value itself.
+int SavedLevel();
 
 /// Fuel budget (in fuel ticks) and the banner line a level opens with. Level 1 has no line:
 /// its tutorial speaks instead.

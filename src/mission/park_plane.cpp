@@ -4,22 +4,19 @@
 
 #include "mission/check_point.h"
 #include "mission/game_manager.h"
+#include "mission/mission_levels.h"
 #include "mission/mission_services.h"
 #include "platform/collider.h"
 #include "platform/flight_audio.h"
 #include "platform/flight_controller.h"
 #include "platform/log.h"
-#include "platform/prefs.h"
 #include "platform/rigidbody.h"
-#include "state/saved_keys.h"
 
 namespace bv {
 namespace {
 
 constexpr std::string_view kEndPointLog = "endpoint";
-constexpr int kCurrentLevelDefault = 0;
 /// From this level on the pad opens the level chooser instead of ending the mission.
-constexpr int kFreeFlightLevel = 36;
 
 GameManager* Controller() {
     GameManager* gm = GameManager::Instance.Get();
@@ -90,7 +87,7 @@ void parkPlane::TriggerStayed(GameObject& other) {
     auto* body = GetGameObject()->GetComponent<Rigidbody>();
     if (!body || body->Velocity().Magnitude() >= kLandingSpeed) return;
     GameManager* gm = Controller();
-    if (Prefs::GetInt(keys::kCurrentLevel, kCurrentLevelDefault) >= kFreeFlightLevel) {
+    if (mission::SavedLevel() >= mission::kExtraLevel) {
         once = true;
         if (gm) gm->active_screen();
         return;
