@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine.h"
+#include "platform/ui_system.h"
+
 namespace bv::client {
 namespace {
 
@@ -17,7 +20,19 @@ constexpr float kMousePixelsPerUnit = 40.0f;
 /// Stick travel ignored around the centre.
 constexpr float kDeadZone = 0.18f;
 
+constexpr int kConfirmEnter = 1;
+constexpr int kConfirmPad = 2;
+
 float Held(const bool* held, KeyCode k) { return held[static_cast<int>(k)] ? 1.0f : 0.0f; }
+
+UiSystem* Ui() {
+    Engine* e = Engine::CurrentOrNull();
+    return e ? e->GetSystem<UiSystem>() : nullptr;
+}
+
+void Navigate(UiMove move) {
+    if (UiSystem* ui = Ui()) ui->MoveSelection(move);
+}
 
 }  // namespace
 
@@ -73,12 +88,35 @@ void SdlInput::Key(KeyCode k, bool down) {
     pending_.push_back(down ? InputEvent::KeyDown(k) : InputEvent::KeyUp(k));
 }
 
+bool SdlInput::Confirm(int key, bool down) {
+    UiSystem* ui = Ui();
+    if (down) {
+        // The first confirm key presses the selection; a second one only joins the press.
+        if (confirmHeld_ == 0 && !(ui && ui->PressSelection())) return false;
+        confirmHeld_ |= key;
+        return true;
+    }
+    if ((confirmHeld_ & key) == 0) return false;  // it went down as a plain key
+    confirmHeld_ &= ~key;
+    if (confirmHeld_ == 0 && ui) ui->ReleaseSelection();
+    return true;
+}
+
 void SdlInput::Handle(const SDL_Event& e, float pixelScale, const OverUi& overUi) {
     switch (e.type) {
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            if (!e.key.repeat) Key(MapKey(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+        case SDL_KEYUP: {
+            if (e.key.repeat) break;
+            const bool down = e.type == SDL_KEYDOWN;
+            const SDL_Keycode sym = e.key.keysym.sym;
+            if (sym == SDLK_TAB) {
+                if (down) Navigate((e.key.keysym.mod & KMOD_SHIFT) ? UiMove::Previous : UiMove::Next);
+                break;
+            }
+            if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && Confirm(kConfirmEnter, down)) break;
+            Key(MapKey(sym), down);
             break;
+        }
         case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // fingers arrive as fingers
             const Vector2 p{static_cast<float>(e.motion.x) * pixelScale, static_cast<float>(e.motion.y) * pixelScale};
@@ -139,15 +177,18 @@ void SdlInput::Handle(const SDL_Event& e, float pixelScale, const OverUi& overUi
         case SDL_CONTROLLERBUTTONUP: {
             const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
             switch (e.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_A: Key(KeyCode::Space, down); break;
+                case SDL_CONTROLLER_BUTTON_A:
+                    if (!Confirm(kConfirmPad, down)) Key(KeyCode::Space, down);
+                    break;
                 case SDL_CONTROLLER_BUTTON_B:
                 case SDL_CONTROLLER_BUTTON_BACK: Key(KeyCode::Escape, down); break;
                 // Start pauses: the back key brings up the game's pause (quit) panel and leaves it.
                 case SDL_CONTROLLER_BUTTON_START: Key(KeyCode::Escape, down); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_UP: Key(KeyCode::UpArrow, down); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: Key(KeyCode::DownArrow, down); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: Key(KeyCode::LeftArrow, down); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: Key(KeyCode::RightArrow, down); break;
+                // The D-pad moves the UI's selection; the left stick flies.
+                case SDL_CONTROLLER_BUTTON_DPAD_UP: if (down) Navigate(UiMove::Up); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: if (down) Navigate(UiMove::Down); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: if (down) Navigate(UiMove::Left); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: if (down) Navigate(UiMove::Right); break;
                 default: break;
             }
             break;
@@ -210,6 +251,10 @@ void SdlInput::EndOfEvents() {
 
 void SdlInput::ReleaseHeld() {
     for (int k = 0; k < kKeyCodeCount; ++k) held_[k] = false;
+    if (confirmHeld_ != 0) {
+        if (UiSystem* ui = Ui()) ui->ReleaseSelection(true);
+        confirmHeld_ = 0;
+    }
     if (mouseDown_) pending_.push_back(InputEvent::TouchCancel(0));
     mouseDown_ = false;
     fireFromMouse_ = false;

@@ -8,7 +8,12 @@
 //   "Fire1"       left mouse button (not over the UI), space, controller A
 //   "Throttle"    0..1, raised by the right trigger, R or Page Up, lowered by the left
 //                 trigger, F or Page Down
-// Escape and the controller's B and Back buttons are the back key (27).
+// Escape and the controller's B, Back and Start buttons are the back key (27).
+//
+// The UI's selection, for players without a mouse: the controller's D-pad and Tab /
+// Shift+Tab move it between the buttons on screen; controller A and Enter press the
+// selected button (held, it stays pressed). With nothing selected A stays "Fire1" and Enter
+// a plain key. The arrows and the left stick never move the selection: they fly.
 
 #include <SDL2/SDL.h>
 
@@ -47,6 +52,8 @@ public:
 
 private:
     void Key(KeyCode k, bool down);
+    /// A confirm key went down or up; false when it did not go to the UI's selection.
+    bool Confirm(int key, bool down);
     float StickAxis(SDL_GameControllerAxis axis) const;
 
     std::vector<InputEvent> pending_;
@@ -57,6 +64,8 @@ private:
     Vector2 mouseDelta_;
     float lastAxes_[5] = {};
     float throttlePush_ = 0.0f;
+    /// The confirm keys (bits: Enter, controller A) holding the selection down.
+    int confirmHeld_ = 0;
 };
 
 }  // namespace bv::client

@@ -23,6 +23,17 @@ constexpr float kShadowEdge = 0.3f;
 uint8_t Byte(float v) { return static_cast<uint8_t>(mathf::Clamp01(v) * 255.0f + 0.5f); }
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
+// The keyboard / controller selection: its button drawn a third of the way to white, inside
+// a light frame with a dark rim, so it reads on bright and dark panels alike.
+constexpr float kSelectedLift = 0.35f;
+constexpr Color kSelectionFrame = Color::Rgb8(255, 244, 200);
+constexpr Color kSelectionRim = Color::Rgb8(0, 0, 0, 170);
+
+Color Brighten(Color c) {
+    return {c.r + (1.0f - c.r) * kSelectedLift, c.g + (1.0f - c.g) * kSelectedLift,
+            c.b + (1.0f - c.b) * kSelectedLift, c.a};
+}
+
 }  // namespace
 
 UiRenderer::~UiRenderer() {
@@ -130,6 +141,15 @@ void UiRenderer::Rect(float x0, float y0, float x1, float y1, Color c) {
                                        {x1, y1, 1, 1, r, g, b, a}, {x0, y1, 0, 1, r, g, b, a}});
 }
 
+void UiRenderer::Frame(const UiRect& r, float gap, float width, Color c) {
+    const float x0 = r.x - gap - width, y0 = r.y - gap - width;
+    const float x1 = r.x + r.width + gap + width, y1 = r.y + r.height + gap + width;
+    Rect(x0, y0, x1, y0 + width, c);
+    Rect(x0, y1 - width, x1, y1, c);
+    Rect(x0, y0 + width, x0 + width, y1 - width, c);
+    Rect(x1 - width, y0 + width, x1, y1 - width, c);
+}
+
 void UiRenderer::AddImage(const UiNode& node, const Image& image, Color color, GpuTextures& textures) {
     if (color.a <= 0.0f) return;
     fill_.clear();
@@ -193,12 +213,19 @@ void UiRenderer::Draw(GpuTextures& textures, int width, int height) {
     ui->BuildLayout(nodes_);
     if (nodes_.empty()) return;
     // A control tints its target graphic by its state (normal, pressed, switched off).
+    const GameObject* selected = ui->Selected();
+    const Graphic* selectedGraphic = nullptr;
+    const UiNode* selectedNode = nullptr;
     tints_.clear();
     for (const UiNode& n : nodes_) {
         for (const Selectable* s : n.object->GetComponents<Selectable>()) {
             if (!s->IsActiveAndEnabled()) continue;
-            if (const Graphic* g = s->TargetGraphic()) tints_.emplace_back(g, s->CurrentTint());
+            const Graphic* g = s->TargetGraphic();
+            if (!g) continue;
+            tints_.emplace_back(g, s->CurrentTint());
+            if (n.object == selected) selectedGraphic = g;
         }
+        if (n.object == selected) selectedNode = &n;
     }
     auto tintOf = [&](const Graphic* g) {
         for (const auto& [graphic, tint] : tints_) {
@@ -211,13 +238,21 @@ void UiRenderer::Draw(GpuTextures& textures, int width, int height) {
         for (const auto& c : n.object->Components()) {
             const auto* g = dynamic_cast<const Graphic*>(c.get());
             if (!g || !g->IsActiveAndEnabled()) continue;
-            const Color color = Multiply(g->GetColor(), tintOf(g));
+            Color color = Multiply(g->GetColor(), tintOf(g));
+            if (g == selectedGraphic) color = Brighten(color);
             if (const auto* image = dynamic_cast<const Image*>(g)) {
                 AddImage(n, *image, color, textures);
             } else if (const auto* text = dynamic_cast<const Text*>(g)) {
                 AddText(n, *text, color);
             }
         }
+    }
+    // Over everything, so an edge under a neighbour's shadow still shows.
+    if (selectedNode) {
+        const float width = std::max(3.0f, 6.0f * selectedNode->scale);
+        const float gap = std::max(1.0f, 3.0f * selectedNode->scale);
+        Frame(selectedNode->screenRect, gap, width, kSelectionFrame);
+        Frame(selectedNode->screenRect, gap + width, std::max(1.0f, width * 0.3f), kSelectionRim);
     }
     Flush();
     gl::BindVertexArray(0);

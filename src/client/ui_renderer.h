@@ -1,7 +1,8 @@
 #pragma once
 // Draws the shown canvases over the 3D picture, from the same layout the UI system hit
 // tests with: images (tint, fills, textures including the minimap's target), buttons in
-// their state's tint and texts with a soft shadow for readability over the sky and city.
+// their state's tint, the keyboard / controller selection lit and framed, and texts with a
+// soft shadow for readability over the sky and city.
 
 #include <string>
 #include <thread>
@@ -48,6 +49,8 @@ private:
     void Use(GLuint texture, int mode, float edge);
     void Flush();
     void Rect(float x0, float y0, float x1, float y1, Color c);
+    /// A frame `width` thick around `r`, `gap` pixels out from its edges.
+    void Frame(const UiRect& r, float gap, float width, Color c);
     void AddImage(const UiNode& node, const Image& image, Color color, GpuTextures& textures);
     void AddText(const UiNode& node, const Text& text, Color color);
     void AddGlyphs(const std::vector<GlyphQuad>& quads, float dx, float dy, Color multiply);

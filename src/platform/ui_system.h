@@ -6,6 +6,11 @@
 // whole press, and a click when the finger is lifted over it again.
 //
 // The desktop client draws from the same layout, so what is hit is what is seen.
+//
+// For players with only a keyboard or a controller there is a selection: one button that
+// the arrow-like keys move between and the confirm key presses. Only buttons a finger could
+// press right now take part (shown, switched on, interactable, their centre not covered by
+// something drawn over it), so while a panel covers the HUD the selection stays in the panel.
 
 #include <string_view>
 #include <vector>
@@ -23,6 +28,10 @@ class Graphic;
 class PointerHandler;
 
 /// One object under a shown canvas, placed on the screen.
+/// Which way the keyboard or a controller moves the selection. Next and Previous follow the
+/// drawing order (the order the screen was built in) and wrap around.
+enum class UiMove { Up, Down, Left, Right, Next, Previous };
+
 struct UiNode {
     GameObject* object = nullptr;
     /// The outermost canvas above it, which decides scale and sorting.
@@ -40,6 +49,8 @@ class UiSystem : public EngineSystem {
   public:
     /// Finger number the test helper presses with, apart from real fingers.
     static constexpr int kScriptedPointer = -1000;
+    /// Finger number the selection is pressed with.
+    static constexpr int kSelectionPointer = -1001;
 
     UiSystem();
 
@@ -62,9 +73,11 @@ class UiSystem : public EngineSystem {
     GameObject* PressTargetAt(Vector2 screenPoint) const;
 
     // A finger's press, as the frame delivers it; the client or a test may call these too.
+    // A finger going down drops the selection, so the keyboard's highlight never lingers
+    // beside the mouse. PointerUp is true when the press ended in a click.
     void PointerDown(int pointerId, Vector2 screenPoint);
     void PointerMove(int pointerId, Vector2 screenPoint);
-    void PointerUp(int pointerId, Vector2 screenPoint, bool canceled = false);
+    bool PointerUp(int pointerId, Vector2 screenPoint, bool canceled = false);
     int PressCount() const { return static_cast<int>(presses_.size()); }
 
     /// Presses the button `name` (an object name, or a path ending "Panel/Button") at its
@@ -72,6 +85,26 @@ class UiSystem : public EngineSystem {
     /// error in the log, a button that is missing, inactive, switched off, not
     /// interactable, ambiguous or covered by something else. True when it was clicked.
     bool PressButton(std::string_view name);
+
+    /// The selected button's object while a finger could press it; null when nothing is
+    /// selected or the selection stopped being pressable (it is then dropped next frame).
+    GameObject* Selected() const;
+    /// Selects the button on `button` (null clears). False, and nothing selected, when a
+    /// finger could not press it now.
+    bool Select(GameObject* button);
+    void ClearSelection();
+    /// Moves the selection to the nearest pressable button that way; stays when there is
+    /// none. With nothing selected it only picks the first: the top-left button of the
+    /// topmost panel. Returns the selection.
+    GameObject* MoveSelection(UiMove move);
+    /// Puts a finger down on the selection's centre: the pressed look and the button's own
+    /// press handlers (a held brake brakes). False when nothing is selected.
+    bool PressSelection();
+    /// Lifts that finger: a click when it is still over the button. True when it clicked.
+    bool ReleaseSelection(bool canceled = false);
+    bool SelectionPressed() const;
+    /// Press and release at once, exactly as a tap on the selection. True when it clicked.
+    bool SubmitSelection();
 
   private:
     struct Press {
@@ -86,7 +119,17 @@ class UiSystem : public EngineSystem {
     template <class F>
     void Deliver(GameObject& target, const Press& press, Vector2 position, Vector2 delta, F&& call);
 
+    struct Candidate {
+        GameObject* object;
+        UiRect rect;
+        /// The panel it is on: its canvas's child above it.
+        const GameObject* layer;
+    };
+    /// Every button a finger could press now, in drawing order.
+    void Candidates(std::vector<Candidate>& out) const;
+
     std::vector<Press> presses_;
+    Ref<GameObject> selected_;
     mutable std::vector<UiNode> scratch_;
 };
 

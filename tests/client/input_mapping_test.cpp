@@ -2,6 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "platform/ui_button.h"
+#include "platform/ui_canvas.h"
+#include "platform/ui_image.h"
+#include "platform/ui_system.h"
+#include "support/engine_fixture.h"
+
 namespace bv::client {
 namespace {
 
@@ -18,6 +27,13 @@ SDL_Event Button(bool down, int x, int y) {
     e.button.button = SDL_BUTTON_LEFT;
     e.button.x = x;
     e.button.y = y;
+    return e;
+}
+
+SDL_Event PadButton(SDL_GameControllerButton b, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.button = static_cast<Uint8>(b);
     return e;
 }
 
@@ -162,6 +178,102 @@ TEST(InputMappingTest, HotPluggedControllerDrivesTheAxesAndButtons) {
     EXPECT_FLOAT_EQ(AxisIn(ev, "Horizontal", -9), 0.0f);
     EXPECT_FLOAT_EQ(AxisIn(ev, "Throttle", -9), 0.0f);
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+// Two buttons side by side on a canvas, worked with only the keyboard or a controller.
+class InputSelectionTest : public test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        GameObject* canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<Canvas>();
+        for (float x : {-300.0f, 300.0f}) {
+            const std::string name = x < 0 ? "Left" : "Right";
+            GameObject* go = GameObject::Create(name, canvas);
+            auto* rt = go->AddComponent<RectTransform>();
+            rt->SetSizeDelta({200, 100});
+            rt->SetAnchoredPosition({x, 0});
+            go->AddComponent<Image>();
+            go->AddComponent<bv::Button>()->OnClick().AddListener([this, name] { clicks_.push_back(name); });
+        }
+    }
+    UiSystem& Ui() { return *engine_->GetSystem<UiSystem>(); }
+    std::string SelectedName() { return Ui().Selected() ? Ui().Selected()->Name() : "(none)"; }
+    /// Feeds events and returns what reached the game this frame.
+    std::vector<InputEvent> Feed(std::initializer_list<SDL_Event> events) {
+        for (const SDL_Event& e : events) in_.Handle(e, 1.0f, {});
+        in_.EndOfEvents();
+        std::vector<InputEvent> out;
+        in_.Poll(out);
+        return out;
+    }
+    static bool HasKey(const std::vector<InputEvent>& ev, KeyCode k) {
+        for (const InputEvent& e : ev) {
+            if ((e.type == InputEventType::KeyDown || e.type == InputEventType::KeyUp) && e.key == k) return true;
+        }
+        return false;
+    }
+
+    SdlInput in_;
+    std::vector<std::string> clicks_;
+};
+
+TEST_F(InputSelectionTest, TabAndDPadMoveTheSelectionEnterAndAPressIt) {
+    // Nothing selected: Enter is a plain key and A is "Fire1".
+    std::vector<InputEvent> ev = Feed({KeyEvent(SDLK_RETURN, true), KeyEvent(SDLK_RETURN, false)});
+    EXPECT_TRUE(HasKey(ev, KeyCode::Return));
+    ev = Feed({PadButton(SDL_CONTROLLER_BUTTON_A, true)});
+    EXPECT_FLOAT_EQ(AxisIn(ev, "Fire1", -9), 1.0f);
+    Feed({PadButton(SDL_CONTROLLER_BUTTON_A, false)});
+
+    SDL_Event shiftTab = KeyEvent(SDLK_TAB, true);
+    shiftTab.key.keysym.mod = KMOD_LSHIFT;
+    ev = Feed({KeyEvent(SDLK_TAB, true), KeyEvent(SDLK_TAB, false)});
+    EXPECT_EQ(SelectedName(), "Left");
+    EXPECT_FALSE(HasKey(ev, KeyCode::Tab));
+    Feed({KeyEvent(SDLK_TAB, true)});
+    EXPECT_EQ(SelectedName(), "Right");
+    Feed({shiftTab});
+    EXPECT_EQ(SelectedName(), "Left");
+    // The D-pad moves the selection and flies nothing; the arrow keys fly and move nothing.
+    ev = Feed({PadButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true)});
+    EXPECT_EQ(SelectedName(), "Right");
+    EXPECT_TRUE(ev.empty());
+    Feed({PadButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false)});
+    ev = Feed({KeyEvent(SDLK_LEFT, true)});
+    EXPECT_EQ(SelectedName(), "Right");
+    EXPECT_FLOAT_EQ(AxisIn(ev, "Horizontal", 0.0f), -1.0f);
+    Feed({KeyEvent(SDLK_LEFT, false)});
+
+    // Enter holds the button down until it is let go, then clicks it once.
+    ev = Feed({KeyEvent(SDLK_RETURN, true)});
+    EXPECT_FALSE(HasKey(ev, KeyCode::Return));
+    EXPECT_TRUE(Ui().Selected()->GetComponent<bv::Button>()->IsPressed());
+    EXPECT_TRUE(clicks_.empty());
+    Feed({KeyEvent(SDLK_RETURN, false)});
+    EXPECT_EQ(clicks_, (std::vector<std::string>{"Right"}));
+    // A with something selected clicks and does not fire.
+    ev = Feed({PadButton(SDL_CONTROLLER_BUTTON_A, true), PadButton(SDL_CONTROLLER_BUTTON_A, false)});
+    EXPECT_EQ(clicks_, (std::vector<std::string>{"Right", "Right"}));
+    EXPECT_FLOAT_EQ(AxisIn(ev, "Fire1", 0.0f), 0.0f);
+    EXPECT_FALSE(HasKey(ev, KeyCode::Space));
+
+    // Held through losing focus: let go without a click.
+    Feed({PadButton(SDL_CONTROLLER_BUTTON_A, true)});
+    in_.ReleaseHeld();
+    EXPECT_EQ(Ui().PressCount(), 0);
+    Feed({PadButton(SDL_CONTROLLER_BUTTON_A, false)});
+    EXPECT_EQ(clicks_.size(), 2u);
+
+    // A went down as "Fire1" while nothing was selected: its release still ends the firing,
+    // even though a button was selected meanwhile.
+    Ui().ClearSelection();
+    Feed({PadButton(SDL_CONTROLLER_BUTTON_A, true)});
+    Feed({PadButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true)});
+    EXPECT_EQ(SelectedName(), "Left");
+    ev = Feed({PadButton(SDL_CONTROLLER_BUTTON_A, false)});
+    EXPECT_FLOAT_EQ(AxisIn(ev, "Fire1", -9), 0.0f);
+    EXPECT_EQ(clicks_.size(), 2u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -314,6 +315,172 @@ TEST_F(UiTest, ThrottleScrollbarFollowsTheFingerAndMovesItsHandle) {
     Ui().PointerUp(0, {960, -900});
     Ui().PointerMove(0, {960, 700});  // no press, nothing moves
     EXPECT_EQ(bar->Value(), 1.0f);
+}
+
+// A 3x3 grid of buttons "r<row>c<col>", row 0 on top, 300 units apart across and 200 down.
+class UiSelectionTest : public UiTest {
+  protected:
+    void MakeGrid(GameObject* parent) {
+        for (int row = 0; row < 3; ++row) {
+            for (int col = 0; col < 3; ++col) {
+                std::string name = "r" + std::to_string(row) + "c" + std::to_string(col);
+                grid_[name] = MakeButton(name, parent, {(col - 1) * 300.0f, (1 - row) * 200.0f});
+            }
+        }
+    }
+    std::string NameOf(const GameObject* o) const { return o ? o->Name() : "(none)"; }
+
+    using Grid = std::map<std::string, GameObject*>;
+    Grid grid_;
+};
+
+TEST_F(UiSelectionTest, MovesToTheNearestPressableButtonThatWay) {
+    auto off = [](const char* name) {
+        return [name](Grid& g) { g[name]->SetActive(false); };
+    };
+    auto dull = [](const char* name) {
+        return [name](Grid& g) { g[name]->GetComponent<Button>()->SetInteractable(false); };
+    };
+    struct Case {
+        const char* from;  // null: nothing selected yet
+        UiMove move;
+        const char* to;
+        std::function<void(Grid&)> change = nullptr;
+    };
+    const std::vector<Case> cases = {
+        {nullptr, UiMove::Down, "r0c0"},  // the first press only picks, top left
+        {nullptr, UiMove::Next, "r0c1", dull("r0c0")},
+        {"r1c1", UiMove::Up, "r0c1"},
+        {"r1c1", UiMove::Down, "r2c1"},
+        {"r1c1", UiMove::Left, "r1c0"},
+        {"r1c1", UiMove::Right, "r1c2"},
+        {"r0c0", UiMove::Up, "r0c0"},  // nothing that way: it stays
+        {"r2c0", UiMove::Right, "r2c1"},
+        // The straight neighbour beyond a gap beats the diagonal ones next to it.
+        {"r1c0", UiMove::Right, "r1c2", off("r1c1")},
+        {"r0c0", UiMove::Right, "r0c2", dull("r0c1")},
+        // Nothing straight ahead: the nearer diagonal one.
+        {"r1c0", UiMove::Right, "r0c1", [](Grid& g) {
+             for (const char* n : {"r1c1", "r1c2"}) g[n]->SetActive(false);
+         }},
+        // Within 45 degrees of the way comes first, even when farther.
+        {"r2c0", UiMove::Up, "r0c1", [](Grid& g) {
+             for (const char* n : {"r1c0", "r0c0"}) g[n]->SetActive(false);
+         }},
+        {"r0c2", UiMove::Next, "r1c0"},
+        {"r2c2", UiMove::Next, "r0c0"},  // wraps
+        {"r0c0", UiMove::Previous, "r2c2"},
+        {"r0c0", UiMove::Next, "r0c2", off("r0c1")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from ? c.from : "nothing") + " -> " + c.to);
+        GameObject* root = GameObject::Create("Grid", canvas_);
+        MakeGrid(root);
+        if (c.change) c.change(grid_);
+        if (c.from) {
+            ASSERT_TRUE(Ui().Select(grid_[c.from]));
+        }
+        EXPECT_EQ(NameOf(Ui().MoveSelection(c.move)), c.to);
+        EXPECT_EQ(NameOf(Ui().Selected()), c.to);
+        GameObject::Destroy(root);
+        Frames(1);
+    }
+}
+
+TEST_F(UiSelectionTest, ACoveringPanelKeepsTheSelectionToItsButtons) {
+    MakeGrid(canvas_);
+    // A small card over the HUD, without a shade: the first pick is on it, and the HUD's
+    // buttons it leaves uncovered can still be reached.
+    GameObject* card = GameObject::Create("Card", canvas_);
+    Place(card, {0, -450}, {700, 160});
+    card->AddComponent<Image>();
+    MakeButton("Ok", card, {-150, 0});
+    MakeButton("Cancel", card, {150, 0});
+    EXPECT_EQ(NameOf(Ui().MoveSelection(UiMove::Down)), "Ok");
+    EXPECT_EQ(NameOf(Ui().MoveSelection(UiMove::Up)), "r2c0");  // r2c1 is under the card
+    card->SetActive(false);
+
+    // A full-screen pause panel on a higher canvas: the HUD's selection is covered and let go.
+    ASSERT_TRUE(Ui().Select(grid_["r1c1"]));
+    GameObject* panels = MakeCanvas("Panels", 10);
+    GameObject* pause = GameObject::Create("Pause", panels);
+    pause->AddComponent<Image>();  // the shade over everything
+    MakeButton("Resume", pause, {0, 150});
+    MakeButton("Home", pause, {0, -150});
+    EXPECT_EQ(Ui().Selected(), nullptr);
+    Frames(1);
+    for (UiMove m : {UiMove::Left, UiMove::Right, UiMove::Up}) {
+        EXPECT_EQ(NameOf(Ui().MoveSelection(m)), "Resume");
+    }
+    EXPECT_EQ(NameOf(Ui().MoveSelection(UiMove::Down)), "Home");
+    EXPECT_EQ(NameOf(Ui().MoveSelection(UiMove::Next)), "Resume");  // wraps within the panel
+    EXPECT_FALSE(Ui().Select(grid_["r0c0"]));
+
+    // Once the panel goes, the HUD's old selection does not come back by itself.
+    pause->SetActive(false);
+    Frames(1);
+    EXPECT_EQ(Ui().Selected(), nullptr);
+    EXPECT_EQ(NameOf(Ui().MoveSelection(UiMove::Right)), "r0c0");
+}
+
+TEST_F(UiSelectionTest, SubmitClicksOnceAsATapWould) {
+    GameObject* go = MakeButton("Go", canvas_);
+    GameObject* other = MakeButton("Other", canvas_, {400, 0});
+    Button* b = go->GetComponent<Button>();
+    EXPECT_FALSE(Ui().SubmitSelection());  // nothing selected
+
+    ASSERT_TRUE(Ui().Select(go));
+    ASSERT_TRUE(Ui().PressSelection());
+    EXPECT_TRUE(b->IsPressed());
+    EXPECT_TRUE(clicks_.empty());
+    EXPECT_TRUE(Ui().ReleaseSelection());
+    EXPECT_FALSE(b->IsPressed());
+    EXPECT_EQ(clicks_, (std::vector<std::string>{"Go"}));
+    EXPECT_FALSE(Ui().ReleaseSelection());  // lifted already
+
+    clicks_.clear();
+    EXPECT_TRUE(Ui().SubmitSelection());
+    EXPECT_EQ(clicks_, (std::vector<std::string>{"Go"}));
+    EXPECT_EQ(NameOf(Ui().Selected()), "Go");  // the selection stays for the next press
+
+    // Switched to not interactable: no click, and the selection goes.
+    clicks_.clear();
+    b->SetInteractable(false);
+    EXPECT_FALSE(Ui().SubmitSelection());
+    EXPECT_EQ(Ui().Selected(), nullptr);
+    // ...also when it happens while held down.
+    b->SetInteractable(true);
+    ASSERT_TRUE(Ui().Select(go));
+    ASSERT_TRUE(Ui().PressSelection());
+    b->SetInteractable(false);
+    EXPECT_FALSE(Ui().ReleaseSelection());
+    EXPECT_TRUE(clicks_.empty());
+
+    // A finger on the screen takes the selection away; its own tap clicks as usual.
+    ASSERT_TRUE(Ui().Select(other));
+    Tap({1360, 540});
+    EXPECT_EQ(Ui().Selected(), nullptr);
+    EXPECT_EQ(clicks_, (std::vector<std::string>{"Other"}));
+    EXPECT_EQ(Ui().PressCount(), 0);
+}
+
+TEST_F(UiSelectionTest, ADestroyedSelectionIsDroppedSafely) {
+    GameObject* go = MakeButton("Go", canvas_);
+    MakeButton("Other", canvas_, {400, 0});
+    ASSERT_TRUE(Ui().Select(go));
+    ASSERT_TRUE(Ui().PressSelection());
+    GameObject::Destroy(go);
+    EXPECT_EQ(Ui().Selected(), nullptr);  // going, already not pressable
+    Frames(1);
+    EXPECT_FALSE(Ui().ReleaseSelection());
+    EXPECT_FALSE(Ui().SubmitSelection());
+    EXPECT_EQ(NameOf(Ui().MoveSelection(UiMove::Left)), "Other");
+    EXPECT_TRUE(clicks_.empty());
+
+    // The scene going takes the selection with it.
+    ASSERT_TRUE(Ui().SubmitSelection());
+    Ui().OnSceneEnding();
+    EXPECT_EQ(Ui().Selected(), nullptr);
 }
 
 }  // namespace

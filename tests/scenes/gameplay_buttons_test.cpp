@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,53 @@ TEST_F(GameplayButtons, TheBrakeButtonBrakesWhileHeldAndLetsGoWhenThePausePanelH
     ASSERT_TRUE(gm.GetIsBreak());
     gm.Pause_Resume();
     EXPECT_FALSE(gm.GetIsBreak());
+}
+
+// A player with only a controller: the selection walks the HUD, holds the brake, opens the
+// pause panel and then stays among the panel's buttons until it closes.
+TEST_F(GameplayButtons, EveryPauseButtonIsReachableWithoutAMouse) {
+    GameManager& gm = Start(3);
+    auto name = [&] { return Ui().Selected() ? Ui().Selected()->Name() : std::string("(none)"); };
+    ASSERT_NE(Ui().MoveSelection(UiMove::Down), nullptr);
+    std::vector<std::string> hud;
+    for (int i = 0; i < 20 && (hud.empty() || name() != hud.front()); ++i) {
+        hud.push_back(name());
+        Ui().MoveSelection(UiMove::Next);
+    }
+    for (const char* b : {"Pause", "Speed 2x", "Brake", "Yaw Left", "Yaw Right"}) {
+        EXPECT_NE(std::find(hud.begin(), hud.end(), b), hud.end()) << b;
+    }
+    while (name() != "Brake") Ui().MoveSelection(UiMove::Next);
+    ASSERT_TRUE(Ui().PressSelection());
+    EXPECT_TRUE(gm.GetIsBreak());
+    Ui().ReleaseSelection();
+    EXPECT_FALSE(gm.GetIsBreak());
+
+    while (name() != "Pause") Ui().MoveSelection(UiMove::Next);
+    ASSERT_TRUE(Ui().SubmitSelection());
+    ASSERT_TRUE(Shown(gm.PausePanel));
+    Frames(1);
+    EXPECT_EQ(Ui().Selected(), nullptr);  // under the panel now
+    Ui().MoveSelection(UiMove::Right);
+    std::vector<std::string> panel;
+    for (int i = 0; i < 6; ++i) {
+        panel.push_back(name());
+        Ui().MoveSelection(UiMove::Next);
+    }
+    EXPECT_EQ(panel, (std::vector<std::string>{"Resume", "Restart", "Home", "Tilt Option", "Joystick Option",
+                                               "Resume"}));
+    ASSERT_EQ(name(), "Restart");
+    Ui().MoveSelection(UiMove::Down);
+    EXPECT_EQ(name(), "Home");
+    Ui().MoveSelection(UiMove::Down);
+    EXPECT_EQ(name(), "Tilt Option");
+    Ui().MoveSelection(UiMove::Right);
+    EXPECT_EQ(name(), "Joystick Option");
+    for (int i = 0; i < 3; ++i) Ui().MoveSelection(UiMove::Up);
+    EXPECT_EQ(name(), "Resume");
+    ASSERT_TRUE(Ui().SubmitSelection());
+    EXPECT_FALSE(Shown(gm.PausePanel));
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
 }
 
 TEST_F(GameplayButtons, PanelButtonsLeaveForTheRightLevel) {
