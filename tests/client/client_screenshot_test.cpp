@@ -20,6 +20,9 @@
 #include "platform/mesh_builders.h"
 #include "platform/mesh_renderer.h"
 #include "platform/render_settings.h"
+#include "platform/ui_button.h"
+#include "platform/ui_canvas.h"
+#include "platform/ui_image.h"
 #include "platform/ui_system.h"
 #include "scenes/build_list.h"
 #include "state/scene_list.h"
@@ -240,6 +243,46 @@ TEST_F(ClientDrawTest, CameraThatSkipsFogSeesPastTheHaze) {
     ASSERT_EQ(shot.width, 320);
     EXPECT_THAT(shot.At(80, 90), NearColor(std::array<int, 3>{200, 200, 200}, 3));
     EXPECT_THAT(shot.At(240, 90), NearColor(std::array<int, 3>{20, 160, 40}, 3));
+}
+
+// Two like buttons on a plain background, the left one selected: it is drawn lighter and
+// framed, the right one as it is.
+TEST_F(ClientDrawTest, TheSelectedButtonIsLitAndFramed) {
+    GameObject* cam = GameObject::Create("Cam");
+    Camera* camera = cam->AddComponent<Camera>();
+    camera->SetClearFlags(CameraClearFlags::SolidColor);
+    camera->SetBackgroundColor(Color::Rgb8(0, 0, 0));
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* buttons[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        GameObject* b = GameObject::Create(i == 0 ? "Left" : "Right", canvas);
+        auto* rt = b->AddComponent<RectTransform>();
+        rt->SetSizeDelta({400, 200});
+        rt->SetAnchoredPosition({i == 0 ? -400.0f : 400.0f, 0});
+        b->AddComponent<Image>()->SetColor(Color::Rgb8(40, 60, 100));
+        b->AddComponent<Button>();
+        buttons[i] = b;
+    }
+    UiSystem* ui = engine_->GetSystem<UiSystem>();
+    ASSERT_NE(ui, nullptr);
+    ASSERT_TRUE(ui->Select(buttons[0]));
+
+    Png shot = Draw(2, 640, 360);
+    SKIP_IF_NO_GL();
+    ASSERT_EQ(ui->Selected(), buttons[0]);
+    UiNode left, right;
+    ASSERT_TRUE(ui->ScreenRectOf(*buttons[0], left));
+    ASSERT_TRUE(ui->ScreenRectOf(*buttons[1], right));
+    auto at = [&](Vector2 p) { return shot.At(static_cast<int>(p.x), static_cast<int>(p.y)); };
+    auto sum = [](std::array<int, 3> c) { return c[0] + c[1] + c[2]; };
+    EXPECT_THAT(at(right.screenRect.Center()), NearColor(std::array<int, 3>{40, 60, 100}, 3));
+    EXPECT_GT(sum(at(left.screenRect.Center())), sum(at(right.screenRect.Center())) + 100);
+    // Just above the top edge, a little way in from the corner: the frame, and nothing there
+    // beside the other button.
+    auto aboveTop = [](const UiRect& r) { return Vector2{r.x + 20.0f, r.y - 3.0f}; };
+    EXPECT_THAT(at(aboveTop(left.screenRect)), NearColor(std::array<int, 3>{255, 244, 200}, 20));
+    EXPECT_THAT(at(aboveTop(right.screenRect)), NearColor(std::array<int, 3>{0, 0, 0}, 3));
 }
 
 // The game's first mission as it stands after a second: sky above, ground below, a picture
