@@ -30,6 +30,7 @@ namespace bv::gl {
     X(PFNGLPIXELSTOREIPROC, PixelStorei)                                \
     X(PFNGLREADPIXELSPROC, ReadPixels)                                  \
     X(PFNGLFINISHPROC, Finish)                                          \
+    X(PFNGLFLUSHPROC, Flush)                                            \
     X(PFNGLGENTEXTURESPROC, GenTextures)                                \
     X(PFNGLDELETETEXTURESPROC, DeleteTextures)                          \
     X(PFNGLBINDTEXTUREPROC, BindTexture)                                \

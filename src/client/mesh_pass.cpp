@@ -233,6 +233,10 @@ void MeshPass::DrawItems(const std::vector<Item>& items, GpuTextures& textures) 
                          reinterpret_cast<void*>(static_cast<uintptr_t>(it.start) * sizeof(uint32_t)));
         ++drawCalls_;
         triangles_ += it.count / 3;
+        // Software GL sets up every triangle on this thread and shades pixels on its own
+        // workers only once the queued work is handed over: handing it over every few
+        // draws keeps both busy at once instead of one after the other.
+        if (flushEvery_ > 0 && drawCalls_ % flushEvery_ == 0) gl::Flush();
     }
     gl::FrontFace(GL_CW);
 }

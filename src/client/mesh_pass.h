@@ -38,6 +38,8 @@ class MeshPass {
 public:
     /// Forgets the programs built so far (each is built on its first use).
     void Reset();
+    /// Hands the queued drawing to the driver every `draws` draw calls (0: never).
+    void SetFlushInterval(int draws) { flushEvery_ = draws; }
     /// Sorts `visible` (already culled) for drawing with this camera's view and light.
     /// Big meshes far away are drawn from their coarser copies in `lods`.
     void Prepare(const std::vector<VisibleRenderer>& visible, const CameraView& view,
@@ -85,6 +87,7 @@ private:
     ShadowInput shadow_;
     int drawCalls_ = 0;
     int64_t triangles_ = 0;
+    int flushEvery_ = 0;
 };
 
 }  // namespace bv::client

@@ -18,6 +18,9 @@ void KeepLive(std::vector<VisibleRenderer>& list) {
     std::erase_if(list, [&](const VisibleRenderer& v) { return !engine->IsLive(*v.renderer->GetGameObject()); });
 }
 
+// How many draws software GL queues before its pixel workers are given them.
+constexpr int kSoftwareFlushDraws = 16;
+
 constexpr const char* kPassFailed = "Renderer: a drawing pass is left out: ";
 
 struct PixelRect {
@@ -51,6 +54,7 @@ bool Renderer::Init(GpuTier tier, std::string& /*error*/) {
     // does not wait on shaders it does not draw with.
     skyState_ = shadowState_ = blobState_ = particleState_ = {};
     meshPass_.Reset();
+    meshPass_.SetFlushInterval(tier == GpuTier::Software ? kSoftwareFlushDraws : 0);
     return true;
 }
 
@@ -134,8 +138,14 @@ void Renderer::DrawCamera(Camera& camera, int width, int height, const ShadowInp
     if (px.w <= 0 || px.h <= 0) return;
     ++stats_.cameras;
     gl::Viewport(px.x, px.y, px.w, px.h);
-    gl::Scissor(px.x, px.y, px.w, px.h);
-    gl::Enable(GL_SCISSOR_TEST);
+    // A camera that fills its target needs no scissor (software rasterizers clip each
+    // triangle that crosses the scissor's edges against it as well).
+    if (px.x == 0 && px.y == 0 && px.w == tw && px.h == th) {
+        gl::Disable(GL_SCISSOR_TEST);
+    } else {
+        gl::Scissor(px.x, px.y, px.w, px.h);
+        gl::Enable(GL_SCISSOR_TEST);
+    }
 
     const float scale = QualitySettings::Current().drawDistanceScale;
     const float aspect = static_cast<float>(px.w) / static_cast<float>(px.h);

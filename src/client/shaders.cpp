@@ -356,12 +356,15 @@ const char* const kUiVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aEdge;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+out float vEdge;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vEdge = aEdge;
     vec2 p = aPosition / uScreen * 2.0 - 1.0;
     gl_Position = vec4(p.x, -p.y, 0.0, 1.0);
 }
@@ -371,14 +374,14 @@ void main() {
 const char* const kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
+in float vEdge;         // distance-field level drawn as the glyph's edge
 uniform sampler2D uTex;
-uniform float uEdge;    // distance-field level drawn as the glyph's edge
 out vec4 fragColor;
 void main() {
 #if MODE == 2
     float d = texture(uTex, vUv).r;
     float w = max(fwidth(d) * 0.75, 0.004);
-    fragColor = vec4(vColor.rgb, vColor.a * smoothstep(uEdge - w, uEdge + w, d));
+    fragColor = vec4(vColor.rgb, vColor.a * smoothstep(vEdge - w, vEdge + w, d));
 #elif MODE == 1
     fragColor = vColor * texture(uTex, vUv);
 #else

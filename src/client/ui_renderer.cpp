@@ -34,6 +34,16 @@ Color Brighten(Color c) {
             c.b + (1.0f - c.b) * kSelectedLift, c.a};
 }
 
+bool SameShape(const TextStyle& a, const TextStyle& b) {
+    return a.pixelSize == b.pixelSize && a.alignment == b.alignment && a.bold == b.bold &&
+           a.lineSpacing == b.lineSpacing && a.horizontal == b.horizontal && a.vertical == b.vertical &&
+           a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a;
+}
+
+bool SameBox(const TextBox& a, const TextBox& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
 }  // namespace
 
 UiRenderer::~UiRenderer() {
@@ -60,10 +70,12 @@ bool UiRenderer::Init(const GpuTextures& textures, std::string& error) {
         if (!p.program.Build("ui", shaders::kUiVertex, fragment.c_str(), error)) return false;
         p.uScreen = p.program.Uniform("uScreen");
         p.uTex = p.program.Uniform("uTex");
-        p.uEdge = p.program.Uniform("uEdge");
     }
     MakeVertexArray(vao_, vbo_, sizeof(Vertex),
-                    {{0, 2, GL_FLOAT, false, 0}, {1, 2, GL_FLOAT, false, 8}, {2, 4, GL_UNSIGNED_BYTE, true, 16}});
+                    {{0, 2, GL_FLOAT, false, 0},
+                     {1, 2, GL_FLOAT, false, 8},
+                     {2, 4, GL_UNSIGNED_BYTE, true, 16},
+                     {3, 1, GL_FLOAT, false, 20}});
 
     white_ = textures.White();
 
@@ -97,48 +109,68 @@ void UiRenderer::Begin(int width, int height) {
     gl::Enable(GL_BLEND);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     screen_ = Vector2{static_cast<float>(width), static_cast<float>(height)};
-    boundProgram_ = -1;
-    gl::ActiveTexture(GL_TEXTURE0);
-    gl::BindVertexArray(vao_);
-    gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
-    boundTexture_ = 0;
-    boundMode_ = -1;
-    boundEdge_ = -1.0f;
     vertices_.clear();
+    batches_.clear();
 }
 
-void UiRenderer::Use(GLuint texture, int mode, float edge) {
-    if (texture == boundTexture_ && mode == boundMode_ && edge == boundEdge_) return;
-    Flush();
-    boundTexture_ = texture;
-    boundMode_ = mode;
-    boundEdge_ = edge;
-    gl::BindTexture(GL_TEXTURE_2D, texture);
-    const int program = mode == 1 ? 2 : texture == white_ ? 0 : 1;
-    const Program& p = programs_[program];
-    if (program != boundProgram_) {
-        boundProgram_ = program;
-        p.program.Use();
-        ShaderProgram::Set(p.uScreen, screen_);
-        ShaderProgram::Set(p.uTex, 0);
+void UiRenderer::Use(GLuint texture, int mode) {
+    const auto at = static_cast<uint32_t>(vertices_.size());
+    if (!batches_.empty()) {
+        Batch& last = batches_.back();
+        last.count = at - last.first;
+        if (last.texture == texture && last.mode == mode) return;
+        if (last.count == 0) {
+            last.texture = texture;
+            last.mode = mode;
+            return;
+        }
     }
-    ShaderProgram::Set(p.uEdge, edge);
+    batches_.push_back({texture, mode, at, 0});
 }
 
 void UiRenderer::Flush() {
-    if (vertices_.empty()) return;
-    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
-                   vertices_.data(), GL_STREAM_DRAW);
-    gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    if (batches_.empty() || vertices_.empty()) return;
+    batches_.back().count = static_cast<uint32_t>(vertices_.size()) - batches_.back().first;
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindVertexArray(vao_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
+    // One upload a frame into storage that only grows: software drivers fault fresh pages in
+    // for every new allocation, and each upload between draws is a stall of its own.
+    if (vertices_.size() > vboCapacity_) {
+        vboCapacity_ = std::max(vertices_.size(), vboCapacity_ * 2);
+        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_ * sizeof(Vertex)), nullptr,
+                       GL_STREAM_DRAW);
+    }
+    gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                      vertices_.data());
+    int boundProgram = -1;
+    GLuint boundTexture = 0;
+    for (const Batch& b : batches_) {
+        if (b.count == 0) continue;
+        const int program = b.mode == 1 ? 2 : b.texture == white_ ? 0 : 1;
+        if (program != boundProgram) {
+            boundProgram = program;
+            const Program& p = programs_[program];
+            p.program.Use();
+            ShaderProgram::Set(p.uScreen, screen_);
+            ShaderProgram::Set(p.uTex, 0);
+        }
+        if (b.texture != boundTexture) {
+            boundTexture = b.texture;
+            gl::BindTexture(GL_TEXTURE_2D, b.texture);
+        }
+        gl::DrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+    }
     vertices_.clear();
+    batches_.clear();
 }
 
 void UiRenderer::Rect(float x0, float y0, float x1, float y1, Color c) {
-    Use(white_, 0, 0.0f);
+    Use(white_, 0);
     const uint8_t r = Byte(c.r), g = Byte(c.g), b = Byte(c.b), a = Byte(c.a);
-    vertices_.insert(vertices_.end(), {{x0, y0, 0, 0, r, g, b, a}, {x1, y0, 1, 0, r, g, b, a},
-                                       {x1, y1, 1, 1, r, g, b, a}, {x0, y0, 0, 0, r, g, b, a},
-                                       {x1, y1, 1, 1, r, g, b, a}, {x0, y1, 0, 1, r, g, b, a}});
+    vertices_.insert(vertices_.end(), {{x0, y0, 0, 0, r, g, b, a, 0}, {x1, y0, 1, 0, r, g, b, a, 0},
+                                       {x1, y1, 1, 1, r, g, b, a, 0}, {x0, y0, 0, 0, r, g, b, a, 0},
+                                       {x1, y1, 1, 1, r, g, b, a, 0}, {x0, y1, 0, 1, r, g, b, a, 0}});
 }
 
 void UiRenderer::Frame(const UiRect& r, float gap, float width, Color c) {
@@ -155,26 +187,55 @@ void UiRenderer::AddImage(const UiNode& node, const Image& image, Color color, G
     fill_.clear();
     FillTriangles(image, fill_);
     if (fill_.empty()) return;
-    Use(image.GetTexture() ? textures.Get(image.GetTexture()) : white_, 0, 0.0f);
+    Use(image.GetTexture() ? textures.Get(image.GetTexture()) : white_, 0);
     const UiRect& r = node.screenRect;
     const uint8_t cr = Byte(color.r), cg = Byte(color.g), cb = Byte(color.b), ca = Byte(color.a);
     for (const Vector2& p : fill_) {
         // The fill's square has its origin at the bottom left, the screen at the top left;
         // textures are uploaded so that v = 1 is the picture's top row.
-        vertices_.push_back({r.x + p.x * r.width, r.y + (1.0f - p.y) * r.height, p.x, p.y, cr, cg, cb, ca});
+        vertices_.push_back({r.x + p.x * r.width, r.y + (1.0f - p.y) * r.height, p.x, p.y, cr, cg, cb, ca, 0});
     }
 }
 
-void UiRenderer::AddGlyphs(const std::vector<GlyphQuad>& quads, float dx, float dy, Color multiply) {
+void UiRenderer::AddGlyphs(const std::vector<GlyphQuad>& quads, float dx, float dy, Color multiply,
+                           float edge) {
     for (const GlyphQuad& q : quads) {
         const Color c = Multiply(q.color, multiply);
         const uint8_t r = Byte(c.r), g = Byte(c.g), b = Byte(c.b), a = Byte(c.a);
         const float x0 = q.x0 + dx, y0 = q.y0 + dy, x1 = q.x1 + dx, y1 = q.y1 + dy;
         vertices_.insert(vertices_.end(),
-                         {{x0, y0, q.u0, q.v0, r, g, b, a}, {x1, y0, q.u1, q.v0, r, g, b, a},
-                          {x1, y1, q.u1, q.v1, r, g, b, a}, {x0, y0, q.u0, q.v0, r, g, b, a},
-                          {x1, y1, q.u1, q.v1, r, g, b, a}, {x0, y1, q.u0, q.v1, r, g, b, a}});
+                         {{x0, y0, q.u0, q.v0, r, g, b, a, edge}, {x1, y0, q.u1, q.v0, r, g, b, a, edge},
+                          {x1, y1, q.u1, q.v1, r, g, b, a, edge}, {x0, y0, q.u0, q.v0, r, g, b, a, edge},
+                          {x1, y1, q.u1, q.v1, r, g, b, a, edge}, {x0, y1, q.u0, q.v1, r, g, b, a, edge}});
     }
+}
+
+const UiRenderer::LaidOutText* UiRenderer::LayOut(const Text& text, const TextStyle& style, const TextBox& box,
+                                                  float scale) {
+    // Laying a text out (best fit above all) costs far more than drawing it, and most texts
+    // stay as they are from one frame to the next.
+    LaidOutText& t = laidOut_[&text];
+    const bool bestFit = text.BestFit();
+    const bool same = t.usedInFrame != 0 && t.text == text.GetText() && SameShape(t.style, style) &&
+                      SameBox(t.box, box) && t.bestFit == bestFit && t.scale == scale &&
+                      (!bestFit || (t.bestFitMin == text.BestFitMinSize() && t.bestFitMax == text.BestFitMaxSize()));
+    t.usedInFrame = frame_;
+    if (same) return t.glyphs.empty() ? nullptr : &t;
+    t.text = text.GetText();
+    t.style = style;
+    t.box = box;
+    t.bestFit = bestFit;
+    t.bestFitMin = text.BestFitMinSize();
+    t.bestFitMax = text.BestFitMaxSize();
+    t.scale = scale;
+    TextStyle laid = style;
+    if (bestFit) {
+        laid.pixelSize = TextLayout::BestFitSize(font_, t.text, style, box, t.bestFitMin, t.bestFitMax, scale);
+    }
+    t.pixelSize = laid.pixelSize;
+    t.glyphs.clear();
+    if (TextLayout::Layout(font_, t.text, laid, box, t.glyphs) == 0) t.glyphs.clear();
+    return t.glyphs.empty() ? nullptr : &t;
 }
 
 void UiRenderer::AddText(const UiNode& node, const Text& text, Color color) {
@@ -189,21 +250,16 @@ void UiRenderer::AddText(const UiNode& node, const Text& text, Color color) {
     style.horizontal = text.HorizontalOverflow();
     style.vertical = text.VerticalOverflow();
     style.color = color;
-    if (text.BestFit()) {
-        style.pixelSize = TextLayout::BestFitSize(font_, text.GetText(), style, box, text.BestFitMinSize(),
-                                                  text.BestFitMaxSize(), node.scale);
-    }
-    glyphs_.clear();
-    if (TextLayout::Layout(font_, text.GetText(), style, box, glyphs_) == 0) return;
+    const LaidOutText* laid = LayOut(text, style, box, node.scale);
+    if (!laid) return;
+    Use(atlas_, 1);
     // A soft dark shadow keeps light text readable over a bright sky; dark text needs none.
     const float luminance = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
     if (luminance > 0.45f) {
-        const float drop = std::max(1.0f, style.pixelSize * 0.06f);
-        Use(atlas_, 1, kShadowEdge);
-        AddGlyphs(glyphs_, drop * 0.5f, drop, Color(0.0f, 0.0f, 0.0f, 0.45f));
+        const float drop = std::max(1.0f, laid->pixelSize * 0.06f);
+        AddGlyphs(laid->glyphs, drop * 0.5f, drop, Color(0.0f, 0.0f, 0.0f, 0.45f), kShadowEdge);
     }
-    Use(atlas_, 1, kGlyphEdge);
-    AddGlyphs(glyphs_, 0.0f, 0.0f, Color::White());
+    AddGlyphs(laid->glyphs, 0.0f, 0.0f, Color::White(), kGlyphEdge);
 }
 
 void UiRenderer::Draw(GpuTextures& textures, int width, int height) {
@@ -211,6 +267,9 @@ void UiRenderer::Draw(GpuTextures& textures, int width, int height) {
     const UiSystem* ui = engine ? engine->GetSystem<UiSystem>() : nullptr;
     if (!ui) return;
     ui->BuildLayout(nodes_);
+    ++frame_;
+    // Texts not drawn for a few seconds (their panel closed, or gone) are forgotten.
+    if (frame_ % 256 == 0) std::erase_if(laidOut_, [&](const auto& kv) { return frame_ - kv.second.usedInFrame > 256; });
     if (nodes_.empty()) return;
     // A control tints its target graphic by its state (normal, pressed, switched off).
     const GameObject* selected = ui->Selected();
@@ -275,8 +334,8 @@ void UiRenderer::DrawOverlay(const std::string& text, int width, int height) {
     const float bottom = 12.0f + static_cast<float>(lines) * (font_.Ascent() - font_.Descent()) *
                                       style.pixelSize / FontAtlas::kBakeSize;
     Rect(6, 6, right + 10, bottom + 8, Color(0.0f, 0.0f, 0.0f, 0.55f));
-    Use(atlas_, 1, kGlyphEdge);
-    AddGlyphs(glyphs_, 0.0f, 0.0f, Color::White());
+    Use(atlas_, 1);
+    AddGlyphs(glyphs_, 0.0f, 0.0f, Color::White(), kGlyphEdge);
     Flush();
     gl::BindVertexArray(0);
     gl::Disable(GL_BLEND);

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "client/font_atlas.h"
@@ -44,30 +45,51 @@ private:
     struct Vertex {
         float x, y, u, v;
         uint8_t r, g, b, a;
+        float edge;  // distance-field level drawn as a glyph's edge
+    };
+    /// A run of vertices drawn with one program and texture.
+    struct Batch {
+        GLuint texture;
+        int mode;
+        uint32_t first, count;
+    };
+    /// A text's glyphs as last laid out, reused while nothing that shapes them changes.
+    struct LaidOutText {
+        std::string text;
+        TextStyle style;
+        TextBox box;
+        bool bestFit = false;
+        int bestFitMin = 0, bestFitMax = 0;
+        float scale = 0.0f;
+        float pixelSize = 0.0f;
+        std::vector<GlyphQuad> glyphs;
+        uint64_t usedInFrame = 0;
     };
     void Begin(int width, int height);
-    void Use(GLuint texture, int mode, float edge);
+    void Use(GLuint texture, int mode);
+    /// Sends the frame's vertices in one upload and draws the batches.
     void Flush();
     void Rect(float x0, float y0, float x1, float y1, Color c);
     /// A frame `width` thick around `r`, `gap` pixels out from its edges.
     void Frame(const UiRect& r, float gap, float width, Color c);
     void AddImage(const UiNode& node, const Image& image, Color color, GpuTextures& textures);
     void AddText(const UiNode& node, const Text& text, Color color);
-    void AddGlyphs(const std::vector<GlyphQuad>& quads, float dx, float dy, Color multiply);
+    void AddGlyphs(const std::vector<GlyphQuad>& quads, float dx, float dy, Color multiply, float edge);
+    const LaidOutText* LayOut(const Text& text, const TextStyle& style, const TextBox& box, float scale);
 
     /// Plain colour, picture and text, each its own program so none pays for the others.
     struct Program {
         ShaderProgram program;
-        GLint uScreen = -1, uTex = -1, uEdge = -1;
+        GLint uScreen = -1, uTex = -1;
     };
     Program programs_[3];
-    int boundProgram_ = -1;
     Vector2 screen_;
     GLuint vao_ = 0, vbo_ = 0, atlas_ = 0;
     GLuint white_ = 0;  // the texture cache's
-    GLuint boundTexture_ = 0;
-    int boundMode_ = -1;
-    float boundEdge_ = -1.0f;
+    size_t vboCapacity_ = 0;  // vertices the buffer's storage holds
+    std::vector<Batch> batches_;
+    std::unordered_map<const Text*, LaidOutText> laidOut_;
+    uint64_t frame_ = 0;
     FontAtlas font_;
     std::thread fontBaker_;
     bool fontBaked_ = false;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -24,6 +25,8 @@
 #include "platform/ui_canvas.h"
 #include "platform/ui_image.h"
 #include "platform/ui_system.h"
+#include "platform/ui_text.h"
+#include "platform/behaviour.h"
 #include "scenes/build_list.h"
 #include "state/scene_list.h"
 #include "support/engine_fixture.h"
@@ -284,6 +287,74 @@ TEST_F(ClientDrawTest, TheSelectedButtonIsLitAndFramed) {
     EXPECT_THAT(at(aboveTop(left.screenRect)), NearColor(std::array<int, 3>{255, 244, 200}, 20));
     EXPECT_THAT(at(aboveTop(right.screenRect)), NearColor(std::array<int, 3>{0, 0, 0}, 3));
 }
+
+// Texts are laid out once and then reused while they stay the same: a change of words, of
+// colour or of the box a best-fit text fills shows in the very next frame.
+class ChangeOnSecondFrame : public Behaviour {
+public:
+    std::function<void()> change;
+    int frames = 0;
+    void Update() override {
+        if (++frames == 2) change();
+    }
+};
+
+struct TextChange {
+    const char* name;
+    std::function<void(Text&, RectTransform&)> change;
+    bool expectRed;
+    int minSpan;  // pixels from the leftmost to the rightmost lit pixel
+};
+
+void PrintTo(const TextChange& c, std::ostream* os) { *os << c.name; }
+
+class TextChangeDrawTest : public ClientDrawTest, public testing::WithParamInterface<TextChange> {};
+
+TEST_P(TextChangeDrawTest, ShowsInTheNextFrame) {
+    GameObject* cam = GameObject::Create("Cam");
+    Camera* camera = cam->AddComponent<Camera>();
+    camera->SetClearFlags(CameraClearFlags::SolidColor);
+    camera->SetBackgroundColor(Color::Rgb8(0, 0, 0));
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* label = GameObject::Create("Label", canvas);
+    auto* rt = label->AddComponent<RectTransform>();
+    rt->SetSizeDelta({300, 100});
+    Text* text = label->AddComponent<Text>();
+    text->SetText("WW");
+    text->SetColor(Color::White());
+    text->SetAlignment(TextAnchor::MiddleCenter);
+    text->SetBestFit(true, 10, 300);
+    label->AddComponent<ChangeOnSecondFrame>()->change = [&] { GetParam().change(*text, *rt); };
+
+    Png shot = Draw(3, 640, 360);
+    SKIP_IF_NO_GL();
+    int red = 0, white = 0, left = 640, right = 0;
+    for (int y = 0; y < 360; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const auto c = shot.At(x, y);
+            const bool isRed = c[0] > 150 && c[1] < 90 && c[2] < 90;
+            const bool isWhite = c[0] > 200 && c[1] > 200 && c[2] > 200;
+            red += isRed;
+            white += isWhite;
+            if (isRed || isWhite) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    EXPECT_EQ(red > 0, GetParam().expectRed);
+    EXPECT_EQ(white > 0, !GetParam().expectRed);
+    EXPECT_GT(right - left, GetParam().minSpan);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, TextChangeDrawTest,
+    testing::Values(
+        TextChange{"Words", [](Text& t, RectTransform&) { t.SetText("WWWWWWWW"); }, false, 70},
+        TextChange{"Colour", [](Text& t, RectTransform&) { t.SetColor(Color::Rgb8(230, 30, 30)); }, true, 30},
+        TextChange{"Box", [](Text&, RectTransform& r) { r.SetSizeDelta({1500, 500}); }, false, 120}),
+    [](const testing::TestParamInfo<TextChange>& info) { return std::string(info.param.name); });
 
 // The game's first mission as it stands after a second: sky above, ground below, a picture
 // with plenty of colours, and the red brake button where the layout puts it on this window,
