@@ -108,15 +108,26 @@ void Renderer::DrawCameras(int width, int height) {
     gl::DepthFunc(GL_LEQUAL);
     const ShadowInput shadow = DrawShadows(width, height);
 
-    // Whatever no camera covers stays black rather than last frame's picture.
-    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl::Disable(GL_SCISSOR_TEST);
-    gl::Viewport(0, 0, width, height);
-    gl::ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    gl::DepthMask(GL_TRUE);
-    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
     Renderables::Cameras(cameras_);
+    // Whatever no camera covers stays black rather than last frame's picture. When the
+    // first camera on the window paints all of it (a colour or the sky behind everything),
+    // clearing first only costs a pass over every pixel.
+    const auto paintsWindow = [](const Camera& c) {
+        const CameraClearFlags f = c.ClearFlags();
+        const Rect r = c.ViewportRect();
+        return (f == CameraClearFlags::SolidColor || f == CameraClearFlags::Skybox) && r.x <= 0.0f &&
+               r.y <= 0.0f && r.x + r.width >= 1.0f && r.y + r.height >= 1.0f;
+    };
+    const auto firstOnWindow = std::find_if(cameras_.begin(), cameras_.end(),
+                                            [](const Camera* c) { return !c->TargetTexture(); });
+    if (firstOnWindow == cameras_.end() || !paintsWindow(**firstOnWindow)) {
+        gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl::Disable(GL_SCISSOR_TEST);
+        gl::Viewport(0, 0, width, height);
+        gl::ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        gl::DepthMask(GL_TRUE);
+        gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     for (Camera* c : cameras_) DrawCamera(*c, width, height, shadow);
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl::Disable(GL_SCISSOR_TEST);
@@ -167,8 +178,15 @@ void Renderer::DrawCamera(Camera& camera, int width, int height, const ShadowInp
             gl::Clear(GL_DEPTH_BUFFER_BIT);
             break;
         case CameraClearFlags::Skybox:
-            // The sky goes in after the opaque meshes, into what they leave empty.
-            gl::Clear(GL_DEPTH_BUFFER_BIT);
+            // The sky goes in after the opaque meshes, into what they leave empty; without
+            // its program the horizon's colour stands in for it.
+            if (Ready(skyPass_, skyState_)) {
+                gl::Clear(GL_DEPTH_BUFFER_BIT);
+            } else {
+                const Vector3 h = lighting_.skyHorizon;
+                gl::ClearColor(h.x, h.y, h.z, 1.0f);
+                gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            }
             break;
         case CameraClearFlags::Nothing:
             break;
