@@ -127,6 +127,15 @@ protected:
         EXPECT_EQ(client_.Run(*engine_), 0);
         return LoadPng(o.screenshot);
     }
+    /// A camera clearing to black and an empty canvas over it.
+    static GameObject* CanvasOverBlack() {
+        Camera* camera = GameObject::Create("Cam")->AddComponent<Camera>();
+        camera->SetClearFlags(CameraClearFlags::SolidColor);
+        camera->SetBackgroundColor(Color::Rgb8(0, 0, 0));
+        GameObject* canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<Canvas>();
+        return canvas;
+    }
     client::Client client_;
     std::string skipped_;
 };
@@ -251,12 +260,7 @@ TEST_F(ClientDrawTest, CameraThatSkipsFogSeesPastTheHaze) {
 // Two like buttons on a plain background, the left one selected: it is drawn lighter and
 // framed, the right one as it is.
 TEST_F(ClientDrawTest, TheSelectedButtonIsLitAndFramed) {
-    GameObject* cam = GameObject::Create("Cam");
-    Camera* camera = cam->AddComponent<Camera>();
-    camera->SetClearFlags(CameraClearFlags::SolidColor);
-    camera->SetBackgroundColor(Color::Rgb8(0, 0, 0));
-    GameObject* canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<Canvas>();
+    GameObject* canvas = CanvasOverBlack();
     GameObject* buttons[2] = {};
     for (int i = 0; i < 2; ++i) {
         GameObject* b = GameObject::Create(i == 0 ? "Left" : "Right", canvas);
@@ -311,12 +315,7 @@ void PrintTo(const TextChange& c, std::ostream* os) { *os << c.name; }
 class TextChangeDrawTest : public ClientDrawTest, public testing::WithParamInterface<TextChange> {};
 
 TEST_P(TextChangeDrawTest, ShowsInTheNextFrame) {
-    GameObject* cam = GameObject::Create("Cam");
-    Camera* camera = cam->AddComponent<Camera>();
-    camera->SetClearFlags(CameraClearFlags::SolidColor);
-    camera->SetBackgroundColor(Color::Rgb8(0, 0, 0));
-    GameObject* canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<Canvas>();
+    GameObject* canvas = CanvasOverBlack();
     GameObject* label = GameObject::Create("Label", canvas);
     auto* rt = label->AddComponent<RectTransform>();
     rt->SetSizeDelta({300, 100});
