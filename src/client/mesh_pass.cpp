@@ -69,7 +69,8 @@ MeshPass::Program* MeshPass::ProgramFor(const shaders::MeshVariant& variant) {
             s.Uniform("uCameraPos"),    s.Uniform("uSunDir"),       s.Uniform("uSunColor"),
             s.Uniform("uAmbientSky"),   s.Uniform("uAmbientGround"), s.Uniform("uSkyColor"),
             s.Uniform("uGloss"),        s.Uniform("uFogParams"),    s.Uniform("uFogColor"),
-            s.Uniform("uShadowMap"),    s.Uniform("uShadowMatrix"), s.Uniform("uShadowTexel")};
+            s.Uniform("uShadowMap"),    s.Uniform("uShadowMatrix"), s.Uniform("uShadowTexel"),
+            s.Uniform("uCameraForward")};
     Program* out = p.get();
     programs_.emplace(key, std::move(p));
     return out;
@@ -142,6 +143,7 @@ void MeshPass::UseProgram(Program& p) {
     p.program.Use();
     ShaderProgram::Set(u.viewProj, view_.viewProjection);
     ShaderProgram::Set(u.cameraPos, view_.position);
+    ShaderProgram::Set(u.cameraForward, view_.forward);
     ShaderProgram::Set(u.sunDir, l.toSun);
     ShaderProgram::Set(u.sunColor, l.sunColor);
     ShaderProgram::Set(u.ambientSky, l.ambientSky);

@@ -32,6 +32,7 @@ struct ShadowInput {
 struct CameraView {
     Matrix4x4 viewProjection;
     Vector3 position;
+    Vector3 forward;  // the way the camera looks (fog goes by depth along it)
 };
 
 class MeshPass {
@@ -57,7 +58,7 @@ private:
     struct Uniforms {
         GLint model, viewProj, normalMatrix, texST, color, tex, cameraPos, sunDir, sunColor,
             ambientSky, ambientGround, skyColor, gloss, fogParams, fogColor, shadowMap,
-            shadowMatrix, shadowTexel;
+            shadowMatrix, shadowTexel, cameraForward;
     };
     struct Program {
         ShaderProgram program;

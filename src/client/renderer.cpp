@@ -161,7 +161,7 @@ void Renderer::DrawCamera(Camera& camera, int width, int height, const ShadowInp
     const float scale = QualitySettings::Current().drawDistanceScale;
     const float aspect = static_cast<float>(px.w) / static_cast<float>(px.h);
     const Transform& t = camera.GetGameObject()->GetTransform();
-    CameraView view{DrawProjection(camera, aspect, scale) * camera.WorldToCameraMatrix(), t.Position()};
+    CameraView view{DrawProjection(camera, aspect, scale) * camera.WorldToCameraMatrix(), t.Position(), t.Forward()};
     // A camera may see through the scene's fog (the minimap, hundreds of metres up).
     SceneLighting lighting = lighting_;
     if (!camera.DrawsFog()) lighting.fogMode = 0;

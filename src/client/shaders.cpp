@@ -49,16 +49,28 @@ uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 uniform vec4 uTexST;
 uniform vec4 uColor;
-out vec3 vWorld;
-out vec4 vColor;
+uniform vec3 uCameraForward;
 #if TEXTURED
 out vec2 vUv;
 #endif
-#if LIT
+// x: height above the ground plane (walls darken toward it), y: depth along the view for
+// the fog. Both change linearly across a face, so they interpolate exactly.
+out vec2 vHeightDepth;
+#if LIT && !SPECULAR
+// The face's light with its colour folded in: the part that darkens toward the ground
+// (alpha: the surface's), the part that does not, and the sun's when it can be shadowed.
+out vec4 vShaded;
+out vec3 vUnshaded;
+#if SHADOW_TAPS > 0
+out vec3 vSunlit;
+#endif
+#else
+out vec4 vColor;
+#endif
+#if LIT && SPECULAR
+out vec3 vWorld;
 out vec3 vAmbient;   // sky and ground light
 out vec2 vLight;     // x: share of the sun's light, y: how much the face looks up
-#endif
-#if SPECULAR
 out vec3 vNormal;
 #endif
 #if SHADOW_TAPS > 0
@@ -66,8 +78,8 @@ out vec4 vShadow;    // xyz: place in the shadow map; w: 1 where the face looks 
 #endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vColor = uColor * aColor;
+    vec4 color = uColor * aColor;
+    vHeightDepth = vec2(world.y, dot(world.xyz - uCameraPos, uCameraForward));
 #if TEXTURED
     vUv = aUv * uTexST.xy + uTexST.zw;
 #endif
@@ -75,11 +87,27 @@ void main() {
     vec3 n = normalize(uNormalMatrix * aNormal);
     float ndl = dot(n, uSunDir);
     // A little wrap keeps the shaded sides of buildings from going flat.
-    vLight = vec2(clamp((ndl + 0.15) / 1.15, 0.0, 1.0), max(n.y, 0.0));
-    vAmbient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-#endif
+    float sun = clamp((ndl + 0.15) / 1.15, 0.0, 1.0);
+    float up = max(n.y, 0.0);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
 #if SPECULAR
+    vWorld = world.xyz;
+    vColor = color;
+    vAmbient = ambient;
+    vLight = vec2(sun, up);
     vNormal = n;
+#else
+    // Looking up, a face takes none of the darkening toward the ground.
+    vShaded = vec4(color.rgb * ambient * (1.0 - up), color.a);
+#if SHADOW_TAPS > 0
+    vUnshaded = color.rgb * ambient * up;
+    vSunlit = color.rgb * uSunColor * sun;
+#else
+    vUnshaded = color.rgb * (ambient * up + uSunColor * sun);
+#endif
+#endif
+#else
+    vColor = color;
 #endif
 #if SHADOW_TAPS > 0
     vec4 p = uShadowMatrix * vec4(world.xyz + n * 0.15, 1.0);
@@ -90,17 +118,24 @@ void main() {
 )";
 
 const char* const kMeshFragmentBody = R"(
-in vec3 vWorld;
-in vec4 vColor;
 #if TEXTURED
 in vec2 vUv;
 uniform sampler2D uTex;
 #endif
-#if LIT
+in vec2 vHeightDepth;
+#if LIT && !SPECULAR
+in vec4 vShaded;
+in vec3 vUnshaded;
+#if SHADOW_TAPS > 0
+in vec3 vSunlit;
+#endif
+#else
+in vec4 vColor;
+#endif
+#if LIT && SPECULAR
+in vec3 vWorld;
 in vec3 vAmbient;
 in vec2 vLight;
-#endif
-#if SPECULAR
 in vec3 vNormal;
 #endif
 #if SHADOW_TAPS > 0
@@ -150,14 +185,16 @@ float Shadow() {
 #endif
 
 void main() {
-    vec4 base = vColor;
 #if TEXTURED
-    base *= texture(uTex, vUv);
+    vec4 tex = texture(uTex, vUv);
+#else
+    vec4 tex = vec4(1.0);
 #endif
 #if !LIT
+    vec4 base = vColor * tex;
     fragColor = base;
 #if KIND == 1 && FOG_MODE != 0
-    fragColor.rgb = mix(base.rgb, uFogColor, FogFactor(length(vWorld - uCameraPos)));
+    fragColor.rgb = mix(base.rgb, uFogColor, FogFactor(vHeightDepth.y));
 #endif
 #else
 #if SHADOW_TAPS > 0
@@ -166,16 +203,25 @@ void main() {
     float shadow = 1.0;
 #endif
     // Walls darken toward the ground: a cheap stand-in for ambient occlusion.
-    float occlusion = mix(clamp(0.62 + vWorld.y * 0.06, 0.62, 1.0), 1.0, vLight.y);
+    float occlusion = clamp(0.62 + vHeightDepth.x * 0.06, 0.62, 1.0);
+#if SPECULAR
+    vec4 base = vColor * tex;
+    occlusion = mix(occlusion, 1.0, vLight.y);
     vec3 color = base.rgb * (vAmbient * occlusion + uSunColor * (vLight.x * shadow));
     float alpha = base.a;
-#if SPECULAR
     vec3 n = normalize(vNormal);
     vec3 v = normalize(uCameraPos - vWorld);
     vec3 h = normalize(uSunDir + v);
     float power = mix(16.0, 256.0, uGloss);
     float glint = pow(max(dot(n, h), 0.0), power) * (0.25 + uGloss) * shadow;
     color += uSunColor * glint;
+#else
+    vec3 color = vShaded.rgb * occlusion + vUnshaded;
+#if SHADOW_TAPS > 0
+    color += vSunlit * shadow;
+#endif
+    color *= tex.rgb;
+    float alpha = vShaded.a * tex.a;
 #endif
 #if KIND == 2
     float rim = 1.0 - max(dot(n, v), 0.0);
@@ -186,7 +232,7 @@ void main() {
     // Roll off the highlights so sunlit pale walls keep their colour instead of clipping.
     color = Exposure(color);
 #if FOG_MODE != 0
-    color = mix(color, uFogColor, FogFactor(length(vWorld - uCameraPos)));
+    color = mix(color, uFogColor, FogFactor(vHeightDepth.y));
 #endif
     fragColor = vec4(color, alpha);
 #endif
