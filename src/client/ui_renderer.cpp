@@ -1,6 +1,7 @@
 #include "client/ui_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "client/image_fill.h"
 #include "client/shaders.h"
@@ -182,8 +183,54 @@ void UiRenderer::Frame(const UiRect& r, float gap, float width, Color c) {
     Rect(x1 - width, y0 + width, x1, y1 - width, c);
 }
 
+void UiRenderer::RoundedRect(const UiRect& r, float radius, Color c) {
+    Use(white_, 0);
+    const uint8_t cr = Byte(c.r), cg = Byte(c.g), cb = Byte(c.b), ca = Byte(c.a);
+    const auto put = [&](float x, float y, uint8_t a) { vertices_.push_back({x, y, 0, 0, cr, cg, cb, a, 0}); };
+    const auto quad = [&](float x0, float y0, float x1, float y1) {
+        if (x1 <= x0 || y1 <= y0) return;
+        put(x0, y0, ca), put(x1, y0, ca), put(x1, y1, ca), put(x0, y0, ca), put(x1, y1, ca), put(x0, y1, ca);
+    };
+    const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
+    // The middle band full height, the sides between the corners.
+    quad(x0 + radius, y0, x1 - radius, y1);
+    quad(x0, y0 + radius, x0 + radius, y1 - radius);
+    quad(x1 - radius, y0 + radius, x1, y1 - radius);
+    // Each corner a fan out to half a pixel inside the rim, then a ring fading out to half a
+    // pixel beyond it.
+    constexpr int kSteps = 8;
+    const float inner = std::max(radius - 0.5f, 0.0f), outer = radius + 0.5f;
+    const struct {
+        float cx, cy, start;
+    } corners[4] = {{x0 + radius, y0 + radius, kPi},
+                    {x1 - radius, y0 + radius, 1.5f * kPi},
+                    {x1 - radius, y1 - radius, 0.0f},
+                    {x0 + radius, y1 - radius, 0.5f * kPi}};
+    for (const auto& k : corners) {
+        for (int i = 0; i < kSteps; ++i) {
+            const float a0 = k.start + 0.5f * kPi * static_cast<float>(i) / kSteps;
+            const float a1 = k.start + 0.5f * kPi * static_cast<float>(i + 1) / kSteps;
+            const float c0 = std::cos(a0), s0 = std::sin(a0), c1 = std::cos(a1), s1 = std::sin(a1);
+            put(k.cx, k.cy, ca), put(k.cx + c0 * inner, k.cy + s0 * inner, ca), put(k.cx + c1 * inner, k.cy + s1 * inner, ca);
+            const float ix0 = k.cx + c0 * inner, iy0 = k.cy + s0 * inner, ix1 = k.cx + c1 * inner, iy1 = k.cy + s1 * inner;
+            const float ox0 = k.cx + c0 * outer, oy0 = k.cy + s0 * outer, ox1 = k.cx + c1 * outer, oy1 = k.cy + s1 * outer;
+            put(ix0, iy0, ca), put(ox0, oy0, 0), put(ox1, oy1, 0);
+            put(ix0, iy0, ca), put(ox1, oy1, 0), put(ix1, iy1, ca);
+        }
+    }
+}
+
 void UiRenderer::AddImage(const UiNode& node, const Image& image, Color color, GpuTextures& textures) {
     if (color.a <= 0.0f) return;
+    const bool whole = image.Type() == ImageType::Simple || image.FillAmount() >= 1.0f;
+    if (image.CornerRadius() > 0.0f && !image.GetTexture() && whole) {
+        const UiRect& r = node.screenRect;
+        const float radius = std::min({image.CornerRadius() * node.scale, r.width * 0.5f, r.height * 0.5f});
+        if (radius >= 1.0f) {
+            RoundedRect(r, radius, color);
+            return;
+        }
+    }
     fill_.clear();
     FillTriangles(image, fill_);
     if (fill_.empty()) return;

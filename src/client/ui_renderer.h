@@ -73,6 +73,8 @@ private:
     /// A frame `width` thick around `r`, `gap` pixels out from its edges.
     void Frame(const UiRect& r, float gap, float width, Color c);
     void AddImage(const UiNode& node, const Image& image, Color color, GpuTextures& textures);
+    /// A plain rectangle with round corners of `radius` pixels, their rims softened over a pixel.
+    void RoundedRect(const UiRect& r, float radius, Color c);
     void AddText(const UiNode& node, const Text& text, Color color);
     void AddGlyphs(const std::vector<GlyphQuad>& quads, float dx, float dy, Color multiply, float edge);
     const LaidOutText* LayOut(const Text& text, const TextStyle& style, const TextBox& box, float scale);

@@ -47,6 +47,11 @@ class Image : public Graphic {
     float FillAmount() const { return fillAmount_; }
     void SetFillAmount(float amount);
 
+    /// Rounds the corners of a plain, whole rectangle by this many canvas units (at most half
+    /// its shorter side); 0 keeps them square. Pictures and part fills stay square.
+    float CornerRadius() const { return cornerRadius_; }
+    void SetCornerRadius(float radius) { cornerRadius_ = radius > 0.0f ? radius : 0.0f; }
+
   private:
     std::shared_ptr<Texture> texture_;
     ImageType type_ = ImageType::Simple;
@@ -54,6 +59,7 @@ class Image : public Graphic {
     int fillOrigin_ = 0;
     bool fillClockwise_ = true;
     float fillAmount_ = 1.0f;
+    float cornerRadius_ = 0.0f;
 };
 
 }  // namespace bv

@@ -65,6 +65,8 @@ Image* Panel(std::string name, GameObject* parent, Place place, Color color, std
     GameObject* go = Rect(std::move(name), parent, place);
     auto* image = go->AddComponent<Image>();
     image->SetColor(color);
+    // Plain panels and buttons have softly rounded corners; pictures keep their own shape.
+    if (!texture) image->SetCornerRadius(kCornerRadius);
     image->SetTexture(std::move(texture));
     return image;
 }
@@ -102,6 +104,7 @@ Button* MakeButton(std::string name, GameObject* parent, Place place, std::strin
 Image* FillBar(std::string name, GameObject* parent, Place place, Color color, FillMethod method, int origin) {
     Image* bar = Panel(std::move(name), parent, place, color);
     bar->SetType(ImageType::Filled);
+    bar->SetCornerRadius(0.0f);  // square whether part or all of it is drawn
     bar->SetFillMethod(method);
     bar->SetFillOrigin(origin);
     bar->SetRaycastTarget(false);

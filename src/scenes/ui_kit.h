@@ -18,6 +18,8 @@
 namespace bv::scenes::ui {
 
 inline constexpr Vector2 kReference{1920.0f, 1080.0f};
+/// Corner radius of plain panels and buttons, in canvas units.
+inline constexpr float kCornerRadius = 14.0f;
 
 /// Where a rectangle hangs in its parent: anchor point (0..1 each way), which also serves as
 /// its pivot, the offset from there and the size.

@@ -292,6 +292,45 @@ TEST_F(ClientDrawTest, TheSelectedButtonIsLitAndFramed) {
     EXPECT_THAT(at(aboveTop(right.screenRect)), NearColor(std::array<int, 3>{0, 0, 0}, 3));
 }
 
+// A plain panel with a corner radius leaves its corners to what is behind it and fills the
+// rest; with none, or a picture, it stays square.
+TEST_F(ClientDrawTest, RoundedPanelsLeaveTheirCornersOut) {
+    GameObject* canvas = CanvasOverBlack();
+    const auto panel = [&](const char* name, Vector2 at, float radius) {
+        GameObject* go = GameObject::Create(name, canvas);
+        auto* rt = go->AddComponent<RectTransform>();
+        rt->SetSizeDelta({600, 600});
+        rt->SetAnchoredPosition(at);
+        auto* image = go->AddComponent<Image>();
+        image->SetColor(Color::Rgb8(200, 120, 40));
+        image->SetCornerRadius(radius);
+        return go;
+    };
+    GameObject* round = panel("Round", {-450, 0}, 90);
+    GameObject* square = panel("Square", {450, 0}, 0);
+    Png shot = Draw(2, 640, 360);
+    SKIP_IF_NO_GL();
+    UiSystem* ui = engine_->GetSystem<UiSystem>();
+    UiNode r, q;
+    ASSERT_TRUE(ui->ScreenRectOf(*round, r));
+    ASSERT_TRUE(ui->ScreenRectOf(*square, q));
+    auto at = [&](float x, float y) { return shot.At(static_cast<int>(x), static_cast<int>(y)); };
+    const std::array<int, 3> orange{200, 120, 40}, black{0, 0, 0};
+    for (const UiRect& box : {r.screenRect, q.screenRect}) {
+        EXPECT_THAT(at(box.x + box.width / 2, box.y + box.height / 2), NearColor(orange, 3));
+        // Midway along an edge the side is straight in both.
+        EXPECT_THAT(at(box.x + 1, box.y + box.height / 2), NearColor(orange, 3));
+    }
+    // Two pixels in from each corner: outside the round one's arc, inside the square one.
+    const UiRect a = r.screenRect, b = q.screenRect;
+    for (auto [dx, dy] : {std::pair{2.0f, 2.0f}, {-3.0f, 2.0f}, {2.0f, -3.0f}, {-3.0f, -3.0f}}) {
+        const float ax = dx > 0 ? a.x + dx : a.x + a.width + dx, ay = dy > 0 ? a.y + dy : a.y + a.height + dy;
+        const float bx = dx > 0 ? b.x + dx : b.x + b.width + dx, by = dy > 0 ? b.y + dy : b.y + b.height + dy;
+        EXPECT_THAT(at(ax, ay), NearColor(black, 3));
+        EXPECT_THAT(at(bx, by), NearColor(orange, 3));
+    }
+}
+
 // Texts are laid out once and then reused while they stay the same: a change of words, of
 // colour or of the box a best-fit text fills shows in the very next frame.
 class ChangeOnSecondFrame : public Behaviour {
