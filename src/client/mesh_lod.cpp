@@ -1,18 +1,39 @@
 #include "client/mesh_lod.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace bv::client {
 namespace {
 
-// Past these distances the copies with these cells are drawn: two to four pixels of error
-// on a 720-pixel-high view, where the fog has begun to swallow the detail.
+// Past these distances the copies with these cells are drawn. The clustered copy keeps two
+// to four pixels of error on a 720-pixel-high view; past 1800 m a building is a handful of
+// pixels and the fog has begun to swallow the detail, and a skyline box per cell reads the
+// same. Things smaller than `smallest` (a pixel and a half there) are left out.
 struct Level {
     float distance;
     float cell;
+    bool skyline;
+    float smallest;
 };
-constexpr Level kLevelTable[MeshLods::kLevels] = {{900.0f, 4.0f}, {1800.0f, 9.0f}, {3200.0f, 20.0f}};
+constexpr Level kLevelTable[MeshLods::kLevels] = {{900.0f, 4.0f, false, 0.0f},
+                                                  {1800.0f, 60.0f, true, 4.3f},
+                                                  {2600.0f, 120.0f, true, 6.3f},
+                                                  {3600.0f, 200.0f, true, 8.7f}};
+
+/// Heights above a mesh's foot that split the cameras into bands for the skylines' tops.
+constexpr int kHeightBands = 6;
+constexpr float kBandCeilings[kHeightBands] = {10.0f, 20.0f, 40.0f, 80.0f, 160.0f, 320.0f};
+
+/// Faces turned more than this far to the ground (the cosine to straight down) are only
+/// seen from below, which a far camera never is.
+constexpr float kGroundFacing = 0.7f;
+/// Faces within this cosine of the horizon are walls.
+constexpr float kWallFacing = 0.3f;
 
 struct Key {
     int64_t x, y, z;
@@ -35,6 +56,45 @@ struct KeyHash {
 int NormalBucket(Vector3 n) {
     auto q = [](float v) { return static_cast<int>(std::lround(v * 2.0f)) + 2; };  // 0..4
     return q(n.x) * 25 + q(n.y) * 5 + q(n.z);
+}
+
+/// Cross(b - a, c - a): out of the front, twice the triangle's area long.
+Vector3 FaceNormal(const std::vector<Vector3>& p, uint32_t a, uint32_t b, uint32_t c) {
+    return Vector3::Cross(p[b] - p[a], p[c] - p[a]);
+}
+
+bool FacesGround(Vector3 n) {
+    return n.y < -kGroundFacing * n.Magnitude();
+}
+
+std::string FarName(const Mesh& mesh) {
+    return mesh.Name() + " (far)";
+}
+
+/// The index range [start, end) of each material run, in order.
+template <class Visit>
+void ForEachRun(const Mesh& mesh, const Visit& visit) {
+    const auto total = static_cast<uint32_t>(mesh.Indices().size());
+    const auto& runs = mesh.SubMeshes();
+    for (size_t r = 0; r < runs.size(); ++r) {
+        const uint32_t start = std::min(runs[r].indexStart, total);
+        const uint32_t count =
+            runs[r].indexCount == 0 && runs.size() == 1 ? total : runs[r].indexCount;
+        visit(r, start, std::min(total, start + count));
+    }
+}
+
+std::shared_ptr<Mesh> FarMesh(std::string name, std::vector<Vector3> positions,
+                              std::vector<uint32_t> indices, std::vector<Vector3> normals,
+                              std::vector<Vector2> uvs, std::vector<Color> colors,
+                              std::vector<SubMesh> runs) {
+    auto far = Mesh::Create();
+    far->SetName(std::move(name));
+    far->SetGeometry(std::move(positions), std::move(indices), std::move(normals), std::move(uvs),
+                     std::move(colors));
+    // One run that covers everything stays the default run (count 0 means all).
+    if (runs.size() > 1) far->SetSubMeshes(std::move(runs));
+    return far;
 }
 
 }  // namespace
@@ -61,7 +121,8 @@ std::shared_ptr<Mesh> SimplifiedMesh(const Mesh& mesh, float cell) {
     for (size_t i = 0; i < vertices.size(); ++i) {
         const Vector3 p = vertices[i];
         const Vector3 n = i < normals.size() ? normals[i] : Vector3::Up();
-        const Key key{static_cast<int64_t>(std::floor(p.x * inv)), static_cast<int64_t>(std::floor(p.y * inv)),
+        const Key key{static_cast<int64_t>(std::floor(p.x * inv)),
+                      static_cast<int64_t>(std::floor(p.y * inv)),
                       static_cast<int64_t>(std::floor(p.z * inv)), NormalBucket(n)};
         auto [it, fresh] = byKey.try_emplace(key, static_cast<uint32_t>(clusters.size()));
         if (fresh) clusters.emplace_back();
@@ -87,45 +148,801 @@ std::shared_ptr<Mesh> SimplifiedMesh(const Mesh& mesh, float cell) {
         outPositions[c] = k.position / k.count;
         outNormals[c] = k.normal.SqrMagnitude() > 0.0f ? k.normal.Normalized() : Vector3::Up();
         if (hasUvs) outUvs[c] = k.uv / k.count;
-        if (hasColors) outColors[c] = Color(k.r / k.count, k.g / k.count, k.b / k.count, k.a / k.count);
+        if (hasColors)
+            outColors[c] = Color(k.r / k.count, k.g / k.count, k.b / k.count, k.a / k.count);
     }
 
     const auto& indices = mesh.Indices();
     std::vector<uint32_t> outIndices;
     std::vector<SubMesh> runs;
-    const auto total = static_cast<uint32_t>(indices.size());
-    for (const SubMesh& run : mesh.SubMeshes()) {
-        const uint32_t start = std::min(run.indexStart, total);
-        const uint32_t count = run.indexCount == 0 && mesh.SubMeshes().size() == 1 ? total : run.indexCount;
-        const uint32_t end = std::min(total, start + count);
+    ForEachRun(mesh, [&](size_t, uint32_t start, uint32_t end) {
         SubMesh out{static_cast<uint32_t>(outIndices.size()), 0};
         for (uint32_t i = start; i + 2 < end; i += 3) {
-            const uint32_t a = clusterOf[indices[i]], b = clusterOf[indices[i + 1]], c = clusterOf[indices[i + 2]];
+            if (FacesGround(FaceNormal(vertices, indices[i], indices[i + 1], indices[i + 2])))
+                continue;
+            const uint32_t a = clusterOf[indices[i]], b = clusterOf[indices[i + 1]],
+                           c = clusterOf[indices[i + 2]];
             if (a == b || b == c || a == c) continue;
             outIndices.insert(outIndices.end(), {a, b, c});
         }
         out.indexCount = static_cast<uint32_t>(outIndices.size()) - out.indexStart;
         runs.push_back(out);
-    }
-    auto far = Mesh::Create();
-    far->SetName(mesh.Name() + " (far)");
-    far->SetGeometry(std::move(outPositions), std::move(outIndices), std::move(outNormals), std::move(outUvs),
-                     std::move(outColors));
-    // One run that covers everything stays the default run (count 0 means all).
-    if (runs.size() > 1) far->SetSubMeshes(std::move(runs));
-    return far;
+    });
+    return FarMesh(FarName(mesh), std::move(outPositions), std::move(outIndices),
+                   std::move(outNormals), std::move(outUvs), std::move(outColors), std::move(runs));
 }
 
-const std::shared_ptr<Mesh>& MeshLods::For(const std::shared_ptr<Mesh>& mesh, float distance) {
+namespace {
+
+/// Pieces no wider than this many cells are merged into their cell's boxes; wider ones
+/// (the ground, hills, streets, big halls) are few triangles each and are kept.
+constexpr float kDetailCells = 2.0f;
+/// ... and no wider than this: a hill is kept, however big the cells.
+constexpr float kDetailMost = 150.0f;
+/// Pieces flatter than this are paint, kerbs, paving and roof slabs.
+constexpr float kFlat = 1.0f;
+/// Flat pieces narrower than this are left out (paint); wider ones (a street) are kept.
+constexpr float kPaint = 4.0f;
+/// Kept sides lower than this vanish (the edges of paving and decks).
+constexpr float kSliver = 0.5f;
+/// Pieces on ground this much apart in height stand on different levels (up a slope).
+constexpr float kLevelStep = 6.0f;
+/// Points per side of a face looked at for its colour.
+constexpr int kColorSamples = 4;
+/// Groups whose pieces cover less of their ground than this are scattered.
+constexpr float kScattered = 0.3f;
+/// A face whose normal is this close to an axis faces along it, for leaving out sides.
+constexpr float kAxisFacing = 0.999f;
+
+/// A float's bits, to key maps by exact values.
+int64_t Bits(float f) {
+    f += 0.0f;  // -0 and +0 are the same place
+    uint32_t u = 0;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+/// Joins the vertices that share a position, so the faces of one box (split apart for
+/// flat shading) come together as one piece again.
+class Pieces {
+  public:
+    explicit Pieces(const std::vector<Vector3>& positions) : parent_(positions.size()) {
+        std::unordered_map<Key, uint32_t, KeyHash> first;
+        first.reserve(positions.size());
+        for (uint32_t i = 0; i < positions.size(); ++i) {
+            const Vector3 p = positions[i];
+            const Key key{Bits(p.x), Bits(p.y), Bits(p.z), 0};
+            parent_[i] = first.try_emplace(key, i).first->second;
+        }
+    }
+    uint32_t Find(uint32_t v) {
+        while (parent_[v] != v) {
+            parent_[v] = parent_[parent_[v]];
+            v = parent_[v];
+        }
+        return v;
+    }
+    void Join(uint32_t a, uint32_t b) {
+        a = Find(a);
+        b = Find(b);
+        if (a != b) parent_[std::max(a, b)] = std::min(a, b);
+    }
+
+  private:
+    std::vector<uint32_t> parent_;
+};
+
+/// The triangles of a mesh, each known by its first index.
+struct Triangles {
+    const std::vector<Vector3>& p;
+    const std::vector<uint32_t>& idx;
+    const std::vector<Color>& colors;
+
+    Vector3 Corner(uint32_t t, int k) const { return p[idx[t + static_cast<uint32_t>(k)]]; }
+    Vector3 Normal(uint32_t t) const { return FaceNormal(p, idx[t], idx[t + 1], idx[t + 2]); }
+    Color ColorOf(uint32_t t) const {
+        Color sum(0, 0, 0, 0);
+        for (int k = 0; k < 3; ++k) {
+            const uint32_t v = idx[t + static_cast<uint32_t>(k)];
+            const Color c = v < colors.size() ? colors[v] : Color::White();
+            sum = Color(sum.r + c.r, sum.g + c.g, sum.b + c.b, sum.a + c.a);
+        }
+        return {sum.r / 3.0f, sum.g / 3.0f, sum.b / 3.0f, sum.a / 3.0f};
+    }
+};
+
+struct ColorSum {
+    float r = 0, g = 0, b = 0, a = 0, weight = 0;
+    void Add(Color c, float w) {
+        r += c.r * w;
+        g += c.g * w;
+        b += c.b * w;
+        a += c.a * w;
+        weight += w;
+    }
+    Color Mean() const { return {r / weight, g / weight, b / weight, a / weight}; }
+};
+
+float Axis(Vector3 v, int axis) {
+    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
+}
+
+/// What a face of a box shows: the colour at its foot and at its top, and over all of it.
+struct Seen {
+    Color low, high, mean;
+};
+
+/// What `tris` look like from outside `bounds` looking along `axis` (from its high end
+/// when `fromHigh`): the nearest face turned to the viewer at a grid of points across `u`
+/// and up `v`, averaged over the lower and the upper half of the grid; where nothing is
+/// seen, the mean of the faces turned that way, by area.
+Seen SeenFrom(const Triangles& mesh, const std::vector<uint32_t>& tris, const Bounds& bounds,
+              int axis, bool fromHigh, int u, int v, Color fallback) {
+    const float sign = fromHigh ? 1.0f : -1.0f;
+    ColorSum halves[2], all, facing;
+    std::vector<uint32_t> turned;
+    for (uint32_t t : tris) {
+        const Vector3 n = mesh.Normal(t);
+        const float area = n.Magnitude();
+        if (Axis(n, axis) * sign <= kWallFacing * area) continue;
+        turned.push_back(t);
+        facing.Add(mesh.ColorOf(t), area);
+    }
+    const float u0 = Axis(bounds.min, u), v0 = Axis(bounds.min, v);
+    const float du = Axis(bounds.max, u) - u0, dv = Axis(bounds.max, v) - v0;
+    for (int j = 0; j < kColorSamples; ++j) {
+        for (int i = 0; i < kColorSamples; ++i) {
+            const float su = u0 + du * (static_cast<float>(i) + 0.5f) / kColorSamples;
+            const float sv = v0 + dv * (static_cast<float>(j) + 0.5f) / kColorSamples;
+            float nearest = -INFINITY;
+            uint32_t hit = ~0u;
+            for (uint32_t t : turned) {
+                const Vector3 a = mesh.Corner(t, 0), b = mesh.Corner(t, 1), c = mesh.Corner(t, 2);
+                const float au = Axis(a, u), av = Axis(a, v);
+                const float bu = Axis(b, u) - au, bv = Axis(b, v) - av;
+                const float cu = Axis(c, u) - au, cv = Axis(c, v) - av;
+                const float det = bu * cv - cu * bv;
+                if (std::fabs(det) < 1e-8f) continue;
+                const float pu = su - au, pv = sv - av;
+                const float wb = (pu * cv - cu * pv) / det, wc = (bu * pv - pu * bv) / det;
+                if (wb < 0.0f || wc < 0.0f || wb + wc > 1.0f) continue;
+                const float depth = sign * (Axis(a, axis) + wb * (Axis(b, axis) - Axis(a, axis)) +
+                                            wc * (Axis(c, axis) - Axis(a, axis)));
+                if (depth > nearest) {
+                    nearest = depth;
+                    hit = t;
+                }
+            }
+            if (hit == ~0u) continue;
+            const Color c = mesh.ColorOf(hit);
+            halves[2 * j >= kColorSamples].Add(c, 1.0f);
+            all.Add(c, 1.0f);
+        }
+    }
+    if (all.weight <= 0.0f) {
+        const Color c = facing.weight > 0.0f ? facing.Mean() : fallback;
+        return {c, c, c};
+    }
+    const Color low = halves[0].weight > 0.0f ? halves[0].Mean() : halves[1].Mean();
+    const Color high = halves[1].weight > 0.0f ? halves[1].Mean() : low;
+    // Colours that run straight from the bottom edge to the top one have these means over
+    // the two halves.
+    auto edge = [](Color from, Color to) {
+        auto c = [](float x, float y) { return std::clamp(x - (y - x) * 0.5f, 0.0f, 1.0f); };
+        return Color(c(from.r, to.r), c(from.g, to.g), c(from.b, to.b), c(from.a, to.a));
+    };
+    return {edge(low, high), edge(high, low), all.Mean()};
+}
+
+struct Piece {
+    uint32_t run = 0;
+    Bounds bounds;
+    std::vector<uint32_t> tris;  // first indices
+    bool Detail(float cell) const {
+        const Vector3 size = bounds.Size();
+        return std::max(size.x, size.z) <= std::min(kDetailCells * cell, kDetailMost);
+    }
+    bool Flat() const { return bounds.Size().y < kFlat; }
+};
+
+bool OverlapOnGround(const Bounds& a, const Bounds& b) {
+    return std::min(a.max.x, b.max.x) > std::max(a.min.x, b.min.x) &&
+           std::min(a.max.z, b.max.z) > std::max(a.min.z, b.min.z);
+}
+
+bool OverGround(const Bounds& b, Vector3 p) {
+    return p.x >= b.min.x && p.x <= b.max.x && p.z >= b.min.z && p.z <= b.max.z;
+}
+
+/// Pieces that become one box.
+struct Group {
+    uint32_t run = 0;
+    Bounds bounds;
+    std::vector<uint32_t> pieces;
+    std::vector<uint32_t> tris;  // of the pieces and the roofs on them
+};
+
+/// How much ground the pieces of a group cover and where its middle is.
+struct Cover {
+    float share = 1.0f;  // of the ground of the group's bounds
+    float x = 0.0f, z = 0.0f;
+};
+
+Cover CoverOf(const Group& g, const std::vector<Piece>& pieces) {
+    // Strips between the pieces' edges along x, each covered by the union of the pieces'
+    // spans along z.
+    std::vector<float> xs;
+    for (uint32_t p : g.pieces)
+        xs.insert(xs.end(), {pieces[p].bounds.min.x, pieces[p].bounds.max.x});
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    double area = 0.0, mx = 0.0, mz = 0.0;
+    std::vector<std::pair<float, float>> spans;
+    for (size_t i = 0; i + 1 < xs.size(); ++i) {
+        const float x0 = xs[i], x1 = xs[i + 1], mid = (x0 + x1) * 0.5f;
+        spans.clear();
+        for (uint32_t p : g.pieces) {
+            const Bounds& b = pieces[p].bounds;
+            if (b.min.x <= mid && b.max.x >= mid) spans.emplace_back(b.min.z, b.max.z);
+        }
+        std::sort(spans.begin(), spans.end());
+        float from = -INFINITY, to = -INFINITY;
+        auto add = [&] {
+            if (to <= from) return;
+            const double a = static_cast<double>(x1 - x0) * (to - from);
+            area += a;
+            mx += a * mid;
+            mz += a * (from + to) * 0.5;
+        };
+        for (auto [z0, z1] : spans) {
+            if (z0 > to) {
+                add();
+                from = z0;
+            }
+            to = std::max(to, z1);
+        }
+        add();
+    }
+    const Vector3 size = g.bounds.Size();
+    const double ground = static_cast<double>(size.x) * size.z;
+    if (area <= 0.0 || ground <= 0.0) return {1.0f, g.bounds.Center().x, g.bounds.Center().z};
+    return {static_cast<float>(std::min(1.0, area / ground)), static_cast<float>(mx / area),
+            static_cast<float>(mz / area)};
+}
+
+/// The group's ground shrunk about the middle of what its pieces cover to the share they
+/// cover, so a few trees in a park make a bush rather than a hedge round the park.
+Bounds Footprint(const Group& g, const Cover& cover) {
+    const Bounds& b = g.bounds;
+    const Vector3 size = b.Size();
+    const float k = std::sqrt(cover.share);
+    const float hx = size.x * k * 0.5f, hz = size.z * k * 0.5f;
+    const float mx = std::clamp(cover.x, b.min.x + hx, b.max.x - hx);
+    const float mz = std::clamp(cover.z, b.min.z + hz, b.max.z - hz);
+    return {{mx - hx, b.min.y, mz - hz}, {mx + hx, b.max.y, mz + hz}};
+}
+
+uint8_t SideOf(Vector3 n) {
+    const float limit = kAxisFacing * n.Magnitude();
+    if (n.x > limit) return kFaceEast;
+    if (n.x < -limit) return kFaceWest;
+    if (n.z > limit) return kFaceNorth;
+    if (n.z < -limit) return kFaceSouth;
+    return 0;
+}
+
+/// A flat face up, lined up with the axes, of one colour: the ground, a street.
+struct Rect {
+    float x0, x1, z0, z1, y;
+    Color color;
+};
+
+/// Half of a Rect, when the triangle is one: flat, facing up, one colour, and its corners
+/// three corners of its box on the ground. `missing` is the corner it lacks (0 to 3 round
+/// the box), which its other half has.
+bool HalfRect(const Triangles& mesh, uint32_t t, Rect& out, int& missing) {
+    const Vector3 n = mesh.Normal(t);
+    if (n.y <= kAxisFacing * n.Magnitude()) return false;
+    const Vector3 a = mesh.Corner(t, 0);
+    out = {a.x, a.x, a.z, a.z, a.y, Color::White()};
+    for (int k = 0; k < 3; ++k) {
+        const Vector3 c = mesh.Corner(t, k);
+        if (c.y != a.y) return false;
+        out.x0 = std::min(out.x0, c.x);
+        out.x1 = std::max(out.x1, c.x);
+        out.z0 = std::min(out.z0, c.z);
+        out.z1 = std::max(out.z1, c.z);
+    }
+    if (!(out.x1 > out.x0 && out.z1 > out.z0)) return false;
+    int used = 0;
+    for (int k = 0; k < 3; ++k) {
+        const Vector3 c = mesh.Corner(t, k);
+        if ((c.x != out.x0 && c.x != out.x1) || (c.z != out.z0 && c.z != out.z1)) return false;
+        const int corner = c.x == out.x0 ? (c.z == out.z0 ? 0 : 1) : (c.z == out.z1 ? 2 : 3);
+        used |= 1 << corner;
+    }
+    if (std::popcount(static_cast<unsigned>(used)) != 3) return false;
+    missing = std::countr_zero(static_cast<unsigned>(~used & 15));
+    const uint32_t first = mesh.idx[t];
+    out.color = first < mesh.colors.size() ? mesh.colors[first] : Color::White();
+    for (int k = 1; k < 3; ++k) {
+        const uint32_t v = mesh.idx[t + static_cast<uint32_t>(k)];
+        if ((v < mesh.colors.size() ? mesh.colors[v] : Color::White()) != out.color) return false;
+    }
+    return true;
+}
+
+bool SameRect(const Rect& a, const Rect& b) {
+    return a.x0 == b.x0 && a.x1 == b.x1 && a.z0 == b.z0 && a.z1 == b.z1 && a.y == b.y &&
+           a.color == b.color;
+}
+
+/// Joins rectangles of one colour and height that share a whole edge, until none do.
+void MergeRects(std::vector<Rect>& rects) {
+    constexpr float kTouch = 1e-3f;
+    auto sameKind = [](const Rect& a, const Rect& b) { return a.y == b.y && a.color == b.color; };
+    auto colorLess = [](const Color& a, const Color& b) {
+        if (a.r != b.r) return a.r < b.r;
+        if (a.g != b.g) return a.g < b.g;
+        if (a.b != b.b) return a.b < b.b;
+        return a.a < b.a;
+    };
+    bool changed = true;
+    while (changed) {
+        changed = false;
+        for (int pass = 0; pass < 2; ++pass) {
+            // Pass 0 joins along z (same x span), pass 1 along x (same z span).
+            auto span = [&](const Rect& r) {
+                return pass == 0 ? std::pair(r.x0, r.x1) : std::pair(r.z0, r.z1);
+            };
+            auto from = [&](const Rect& r) { return pass == 0 ? r.z0 : r.x0; };
+            std::sort(rects.begin(), rects.end(), [&](const Rect& a, const Rect& b) {
+                if (a.y != b.y) return a.y < b.y;
+                if (a.color != b.color) return colorLess(a.color, b.color);
+                if (span(a) != span(b)) return span(a) < span(b);
+                return from(a) < from(b);
+            });
+            std::vector<Rect> joined;
+            for (const Rect& r : rects) {
+                if (!joined.empty()) {
+                    Rect& last = joined.back();
+                    const float lastEnd = pass == 0 ? last.z1 : last.x1;
+                    if (sameKind(last, r) && span(last) == span(r) &&
+                        std::fabs(from(r) - lastEnd) <= kTouch) {
+                        (pass == 0 ? last.z1 : last.x1) = pass == 0 ? r.z1 : r.x1;
+                        changed = true;
+                        continue;
+                    }
+                }
+                joined.push_back(r);
+            }
+            rects.swap(joined);
+        }
+    }
+}
+
+}  // namespace
+
+uint8_t SidesSeenFrom(const Bounds& bounds, Vector3 eye) {
+    uint8_t sides = 0;
+    if (eye.x >= bounds.min.x) sides |= kFaceEast;
+    if (eye.x <= bounds.max.x) sides |= kFaceWest;
+    if (eye.z >= bounds.min.z) sides |= kFaceNorth;
+    if (eye.z <= bounds.max.z) sides |= kFaceSouth;
+    return sides;
+}
+
+Skyline Skyline::Of(const Mesh& mesh, float cell, float smallest) {
+    const Triangles tri{mesh.Vertices(), mesh.Indices(), mesh.Colors()};
+    const auto& idx = mesh.Indices();
+    cell = std::max(cell, 1e-3f);
+
+    // The pieces, by run.
+    Pieces joined(mesh.Vertices());
+    std::vector<std::pair<uint32_t, uint32_t>> drawn;  // first index, run
+    ForEachRun(mesh, [&](size_t run, uint32_t start, uint32_t end) {
+        for (uint32_t i = start; i + 2 < end; i += 3) {
+            joined.Join(idx[i], idx[i + 1]);
+            joined.Join(idx[i], idx[i + 2]);
+            drawn.emplace_back(i, static_cast<uint32_t>(run));
+        }
+    });
+    std::vector<Piece> pieces;
+    std::unordered_map<Key, uint32_t, KeyHash> pieceOf;
+    for (auto [t, run] : drawn) {
+        auto [it, fresh] = pieceOf.try_emplace(Key{joined.Find(idx[t]), run, 0, 0},
+                                               static_cast<uint32_t>(pieces.size()));
+        if (fresh) {
+            pieces.emplace_back();
+            pieces.back().run = run;
+            pieces.back().bounds = {tri.Corner(t, 0), tri.Corner(t, 0)};
+        }
+        Piece& piece = pieces[it->second];
+        for (int k = 0; k < 3; ++k) piece.bounds.Encapsulate(tri.Corner(t, k));
+        piece.tris.push_back(t);
+    }
+
+    // Standing pieces by the cell their middle is in, lowest first; each joins a group it
+    // overlaps (a building's bands and roof plant join its body), else one on its level.
+    auto cellOf = [&](uint32_t run, Vector3 at) {
+        return Key{static_cast<int64_t>(std::floor(at.x / cell)), run,
+                   static_cast<int64_t>(std::floor(at.z / cell)), 0};
+    };
+    std::unordered_map<Key, std::vector<uint32_t>, KeyHash> standing;
+    for (uint32_t i = 0; i < pieces.size(); ++i) {
+        if (pieces[i].Detail(cell) && !pieces[i].Flat())
+            standing[cellOf(pieces[i].run, pieces[i].bounds.Center())].push_back(i);
+    }
+    std::vector<Group> groups;
+    std::unordered_map<Key, std::vector<uint32_t>, KeyHash> groupsIn;
+    for (auto& [key, members] : standing) {
+        std::sort(members.begin(), members.end(), [&](uint32_t a, uint32_t b) {
+            return pieces[a].bounds.min.y < pieces[b].bounds.min.y ||
+                   (pieces[a].bounds.min.y == pieces[b].bounds.min.y && a < b);
+        });
+        std::vector<uint32_t>& here = groupsIn[key];
+        for (uint32_t m : members) {
+            const Piece& piece = pieces[m];
+            uint32_t target = ~0u;
+            for (uint32_t g : here) {
+                if (OverlapOnGround(groups[g].bounds, piece.bounds)) {
+                    target = g;
+                    break;
+                }
+            }
+            for (size_t k = 0; target == ~0u && k < here.size(); ++k) {
+                if (std::fabs(groups[here[k]].bounds.min.y - piece.bounds.min.y) <= kLevelStep)
+                    target = here[k];
+            }
+            if (target == ~0u) {
+                target = static_cast<uint32_t>(groups.size());
+                here.push_back(target);
+                groups.emplace_back();
+                groups.back().run = piece.run;
+                groups.back().bounds = piece.bounds;
+            }
+            Group& g = groups[target];
+            g.bounds.Encapsulate(piece.bounds);
+            g.pieces.push_back(m);
+            g.tris.insert(g.tris.end(), piece.tris.begin(), piece.tris.end());
+        }
+    }
+
+    // Flat pieces up on a group are its roof; wide ones on the ground are kept, narrow
+    // ones (paint) left out.
+    std::vector<bool> kept(pieces.size(), false);
+    for (uint32_t i = 0; i < pieces.size(); ++i) {
+        const Piece& piece = pieces[i];
+        if (!piece.Detail(cell)) {
+            kept[i] = true;
+            continue;
+        }
+        if (!piece.Flat()) continue;
+        const Vector3 c = piece.bounds.Center();
+        bool roof = false;
+        if (auto found = groupsIn.find(cellOf(piece.run, c)); found != groupsIn.end()) {
+            for (uint32_t g : found->second) {
+                Group& group = groups[g];
+                if (OverGround(group.bounds, c) &&
+                    piece.bounds.min.y >= group.bounds.min.y + kFlat) {
+                    group.tris.insert(group.tris.end(), piece.tris.begin(), piece.tris.end());
+                    roof = true;
+                    break;
+                }
+            }
+        }
+        const Vector3 size = piece.bounds.Size();
+        if (!roof && std::min(size.x, size.z) >= kPaint) kept[i] = true;
+    }
+
+    Skyline out;
+    out.name = FarName(mesh);
+    std::vector<uint32_t> remap(mesh.Vertices().size(), ~0u);
+    const auto& normals = mesh.Normals();
+    auto keep = [&](uint32_t t, uint8_t side) {
+        for (int k = 0; k < 3; ++k) {
+            const uint32_t v = idx[t + static_cast<uint32_t>(k)];
+            if (remap[v] == ~0u) {
+                remap[v] = static_cast<uint32_t>(out.positions.size());
+                out.positions.push_back(mesh.Vertices()[v]);
+                out.normals.push_back(v < normals.size() ? normals[v] : Vector3::Up());
+                out.colors.push_back(v < tri.colors.size() ? tri.colors[v] : Color::White());
+            }
+            out.indices.push_back(remap[v]);
+        }
+        out.side.push_back(side);
+    };
+    ForEachRun(mesh, [&](size_t run, uint32_t, uint32_t) {
+        SubMesh range{static_cast<uint32_t>(out.side.size()), 0};
+        // Flat faces up that make rectangles (the ground's strips, streets) are joined
+        // into as few as will cover them.
+        struct Half {
+            uint32_t t;
+            int missing;
+            Rect rect;
+        };
+        std::unordered_map<Key, std::vector<Half>, KeyHash> halves;
+        std::vector<Rect> rects;
+        for (uint32_t i = 0; i < pieces.size(); ++i) {
+            if (!kept[i] || pieces[i].run != run) continue;
+            for (uint32_t t : pieces[i].tris) {
+                const Vector3 n = tri.Normal(t);
+                if (FacesGround(n)) continue;
+                Rect r;
+                int missing = 0;
+                if (HalfRect(tri, t, r, missing)) {
+                    // Its other half lacks the opposite corner.
+                    const Key key{Bits(r.x0) << 32 | Bits(r.x1), Bits(r.z0) << 32 | Bits(r.z1),
+                                  Bits(r.y), missing & 1};
+                    std::vector<Half>& waiting = halves[key];
+                    auto other = std::find_if(waiting.begin(), waiting.end(), [&](const Half& h) {
+                        return h.missing == (missing ^ 2) && SameRect(h.rect, r);
+                    });
+                    if (other != waiting.end()) {
+                        rects.push_back(r);
+                        waiting.erase(other);
+                    } else {
+                        waiting.push_back({t, missing, r});
+                    }
+                    continue;
+                }
+                if (std::fabs(n.y) <= kWallFacing * n.Magnitude()) {
+                    const float lo =
+                        std::min({tri.Corner(t, 0).y, tri.Corner(t, 1).y, tri.Corner(t, 2).y});
+                    const float hi =
+                        std::max({tri.Corner(t, 0).y, tri.Corner(t, 1).y, tri.Corner(t, 2).y});
+                    if (hi - lo < kSliver) continue;
+                }
+                keep(t, SideOf(n));
+            }
+        }
+        for (const auto& [key, waiting] : halves) {
+            for (const Half& h : waiting) keep(h.t, 0);
+        }
+        MergeRects(rects);
+        for (const Rect& r : rects) {
+            const auto first = static_cast<uint32_t>(out.positions.size());
+            for (Vector3 p : {Vector3{r.x0, r.y, r.z0}, Vector3{r.x0, r.y, r.z1},
+                              Vector3{r.x1, r.y, r.z1}, Vector3{r.x1, r.y, r.z0}}) {
+                out.positions.push_back(p);
+                out.normals.push_back(Vector3::Up());
+                out.colors.push_back(r.color);
+            }
+            out.indices.insert(out.indices.end(),
+                               {first, first + 1, first + 2, first, first + 2, first + 3});
+            out.side.insert(out.side.end(), {0, 0});
+        }
+        range.indexCount = static_cast<uint32_t>(out.side.size()) - range.indexStart;
+        out.runs.push_back(range);
+    });
+
+    for (const Group& g : groups) {
+        // Small things (a tree), and small things scattered (a copse on a hill, which one
+        // box would turn into a wall), are too small to see.
+        const Cover cover = CoverOf(g, pieces);
+        const float least = cover.share < kScattered ? 2.0f * smallest : smallest;
+        const bool seen = std::any_of(g.pieces.begin(), g.pieces.end(), [&](uint32_t p) {
+            const Vector3 size = pieces[p].bounds.Size();
+            return std::max({size.x, size.y, size.z}) >= least;
+        });
+        if (!seen) continue;
+        Box box;
+        box.run = g.run;
+        box.bounds = Footprint(g, cover);
+        // The top shows one colour; a side's runs from its foot to its top.
+        box.top = SeenFrom(tri, g.tris, g.bounds, 1, true, 0, 2, Color::White()).mean;
+        struct View {
+            int axis;
+            bool fromHigh;
+            int across;
+        };
+        constexpr View kSideViews[4] = {{0, true, 2}, {0, false, 2}, {2, true, 0}, {2, false, 0}};
+        for (int side = 0; side < 4; ++side) {
+            const View& v = kSideViews[side];
+            const Seen seen =
+                SeenFrom(tri, g.tris, g.bounds, v.axis, v.fromHigh, v.across, 1, box.top);
+            box.sides[side][0] = seen.low;
+            box.sides[side][1] = seen.high;
+        }
+        out.boxes.push_back(box);
+    }
+    std::stable_sort(out.boxes.begin(), out.boxes.end(),
+                     [](const Box& a, const Box& b) { return a.run < b.run; });
+    return out;
+}
+
+std::shared_ptr<Mesh> Skyline::Cut(uint8_t sides, float topsBelow) const {
+    std::vector<Vector3> outPositions = positions, outNormals = normals;
+    std::vector<Color> outColors = colors;
+    std::vector<uint32_t> outIndices;
+    std::vector<SubMesh> outRuns;
+    // A quad in front-facing order (Cross(b - a, c - a) along `normal`), coloured at its
+    // foot and its top.
+    auto face = [&](Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 normal, Color low,
+                    Color high) {
+        const auto first = static_cast<uint32_t>(outPositions.size());
+        const float footY = std::min({a.y, b.y, c.y, d.y});
+        for (Vector3 p : {a, b, c, d}) {
+            outPositions.push_back(p);
+            outNormals.push_back(normal);
+            outColors.push_back(p.y > footY ? high : low);
+        }
+        outIndices.insert(outIndices.end(),
+                          {first, first + 1, first + 2, first, first + 2, first + 3});
+    };
+    size_t nextBox = 0;
+    for (uint32_t run = 0; run < runs.size(); ++run) {
+        SubMesh r{static_cast<uint32_t>(outIndices.size()), 0};
+        const uint32_t end = runs[run].indexStart + runs[run].indexCount;
+        for (uint32_t t = runs[run].indexStart; t < end; ++t) {
+            if (side[t] != 0 && (side[t] & sides) == 0) continue;
+            outIndices.insert(outIndices.end(),
+                              {indices[t * 3], indices[t * 3 + 1], indices[t * 3 + 2]});
+        }
+        for (; nextBox < boxes.size() && boxes[nextBox].run == run; ++nextBox) {
+            const Box& box = boxes[nextBox];
+            const Vector3 lo = box.bounds.min, hi = box.bounds.max;
+            if (hi.y < topsBelow) {
+                face({lo.x, hi.y, lo.z}, {lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}, {hi.x, hi.y, lo.z},
+                     Vector3::Up(), box.top, box.top);
+            }
+            const Color* c = box.sides[0];
+            if (sides & kFaceEast)
+                face({hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {hi.x, lo.y, hi.z},
+                     Vector3::Right(), c[0], c[1]);
+            c = box.sides[1];
+            if (sides & kFaceWest)
+                face({lo.x, lo.y, lo.z}, {lo.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {lo.x, hi.y, lo.z},
+                     Vector3::Left(), c[0], c[1]);
+            c = box.sides[2];
+            if (sides & kFaceNorth)
+                face({lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z},
+                     Vector3::Forward(), c[0], c[1]);
+            c = box.sides[3];
+            if (sides & kFaceSouth)
+                face({lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, lo.y, lo.z},
+                     Vector3::Back(), c[0], c[1]);
+        }
+        r.indexCount = static_cast<uint32_t>(outIndices.size()) - r.indexStart;
+        outRuns.push_back(r);
+    }
+    return FarMesh(name, std::move(outPositions), std::move(outIndices), std::move(outNormals), {},
+                   std::move(outColors), std::move(outRuns));
+}
+
+MeshLods::MeshLods(bool background) : background_(background) {
+    if (background_) worker_ = std::thread([this] { Work(); });
+}
+
+MeshLods::~MeshLods() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+}
+
+void MeshLods::Make(Job& job) {
+    const Level& l = kLevelTable[job.level];
+    if (l.skyline) {
+        job.skyline = std::make_shared<const Skyline>(Skyline::Of(*job.source, l.cell, l.smallest));
+    } else {
+        job.clustered = SimplifiedMesh(*job.source, l.cell);
+    }
+    job.source.reset();
+}
+
+void MeshLods::Work() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+        wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+        if (stop_) return;
+        Job job = std::move(queue_.front());
+        queue_.pop_front();
+        ++busy_;
+        lock.unlock();
+        Make(job);
+        lock.lock();
+        --busy_;
+        finished_.push_back(std::move(job));
+        done_.notify_all();
+    }
+}
+
+void MeshLods::Collect() {
+    std::deque<Job> ready;
+    {
+        std::lock_guard lock(mutex_);
+        if (finished_.empty()) return;
+        ready.swap(finished_);
+    }
+    for (Job& job : ready) {
+        auto found = lods_.find(job.key);
+        // A mesh that changed or went while its copy was made gets a fresh one when asked.
+        if (found == lods_.end() || job.owner.expired() ||
+            found->second.source.lock() != job.owner.lock() ||
+            found->second.version != job.version) {
+            continue;
+        }
+        Entry& e = found->second;
+        e.clustered[job.level] = std::move(job.clustered);
+        e.skylines[job.level] = std::move(job.skyline);
+    }
+}
+
+void MeshLods::Finish() {
+    {
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [&] { return queue_.empty() && busy_ == 0; });
+    }
+    Collect();
+}
+
+const std::shared_ptr<Mesh>* MeshLods::Ready(Entry& e, int level, const Bounds& bounds,
+                                             Vector3 eye) {
+    if (!kLevelTable[level].skyline) return e.clustered[level] ? &e.clustered[level] : nullptr;
+    if (!e.skylines[level]) return nullptr;
+    // The tops a camera in a band of heights can see: those lower than the band's ceiling.
+    int band = 0;
+    while (band < kHeightBands && eye.y - bounds.min.y >= kBandCeilings[band]) ++band;
+    const float ceiling = band < kHeightBands ? bounds.min.y + kBandCeilings[band] : INFINITY;
+    const int sides = SidesSeenFrom(bounds, eye);
+    const int key = band << 4 | sides;
+    std::vector<Cut>& cuts = e.cuts[level];
+    auto found = std::find_if(cuts.begin(), cuts.end(), [&](const Cut& c) { return c.key == key; });
+    if (found == cuts.end()) {
+        if (cuts.size() >= kCutsKept) {
+            cuts.erase(std::min_element(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) {
+                return a.used < b.used;
+            }));
+            dropped_ = true;
+        }
+        cuts.push_back({key, 0, e.skylines[level]->Cut(static_cast<uint8_t>(sides), ceiling)});
+        found = cuts.end() - 1;
+    }
+    found->used = ++uses_;
+    return &found->mesh;
+}
+
+const std::shared_ptr<Mesh>& MeshLods::For(const std::shared_ptr<Mesh>& mesh, float distance,
+                                           const Matrix4x4& localToWorld, Vector3 eye) {
     if (distance < kLevelTable[0].distance || mesh->TriangleCount() < kMinTriangles) return mesh;
+    Collect();
     Entry& e = lods_[mesh.get()];
     if (e.source.expired() || e.source.lock() != mesh || e.version != mesh->Version()) {
-        e = Entry{mesh, mesh->Version(), {}};
+        for (const auto& cuts : e.cuts) dropped_ = dropped_ || !cuts.empty();
+        e = Entry{mesh, mesh->Version(), {}, {}, {}, {}};
     }
     int level = 0;
     while (level + 1 < kLevels && distance >= kLevelTable[level + 1].distance) ++level;
-    if (!e.levels[level]) e.levels[level] = SimplifiedMesh(*mesh, kLevelTable[level].cell);
-    return e.levels[level];
+    const Bounds& bounds = mesh->GetBounds();
+    const Vector3 local = localToWorld.Inverse().MultiplyPoint3x4(eye);
+    if (const auto* ready = Ready(e, level, bounds, local)) return *ready;
+    if (!e.asked[level]) {
+        e.asked[level] = true;
+        Job job{mesh.get(), mesh, mesh->Version(), level, nullptr, nullptr, nullptr};
+        if (background_) {
+            job.source = std::make_shared<const Mesh>(*mesh);
+            std::lock_guard lock(mutex_);
+            queue_.push_back(std::move(job));
+            wake_.notify_one();
+        } else {
+            job.source = mesh;
+            Make(job);
+            e.clustered[level] = std::move(job.clustered);
+            e.skylines[level] = std::move(job.skyline);
+            if (const auto* ready = Ready(e, level, bounds, local)) return *ready;
+        }
+    }
+    // Until it is ready, the nearest level made so far stands in, else the mesh itself.
+    for (int step = 1; step < kLevels; ++step) {
+        for (int l : {level - step, level + step}) {
+            if (l < 0 || l >= kLevels) continue;
+            if (const auto* ready = Ready(e, l, bounds, local)) return *ready;
+        }
+    }
+    return mesh;
 }
 
 void MeshLods::Sweep() {

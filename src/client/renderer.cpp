@@ -103,6 +103,8 @@ ShadowInput Renderer::DrawShadows(int width, int height) {
 
 void Renderer::DrawCameras(int width, int height) {
     stats_ = {};
+    // Far copies let go of (the camera moved round a block) free their uploads.
+    if (lods_.TakeDropped()) meshes_.Sweep();
     lighting_ = SceneLighting::From(RenderSettings::Current());
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
@@ -195,6 +197,7 @@ void Renderer::DrawCamera(Camera& camera, int width, int height, const ShadowInp
     CullOptions o;
     o.aspect = aspect;
     o.distanceScale = scale;
+    o.fogLimit = lighting.FullFogDistance();
     Renderables::Visible(camera, o, visible_);
     KeepLive(visible_);
     stats_.renderers += static_cast<int>(visible_.size());

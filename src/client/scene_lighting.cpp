@@ -1,5 +1,8 @@
 #include "client/scene_lighting.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/light.h"
 
 namespace bv::client {
@@ -38,6 +41,17 @@ SceneLighting SceneLighting::From(const RenderSettings& s) {
     l.fogDensity = s.fogDensity;
     l.fogColor = Rgb(s.fogColor);
     return l;
+}
+
+float SceneLighting::FullFogDistance() const {
+    // 1 - exp(-k) passes 0.995 at k = ln 200.
+    constexpr float kOpaque = 5.2983174f;
+    switch (fogMode) {
+        case 1: return std::max(fogEnd, fogStart);
+        case 2: return fogDensity > 0.0f ? kOpaque / fogDensity : INFINITY;
+        case 3: return fogDensity > 0.0f ? std::sqrt(kOpaque) / fogDensity : INFINITY;
+        default: return INFINITY;
+    }
 }
 
 }  // namespace bv::client

@@ -30,6 +30,9 @@ struct SceneLighting {
     Vector3 fogColor;
 
     static SceneLighting From(const RenderSettings& settings);
+    /// The distance past which the fog hides everything (more than 99.5% of the colour is
+    /// the fog's); infinite without fog.
+    float FullFogDistance() const;
 };
 
 inline Vector3 Rgb(Color c) { return {c.r, c.g, c.b}; }

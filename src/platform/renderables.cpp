@@ -1,11 +1,21 @@
 #include "platform/renderables.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/game_object.h"
 #include "platform/registry.h"
 
 namespace bv {
+namespace {
+
+/// The sky is drawn clear of the fog.
+bool DrawnWithoutFog(const MeshRenderer& r) {
+    return std::any_of(r.Materials().begin(), r.Materials().end(),
+                       [](const auto& m) { return m && m->Shader() == ShaderKind::Sky; });
+}
+
+}  // namespace
 
 Frustum Frustum::FromMatrix(const Matrix4x4& m) {
     // Gribb and Hartmann: each plane is the last row plus or minus one of the others.
@@ -63,6 +73,7 @@ void Renderables::Visible(const Camera& camera, const CullOptions& options,
         v.sqrDistance = world.SqrDistance(eye);
         const float reach = camera.CullDistanceFor(layer) * options.distanceScale;
         if (v.sqrDistance > reach * reach) continue;
+        if (v.sqrDistance > options.fogLimit * options.fogLimit && !DrawnWithoutFog(*r)) continue;
         if (options.frustum && !frustum.Intersects(world)) continue;
         out.push_back(v);
     }

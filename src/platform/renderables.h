@@ -3,6 +3,7 @@
 // renderers and particle systems it sees. The lists are the caller's, reused from frame to
 // frame, so a warm query allocates nothing.
 
+#include <cmath>
 #include <vector>
 
 #include "platform/bounds.h"
@@ -40,6 +41,9 @@ struct CullOptions {
     float distanceScale = 1.0f;
     /// Leave out what lies outside the view volume (shadow casters want it off).
     bool frustum = true;
+    /// Leave out what lies wholly farther than this: past the end of the fog it would be
+    /// drawn in nothing but the fog's colour (the sky, drawn clear of the fog, stays).
+    float fogLimit = INFINITY;
 };
 
 class Renderables {

@@ -239,7 +239,9 @@ TEST_F(ClientDrawTest, CameraThatSkipsFogSeesPastTheHaze) {
     rs.fog = true;
     rs.fogMode = FogMode::Linear;
     rs.fogStartDistance = 1.0f;
-    rs.fogEndDistance = 20.0f;
+    // The wall's near face (59.5 m off) is just inside the fog's end: drawn, all but wholly
+    // in the fog's colour (wholly past it, it would not be drawn at all).
+    rs.fogEndDistance = 59.6f;
     rs.fogColor = Color::Rgb8(200, 200, 200);
     for (int side = 0; side < 2; ++side) {
         Camera* c = GameObject::Create(side == 0 ? "Fogged" : "Clear")->AddComponent<Camera>();

@@ -70,6 +70,19 @@ TEST_F(RenderablesTest, CullingMaskAndPerLayerDistances) {
     EXPECT_EQ(Seen(*cam, all), (Names{"behind", "far0", "near0", "near8"}));
 }
 
+TEST_F(RenderablesTest, WhatLiesWhollyInTheFogIsLeftOutButTheSky) {
+    Camera* cam = MakeCamera("cam", {0, 0, 0});
+    Cube("edge", {0, 0, 500.5f}, 0);       // its near face is at the fog's end
+    Cube("beyond", {1, 0, 500.6f}, 0);     // wholly past it
+    GameObject* wide = Cube("wide", {0, 0, 700}, 0);
+    wide->GetTransform().SetLocalScale({1, 1, 401});  // reaches back into the fog
+    Cube("sky", {0, 2, 600}, 0)->GetComponent<MeshRenderer>()->SetMaterial(Material::Create(ShaderKind::Sky));
+    CullOptions fog;
+    fog.fogLimit = 500.0f;
+    EXPECT_EQ(Seen(*cam, fog), (Names{"edge", "sky", "wide"}));
+    EXPECT_EQ(Seen(*cam), (Names{"beyond", "edge", "sky", "wide"}));
+}
+
 TEST_F(RenderablesTest, DistanceIsToTheNearestPointOfTheBox) {
     Camera* cam = MakeCamera("cam", {0, 0, 0});
     GameObject* wide = Cube("wide", {0, 0, 150}, 3);
