@@ -422,6 +422,19 @@ Bounds Footprint(const Group& g, const Cover& cover) {
     return {{mx - hx, b.min.y, mz - hz}, {mx + hx, b.max.y, mz + hz}};
 }
 
+/// The four sides of a box, in the order a Skyline::Box keeps their colours: the bit of
+/// SkylineSides, the axis it faces along (toward its high end or not) and the axis across it.
+struct BoxSide {
+    uint8_t bit;
+    int axis;
+    bool high;
+    int across;
+};
+constexpr BoxSide kBoxSides[4] = {{kFaceEast, 0, true, 2},
+                                  {kFaceWest, 0, false, 2},
+                                  {kFaceNorth, 2, true, 0},
+                                  {kFaceSouth, 2, false, 0}};
+
 uint8_t SideOf(Vector3 n) {
     const float limit = kAxisFacing * n.Magnitude();
     if (n.x > limit) return kFaceEast;
@@ -731,16 +744,9 @@ Skyline Skyline::Of(const Mesh& mesh, float cell, float smallest) {
         box.bounds = Footprint(g, cover);
         // The top shows one colour; a side's runs from its foot to its top.
         box.top = SeenFrom(tri, g.tris, g.bounds, 1, true, 0, 2, Color::White()).mean;
-        struct View {
-            int axis;
-            bool fromHigh;
-            int across;
-        };
-        constexpr View kSideViews[4] = {{0, true, 2}, {0, false, 2}, {2, true, 0}, {2, false, 0}};
         for (int side = 0; side < 4; ++side) {
-            const View& v = kSideViews[side];
-            const Seen seen =
-                SeenFrom(tri, g.tris, g.bounds, v.axis, v.fromHigh, v.across, 1, box.top);
+            const BoxSide& v = kBoxSides[side];
+            const Seen seen = SeenFrom(tri, g.tris, g.bounds, v.axis, v.high, v.across, 1, box.top);
             box.sides[side][0] = seen.low;
             box.sides[side][1] = seen.high;
         }
@@ -756,10 +762,11 @@ std::shared_ptr<Mesh> Skyline::Cut(uint8_t sides, float topsBelow) const {
     std::vector<Color> outColors = colors;
     std::vector<uint32_t> outIndices;
     std::vector<SubMesh> outRuns;
-    // A quad in front-facing order (Cross(b - a, c - a) along `normal`), coloured at its
-    // foot and its top.
+    // A quad a, b, c, d round its edge, turned to `normal` (wound so that Cross(b - a,
+    // c - a) points along it) and coloured at its foot and its top.
     auto face = [&](Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 normal, Color low,
                     Color high) {
+        if (Vector3::Dot(Vector3::Cross(b - a, c - a), normal) < 0.0f) std::swap(b, d);
         const auto first = static_cast<uint32_t>(outPositions.size());
         const float footY = std::min({a.y, b.y, c.y, d.y});
         for (Vector3 p : {a, b, c, d}) {
@@ -786,22 +793,21 @@ std::shared_ptr<Mesh> Skyline::Cut(uint8_t sides, float topsBelow) const {
                 face({lo.x, hi.y, lo.z}, {lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}, {hi.x, hi.y, lo.z},
                      Vector3::Up(), box.top, box.top);
             }
-            const Color* c = box.sides[0];
-            if (sides & kFaceEast)
-                face({hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {hi.x, lo.y, hi.z},
-                     Vector3::Right(), c[0], c[1]);
-            c = box.sides[1];
-            if (sides & kFaceWest)
-                face({lo.x, lo.y, lo.z}, {lo.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {lo.x, hi.y, lo.z},
-                     Vector3::Left(), c[0], c[1]);
-            c = box.sides[2];
-            if (sides & kFaceNorth)
-                face({lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z},
-                     Vector3::Forward(), c[0], c[1]);
-            c = box.sides[3];
-            if (sides & kFaceSouth)
-                face({lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, lo.y, lo.z},
-                     Vector3::Back(), c[0], c[1]);
+            for (int side = 0; side < 4; ++side) {
+                const BoxSide& f = kBoxSides[side];
+                if ((sides & f.bit) == 0) continue;
+                // The face's corners, from one end of it to the other, at its foot or top.
+                auto at = [&](bool far, bool top) {
+                    Vector3 p{far ? hi.x : lo.x, top ? hi.y : lo.y, far ? hi.z : lo.z};
+                    float& fixed = f.axis == 0 ? p.x : p.z;
+                    fixed = f.axis == 0 ? (f.high ? hi.x : lo.x) : (f.high ? hi.z : lo.z);
+                    return p;
+                };
+                Vector3 normal;
+                (f.axis == 0 ? normal.x : normal.z) = f.high ? 1.0f : -1.0f;
+                face(at(false, false), at(false, true), at(true, true), at(true, false), normal,
+                     box.sides[side][0], box.sides[side][1]);
+            }
         }
         r.indexCount = static_cast<uint32_t>(outIndices.size()) - r.indexStart;
         outRuns.push_back(r);

@@ -15,6 +15,13 @@ bool DrawnWithoutFog(const MeshRenderer& r) {
                        [](const auto& m) { return m && m->Shader() == ShaderKind::Sky; });
 }
 
+/// How far along the view the nearest point of `b` is.
+float NearestDepth(const Bounds& b, Vector3 eye, Vector3 forward) {
+    const Vector3 e = b.Extents();
+    return Vector3::Dot(b.Center() - eye, forward) -
+           (e.x * std::fabs(forward.x) + e.y * std::fabs(forward.y) + e.z * std::fabs(forward.z));
+}
+
 }  // namespace
 
 Frustum Frustum::FromMatrix(const Matrix4x4& m) {
@@ -56,6 +63,7 @@ void Renderables::Visible(const Camera& camera, const CullOptions& options,
     const GameObject* camObject = camera.GetGameObject();
     if (!camObject) return;
     const Vector3 eye = camObject->GetTransform().Position();
+    const Vector3 forward = camObject->GetTransform().Forward();
     Frustum frustum;
     if (options.frustum) {
         frustum = Frustum::FromMatrix(camera.ProjectionMatrix(options.aspect) *
@@ -73,7 +81,7 @@ void Renderables::Visible(const Camera& camera, const CullOptions& options,
         v.sqrDistance = world.SqrDistance(eye);
         const float reach = camera.CullDistanceFor(layer) * options.distanceScale;
         if (v.sqrDistance > reach * reach) continue;
-        if (v.sqrDistance > options.fogLimit * options.fogLimit && !DrawnWithoutFog(*r)) continue;
+        if (NearestDepth(world, eye, forward) > options.fogLimit && !DrawnWithoutFog(*r)) continue;
         if (options.frustum && !frustum.Intersects(world)) continue;
         out.push_back(v);
     }

@@ -41,8 +41,9 @@ struct CullOptions {
     float distanceScale = 1.0f;
     /// Leave out what lies outside the view volume (shadow casters want it off).
     bool frustum = true;
-    /// Leave out what lies wholly farther than this: past the end of the fog it would be
-    /// drawn in nothing but the fog's colour (the sky, drawn clear of the fog, stays).
+    /// Leave out what lies wholly deeper along the view than this: past the end of the fog
+    /// (which thickens with depth) it would be drawn in nothing but the fog's colour. The
+    /// sky, drawn clear of the fog, stays.
     float fogLimit = INFINITY;
 };
 

@@ -77,10 +77,15 @@ TEST_F(RenderablesTest, WhatLiesWhollyInTheFogIsLeftOutButTheSky) {
     GameObject* wide = Cube("wide", {0, 0, 700}, 0);
     wide->GetTransform().SetLocalScale({1, 1, 401});  // reaches back into the fog
     Cube("sky", {0, 2, 600}, 0)->GetComponent<MeshRenderer>()->SetMaterial(Material::Create(ShaderKind::Sky));
+    // The fog thickens with depth along the view, not distance: off to the side, farther
+    // than the fog's end but not as deep, is in thinner fog.
+    Cube("aside", {400, 0, 300}, 0);
     CullOptions fog;
     fog.fogLimit = 500.0f;
-    EXPECT_EQ(Seen(*cam, fog), (Names{"edge", "sky", "wide"}));
-    EXPECT_EQ(Seen(*cam), (Names{"beyond", "edge", "sky", "wide"}));
+    fog.frustum = false;
+    EXPECT_EQ(Seen(*cam, fog), (Names{"aside", "edge", "sky", "wide"}));
+    fog.fogLimit = INFINITY;
+    EXPECT_EQ(Seen(*cam, fog), (Names{"aside", "beyond", "edge", "sky", "wide"}));
 }
 
 TEST_F(RenderablesTest, DistanceIsToTheNearestPointOfTheBox) {
