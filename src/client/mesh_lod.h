@@ -4,8 +4,8 @@
 //
 // Near the middle distance a copy is the mesh with its vertices clustered on a fine grid;
 // farther out it is a skyline: what stands in each cell of a coarse grid becomes one box
-// as tall as the tallest thing in it, and only the sides a camera on that side of the mesh
-// can face are kept.
+// as tall as the tallest thing in it, and only the sides (and tops) a camera where it is can
+// face are kept. Copies are made on a worker thread, once per mesh and level.
 
 #include <cmath>
 #include <condition_variable>
@@ -53,7 +53,7 @@ uint8_t SidesSeenFrom(const Bounds& bounds, Vector3 eye);
 /// the colour seen of its pieces from that side. Flat pieces lying on a box colour its top;
 /// narrow flat ones elsewhere (paint, kerbs) are left out. Wider pieces (the ground, hills,
 /// streets, big halls) are kept as they are, without faces turned to the ground or slivers
-/// of sides lower than half a metre.
+/// of sides lower than half a metre; their flat rectangles of one colour are joined.
 struct Skyline {
     struct Box {
         uint32_t run = 0;
@@ -73,7 +73,8 @@ struct Skyline {
     /// Per material run: the range of kept triangles (in triangles).
     std::vector<SubMesh> runs;
 
-    /// Leaves out groups of pieces none of which is `smallest` across.
+    /// Leaves out groups of pieces none of which is `smallest` across (twice that when the
+    /// pieces are scattered thinly over their ground).
     static Skyline Of(const Mesh& mesh, float cell, float smallest = 0.0f);
     /// The copy with the boxes' sides in `sides` and the tops of the boxes lower than
     /// `topsBelow` (a camera lower than a top cannot see it).
