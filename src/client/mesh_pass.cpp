@@ -93,7 +93,9 @@ void MeshPass::Collect(const std::vector<VisibleRenderer>& visible, GpuMeshes& m
     transparent_.clear();
     for (const VisibleRenderer& v : visible) {
         const MeshRenderer& r = *v.renderer;
-        const std::shared_ptr<Mesh>& mesh = lods.For(r.GetMesh(), std::sqrt(v.sqrDistance), v.localToWorld, view_.position);
+        const std::shared_ptr<Mesh>& mesh =
+            view_.fromAbove ? fromAbove_.For(r.GetMesh(), v.localToWorld)
+                            : lods.For(r.GetMesh(), std::sqrt(v.sqrDistance), v.localToWorld, view_.position);
         if (mesh->Indices().empty()) continue;
         const GpuMesh& gpu = meshes.Get(mesh);
         const auto& runs = mesh->SubMeshes();

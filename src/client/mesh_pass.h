@@ -11,6 +11,7 @@
 #include "client/gpu_meshes.h"
 #include "client/gpu_textures.h"
 #include "client/mesh_lod.h"
+#include "client/top_down.h"
 #include "client/scene_lighting.h"
 #include "client/shader_program.h"
 #include "client/shaders.h"
@@ -33,12 +34,16 @@ struct CameraView {
     Matrix4x4 viewProjection;
     Vector3 position;
     Vector3 forward;  // the way the camera looks (fog goes by depth along it)
+    /// An orthographic camera looking straight down (a map) sees only upward faces.
+    bool fromAbove = false;
 };
 
 class MeshPass {
 public:
     /// Forgets the programs built so far (each is built on its first use).
     void Reset();
+    /// Forgets the copies made for cameras looking down at meshes that are gone.
+    void Sweep() { fromAbove_.Sweep(); }
     /// Hands the queued drawing to the driver every `draws` draw calls (0: never).
     void SetFlushInterval(int draws) { flushEvery_ = draws; }
     /// Sorts `visible` (already culled) for drawing with this camera's view and light.
@@ -81,6 +86,7 @@ private:
     void DrawItems(const std::vector<Item>& items, GpuTextures& textures);
 
     std::unordered_map<int, std::unique_ptr<Program>> programs_;
+    TopDownCopies fromAbove_;
     std::vector<Item> opaque_;
     std::vector<Item> transparent_;
     CameraView view_;

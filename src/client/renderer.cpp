@@ -20,6 +20,8 @@ void KeepLive(std::vector<VisibleRenderer>& list) {
 
 // How many draws software GL queues before its pixel workers are given them.
 constexpr int kSoftwareFlushDraws = 16;
+// How close to straight down a map camera looks for walls to be edge-on to it.
+constexpr float kStraightDown = 0.999f;
 
 constexpr const char* kPassFailed = "Renderer: a drawing pass is left out: ";
 
@@ -72,6 +74,7 @@ void Renderer::Sweep() {
     meshes_.Sweep();
     textures_.Sweep();
     lods_.Sweep();
+    meshPass_.Sweep();
 }
 
 ShadowInput Renderer::DrawShadows(int width, int height) {
@@ -164,6 +167,7 @@ void Renderer::DrawCamera(Camera& camera, int width, int height, const ShadowInp
     const float aspect = static_cast<float>(px.w) / static_cast<float>(px.h);
     const Transform& t = camera.GetGameObject()->GetTransform();
     CameraView view{DrawProjection(camera, aspect, scale) * camera.WorldToCameraMatrix(), t.Position(), t.Forward()};
+    view.fromAbove = camera.Orthographic() && view.forward.y < -kStraightDown;
     // A camera may see through the scene's fog (the minimap, hundreds of metres up).
     SceneLighting lighting = lighting_;
     if (!camera.DrawsFog()) lighting.fogMode = 0;

@@ -1,0 +1,63 @@
+// What a map camera straight overhead is drawn from: a big mesh's upward faces only, its
+// material runs kept; small or tipped meshes are drawn as they are.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "client/top_down.h"
+#include "platform/mesh_builders.h"
+
+namespace bv::client {
+namespace {
+
+/// `count` boxes in a row (run 0) and as many wedges, whose slopes look up (run 1).
+std::shared_ptr<Mesh> Street(int count) {
+    auto box = MeshBuilders::Box({10.0f, 20.0f, 10.0f});
+    auto wedge = MeshBuilders::Wedge({10.0f, 5.0f, 10.0f});
+    std::vector<MergePart> parts;
+    for (int i = 0; i < count; ++i) parts.push_back({box.get(), Matrix4x4::Translate({i * 12.0f, 10.0f, 0.0f})});
+    for (int i = 0; i < count; ++i) parts.push_back({wedge.get(), Matrix4x4::Translate({i * 12.0f, 2.5f, 30.0f})});
+    auto mesh = MeshBuilders::Merge(parts);
+    const auto boxIndices = static_cast<uint32_t>(box->Indices().size()) * static_cast<uint32_t>(count);
+    mesh->SetSubMeshes({{0, boxIndices}, {boxIndices, static_cast<uint32_t>(mesh->Indices().size()) - boxIndices}});
+    return mesh;
+}
+
+TEST(TopDownTest, KeepsOnlyUpwardFacesRunByRun) {
+    auto mesh = Street(3);
+    auto copy = UpwardFaces(*mesh);
+    ASSERT_EQ(copy->SubMeshes().size(), 2u);
+    // Each box keeps its roof (two triangles); each wedge its slope but not its foot or sides.
+    EXPECT_EQ(copy->SubMeshes()[0].indexCount, 3u * 2u * 3u);
+    EXPECT_GT(copy->SubMeshes()[1].indexCount, 0u);
+    EXPECT_LT(copy->SubMeshes()[1].indexCount, mesh->SubMeshes()[1].indexCount);
+    const auto& n = copy->Normals();
+    for (uint32_t i : copy->Indices()) EXPECT_GT(n[i].y, 0.3f * n[i].Magnitude());
+}
+
+TEST(TopDownTest, SmallTurnedOrChangedMeshesAreHandledAsTheyAre) {
+    TopDownCopies copies;
+    auto small = Street(1);
+    EXPECT_EQ(copies.For(small, Matrix4x4::Identity()).get(), small.get());
+
+    auto big = Street(150);
+    ASSERT_GE(big->TriangleCount(), TopDownCopies::kMinTriangles);
+    const auto& copy = copies.For(big, Matrix4x4::Translate({5.0f, 0.0f, 0.0f}));
+    EXPECT_NE(copy.get(), big.get());
+    EXPECT_LT(copy->TriangleCount(), big->TriangleCount() / 3);
+    // Turned about the vertical it still looks up; tipped over it does not.
+    EXPECT_NE(copies.For(big, Matrix4x4::Rotate(Quaternion::Euler(0.0f, 40.0f, 0.0f))).get(), big.get());
+    EXPECT_EQ(copies.For(big, Matrix4x4::Rotate(Quaternion::Euler(30.0f, 0.0f, 0.0f))).get(), big.get());
+    // A changed mesh gets a new copy; a mesh that is gone is forgotten.
+    const int before = copies.For(big, Matrix4x4::Identity())->TriangleCount();
+    std::vector<uint32_t> fewer(big->Indices().begin(), big->Indices().begin() + big->Indices().size() / 2);
+    big->SetGeometry(big->Vertices(), std::move(fewer), big->Normals());
+    EXPECT_LT(copies.For(big, Matrix4x4::Identity())->TriangleCount(), before);
+    big.reset();
+    copies.Sweep();
+    EXPECT_EQ(copies.Count(), 0u);
+}
+
+}  // namespace
+}  // namespace bv::client
