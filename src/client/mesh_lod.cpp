@@ -941,14 +941,18 @@ const std::shared_ptr<Mesh>& MeshLods::For(const std::shared_ptr<Mesh>& mesh, fl
             if (const auto* ready = Ready(e, level, bounds, local)) return *ready;
         }
     }
-    // Until it is ready, the nearest level made so far stands in, else the mesh itself.
+    // Until it is ready, the nearest level made so far stands in. With none made yet (the
+    // first frames of a scene) a block near by is drawn whole, and one out at skyline range
+    // shows a frame or two later instead: drawn whole, the whole far city costs a frame
+    // several times over.
     for (int step = 1; step < kLevels; ++step) {
         for (int l : {level - step, level + step}) {
             if (l < 0 || l >= kLevels) continue;
             if (const auto* ready = Ready(e, l, bounds, local)) return *ready;
         }
     }
-    return mesh;
+    static const std::shared_ptr<Mesh> kNothingYet = std::make_shared<Mesh>();
+    return kLevelTable[level].skyline ? kNothingYet : mesh;
 }
 
 void MeshLods::Sweep() {

@@ -311,14 +311,14 @@ TEST(MeshLodTest, CopiesAreMadeOffTheFrameAndFollowTheCamera) {
     const Matrix4x4 at = Matrix4x4::Translate({1000.0f, 0.0f, 0.0f});
     const Vector3 west{-3000.0f, 2.0f, 0.0f};
 
-    // The mesh itself is drawn until its copy is ready.
-    EXPECT_EQ(lods.For(city, 4000.0f, at, west), city);
+    // Out at skyline range nothing is drawn until its copy is ready (a frame or two).
+    EXPECT_EQ(lods.For(city, 4000.0f, at, west)->TriangleCount(), 0);
     // It changes while the copy is being made: that copy is of the old shape and is not
     // used; the new shape (moved up 100 m) gets its own.
     std::vector<Vector3> raised(city->Vertices());
     for (Vector3& p : raised) p.y += 100.0f;
     city->SetGeometry(std::move(raised), std::vector<uint32_t>(city->Indices()));
-    EXPECT_EQ(lods.For(city, 4000.0f, at, west), city);
+    EXPECT_EQ(lods.For(city, 4000.0f, at, west)->TriangleCount(), 0);
     lods.Finish();
     const std::shared_ptr<Mesh> fromWest = lods.For(city, 4000.0f, at, west);
     ASSERT_NE(fromWest, city);
