@@ -67,6 +67,11 @@ bool FacesGround(Vector3 n) {
     return n.y < -kGroundFacing * n.Magnitude();
 }
 
+// A face seen from straight above: more than this share of its normal vertical.
+constexpr float kUpward = 0.3f;
+// How upright a mesh must stand for its upward faces to look up in the world too.
+constexpr float kUpright = 0.999f;
+
 std::string FarName(const Mesh& mesh) {
     return mesh.Name() + " (far)";
 }
@@ -951,12 +956,48 @@ const std::shared_ptr<Mesh>& MeshLods::For(const std::shared_ptr<Mesh>& mesh, fl
             if (const auto* ready = Ready(e, l, bounds, local)) return *ready;
         }
     }
-    static const std::shared_ptr<Mesh> kNothingYet = std::make_shared<Mesh>();
+    static const std::shared_ptr<Mesh> kNothingYet = Mesh::Create();
     return kLevelTable[level].skyline ? kNothingYet : mesh;
 }
 
 void MeshLods::Sweep() {
     std::erase_if(lods_, [](const auto& kv) { return kv.second.source.expired(); });
+}
+
+std::shared_ptr<Mesh> UpwardFaces(const Mesh& mesh) {
+    const auto& vertices = mesh.Vertices();
+    const auto& indices = mesh.Indices();
+    std::vector<uint32_t> kept;
+    std::vector<SubMesh> runs;
+    ForEachRun(mesh, [&](size_t, uint32_t start, uint32_t end) {
+        SubMesh out{static_cast<uint32_t>(kept.size()), 0};
+        for (uint32_t i = start; i + 2 < end; i += 3) {
+            const Vector3 n = FaceNormal(vertices, indices[i], indices[i + 1], indices[i + 2]);
+            if (n.y > kUpward * n.Magnitude()) kept.insert(kept.end(), {indices[i], indices[i + 1], indices[i + 2]});
+        }
+        out.indexCount = static_cast<uint32_t>(kept.size()) - out.indexStart;
+        runs.push_back(out);
+    });
+    return FarMesh(mesh.Name() + " (from above)", vertices, std::move(kept), mesh.Normals(), mesh.Uvs(),
+                   mesh.Colors(), std::move(runs));
+}
+
+const std::shared_ptr<Mesh>& TopDownCopies::For(const std::shared_ptr<Mesh>& mesh, const Matrix4x4& localToWorld) {
+    if (mesh->TriangleCount() < kMinTriangles) return mesh;
+    // Turned or tipped, its faces would no longer look up in the world as they do in the mesh.
+    const Vector3 up = localToWorld.MultiplyVector(Vector3::Up());
+    if (up.SqrMagnitude() <= 0.0f || up.y < kUpright * up.Magnitude()) return mesh;
+    Entry& e = copies_[mesh.get()];
+    if (!e.copy || e.source.lock() != mesh || e.version != mesh->Version()) {
+        e.source = mesh;
+        e.version = mesh->Version();
+        e.copy = UpwardFaces(*mesh);
+    }
+    return e.copy;
+}
+
+void TopDownCopies::Sweep() {
+    std::erase_if(copies_, [](const auto& kv) { return kv.second.source.expired(); });
 }
 
 }  // namespace bv::client

@@ -11,7 +11,6 @@
 #include "client/gpu_meshes.h"
 #include "client/gpu_textures.h"
 #include "client/mesh_lod.h"
-#include "client/top_down.h"
 #include "client/scene_lighting.h"
 #include "client/shader_program.h"
 #include "client/shaders.h"

@@ -21,6 +21,7 @@ struct TextStyle {
     HorizontalWrapMode horizontal = HorizontalWrapMode::Wrap;
     VerticalWrapMode vertical = VerticalWrapMode::Truncate;
     Color color = Color::White();
+    bool operator==(const TextStyle&) const = default;
 };
 
 struct GlyphQuad {
@@ -32,6 +33,7 @@ struct GlyphQuad {
 /// Screen rectangle with the origin at the top left, as UiNode::screenRect.
 struct TextBox {
     float x, y, width, height;
+    bool operator==(const TextBox&) const = default;
 };
 
 class TextLayout {

@@ -35,16 +35,6 @@ Color Brighten(Color c) {
             c.b + (1.0f - c.b) * kSelectedLift, c.a};
 }
 
-bool SameShape(const TextStyle& a, const TextStyle& b) {
-    return a.pixelSize == b.pixelSize && a.alignment == b.alignment && a.bold == b.bold &&
-           a.lineSpacing == b.lineSpacing && a.horizontal == b.horizontal && a.vertical == b.vertical &&
-           a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a;
-}
-
-bool SameBox(const TextBox& a, const TextBox& b) {
-    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-}
-
 }  // namespace
 
 UiRenderer::~UiRenderer() {
@@ -187,15 +177,11 @@ void UiRenderer::RoundedRect(const UiRect& r, float radius, Color c) {
     Use(white_, 0);
     const uint8_t cr = Byte(c.r), cg = Byte(c.g), cb = Byte(c.b), ca = Byte(c.a);
     const auto put = [&](float x, float y, uint8_t a) { vertices_.push_back({x, y, 0, 0, cr, cg, cb, a, 0}); };
-    const auto quad = [&](float x0, float y0, float x1, float y1) {
-        if (x1 <= x0 || y1 <= y0) return;
-        put(x0, y0, ca), put(x1, y0, ca), put(x1, y1, ca), put(x0, y0, ca), put(x1, y1, ca), put(x0, y1, ca);
-    };
     const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
     // The middle band full height, the sides between the corners.
-    quad(x0 + radius, y0, x1 - radius, y1);
-    quad(x0, y0 + radius, x0 + radius, y1 - radius);
-    quad(x1 - radius, y0 + radius, x1, y1 - radius);
+    Rect(x0 + radius, y0, x1 - radius, y1, c);
+    Rect(x0, y0 + radius, x0 + radius, y1 - radius, c);
+    Rect(x1 - radius, y0 + radius, x1, y1 - radius, c);
     // Each corner a fan out to half a pixel inside the rim, then a ring fading out to half a
     // pixel beyond it.
     constexpr int kSteps = 8;
@@ -263,8 +249,7 @@ const UiRenderer::LaidOutText* UiRenderer::LayOut(const Text& text, const TextSt
     // stay as they are from one frame to the next.
     LaidOutText& t = laidOut_[&text];
     const bool bestFit = text.BestFit();
-    const bool same = t.usedInFrame != 0 && t.text == text.GetText() && SameShape(t.style, style) &&
-                      SameBox(t.box, box) && t.bestFit == bestFit && t.scale == scale &&
+    const bool same = t.usedInFrame != 0 && t.text == text.GetText() && t.style == style && t.box == box && t.bestFit == bestFit && t.scale == scale &&
                       (!bestFit || (t.bestFitMin == text.BestFitMinSize() && t.bestFitMax == text.BestFitMaxSize()));
     t.usedInFrame = frame_;
     if (same) return t.glyphs.empty() ? nullptr : &t;

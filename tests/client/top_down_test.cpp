@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "client/top_down.h"
+#include "client/mesh_lod.h"
 #include "platform/mesh_builders.h"
 
 namespace bv::client {
