@@ -303,4 +303,39 @@ std::shared_ptr<Mesh> MeshBuilders::Faceted(const Mesh& mesh) {
     return out;
 }
 
+std::shared_ptr<Mesh> MeshBuilders::WithoutFaces(const Mesh& mesh, std::span<const Vector3> facing) {
+    // Within a couple of degrees counts as facing that way.
+    constexpr float kAlong = 0.999f;
+    const auto& p = mesh.Vertices();
+    const auto& src = mesh.Indices();
+    const bool hasUvs = !mesh.Uvs().empty(), hasColors = !mesh.Colors().empty();
+    std::vector<uint32_t> remap(p.size(), ~0u);
+    std::vector<Vector3> v, n;
+    std::vector<Vector2> uv;
+    std::vector<Color> col;
+    std::vector<uint32_t> idx;
+    for (size_t t = 0; t + 2 < src.size(); t += 3) {
+        const Vector3 fn = Vector3::Cross(p[src[t + 1]] - p[src[t]], p[src[t + 2]] - p[src[t]]).Normalized();
+        if (std::any_of(facing.begin(), facing.end(),
+                        [&](Vector3 d) { return Vector3::Dot(fn, d.Normalized()) > kAlong; })) {
+            continue;
+        }
+        for (size_t k = 0; k < 3; ++k) {
+            const uint32_t s = src[t + k];
+            if (remap[s] == ~0u) {
+                remap[s] = static_cast<uint32_t>(v.size());
+                v.push_back(p[s]);
+                n.push_back(mesh.Normals()[s]);
+                if (hasUvs) uv.push_back(mesh.Uvs()[s]);
+                if (hasColors) col.push_back(mesh.Colors()[s]);
+            }
+            idx.push_back(remap[s]);
+        }
+    }
+    auto out = Mesh::Create();
+    out->SetName(mesh.Name());
+    out->SetGeometry(std::move(v), std::move(idx), std::move(n), std::move(uv), std::move(col));
+    return out;
+}
+
 }  // namespace bv

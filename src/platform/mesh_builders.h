@@ -49,6 +49,10 @@ public:
     /// The same surface with every triangle's corners split and given the face normal: the
     /// hard-edged look of low-poly art.
     static std::shared_ptr<Mesh> Faceted(const Mesh& mesh);
+    /// The same shape without the flat faces that point along any of `facing` (a box's
+    /// bottom where it stands on something, say): only the vertices still used are kept,
+    /// in one run. The shape is no longer closed; use it where those faces never show.
+    static std::shared_ptr<Mesh> WithoutFaces(const Mesh& mesh, std::span<const Vector3> facing);
 };
 
 }  // namespace bv

@@ -32,16 +32,35 @@ constexpr Color kGlass = Color::Rgb8(70, 96, 120);
 
 Color Darker(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
+/// True when the footprint of `inner` lies within that of `outer`.
+bool Within(const Box& inner, const Box& outer) {
+    constexpr float kSlack = 0.01f;
+    return inner.Min().x >= outer.Min().x - kSlack && inner.Max().x <= outer.Max().x + kSlack &&
+           inner.Min().z >= outer.Min().z - kSlack && inner.Max().z <= outer.Max().z + kSlack;
+}
+
 }  // namespace
 
 WorldMeshes::WorldMeshes(const WorldLayout& world)
     : world_(world),
-      box_(MeshBuilders::Box()),
       wedge_(MeshBuilders::Wedge()),
+      roofWedge_(MeshBuilders::WithoutFaces(*wedge_, std::array{Vector3::Down()})),
       cone_(MeshBuilders::Cone(0.5f, 1.0f, 7)),
       crown_(MeshBuilders::Faceted(*MeshBuilders::Sphere(0.5f, 7, 5))),
-      trunk_(MeshBuilders::Cylinder(0.5f, 1.0f, 5)),
-      plane_(MeshBuilders::Plane(1.0f, 1.0f)) {}
+      plane_(MeshBuilders::Plane(1.0f, 1.0f)) {
+    const auto box = MeshBuilders::Box();
+    boxes_[kTopAndBottom] = box;
+    const std::array up{Vector3::Up()}, down{Vector3::Down()};
+    const std::array caps{Vector3::Up(), Vector3::Down()};
+    boxes_[kTop] = MeshBuilders::WithoutFaces(*box, down);
+    boxes_[kBottom] = MeshBuilders::WithoutFaces(*box, up);
+    boxes_[kSidesOnly] = MeshBuilders::WithoutFaces(*box, caps);
+    slab_ = MeshBuilders::WithoutFaces(
+        *box, std::array{Vector3::Right(), Vector3::Left(), Vector3::Forward(), Vector3::Back(), Vector3::Down()});
+    const auto trunk = MeshBuilders::Cylinder(0.5f, 1.0f, 5);
+    trunk_ = MeshBuilders::WithoutFaces(*trunk, caps);
+    trunkOnSlope_ = MeshBuilders::WithoutFaces(*trunk, up);
+}
 
 std::shared_ptr<Mesh> WorldMeshes::HillCap(float baseRadius, float height, int segments, int rings) {
     Hill h;
@@ -77,8 +96,13 @@ std::shared_ptr<Mesh> WorldMeshes::HillCap(float baseRadius, float height, int s
     return MeshBuilders::Faceted(*mesh);
 }
 
-void WorldMeshes::Cube(WorldMeshParts& out, Vector3 center, Vector3 size, Color color, float headingDeg) {
-    out.solid.push_back({box_.get(), Matrix4x4::TRS(center, Quaternion::Euler(0.0f, headingDeg, 0.0f), size), color});
+void WorldMeshes::Cube(WorldMeshParts& out, Caps caps, Vector3 center, Vector3 size, Color color, float headingDeg) {
+    out.solid.push_back(
+        {boxes_[caps].get(), Matrix4x4::TRS(center, Quaternion::Euler(0.0f, headingDeg, 0.0f), size), color});
+}
+
+void WorldMeshes::Slab(WorldMeshParts& out, Vector3 center, Vector3 size, Color color, float headingDeg) {
+    out.solid.push_back({slab_.get(), Matrix4x4::TRS(center, Quaternion::Euler(0.0f, headingDeg, 0.0f), size), color});
 }
 
 void WorldMeshes::AddGround(const std::function<WorldMeshParts&(float x, float z)>& blockAt) {
@@ -110,16 +134,28 @@ void WorldMeshes::AddGround(const std::function<WorldMeshParts&(float x, float z
 }
 
 void WorldMeshes::AddBuilding(const Building& b, WorldMeshParts& out) {
+    // Roofs that cover the whole top of the building: a gable, the control tower's cap, the
+    // bridge deck over a pier.
+    const bool roofed = b.style == BuildingStyle::House || b.style == BuildingStyle::Hangar ||
+                        b.style == BuildingStyle::Warehouse || b.style == BuildingStyle::ControlTower ||
+                        b.style == BuildingStyle::Pier;
     for (int k = 0; k < b.partCount; ++k) {
         const Box& p = b.parts[static_cast<size_t>(k)];
         Color body = b.color;
         if (b.style == BuildingStyle::Lighthouse && k == 1) body = kHospitalRed;
-        Cube(out, p.center, p.size, body);
+        // A part stands on the ground or on the part below; one wider than the part under it
+        // is seen from below, and one under a wider part has its top covered.
+        const bool drawBottom = k == 0 ? p.Min().y > WorldLayout::kLandY + 0.01f
+                                       : !Within(p, b.parts[static_cast<size_t>(k - 1)]);
+        const bool drawTop = k + 1 < b.partCount ? !Within(p, b.parts[static_cast<size_t>(k + 1)]) : !roofed;
+        Cube(out, static_cast<Caps>((drawTop ? kTop : 0) | (drawBottom ? kBottom : 0)), p.center, p.size, body);
         if (b.style == BuildingStyle::Tower || b.style == BuildingStyle::Office) {
-            // Window bands: a darker glass course every few storeys, just proud of the wall.
+            // Window bands: a darker glass course every few storeys, just proud of the wall
+            // (its top and bottom would be slivers as wide as that).
             float storey = b.style == BuildingStyle::Tower ? 12.0f : 8.0f;
             for (float y = p.Min().y + storey * 0.6f; y < p.Max().y - 3.0f; y += storey) {
-                Cube(out, {p.center.x, y, p.center.z}, {p.size.x + 0.4f, storey * 0.35f, p.size.z + 0.4f},
+                Cube(out, kSidesOnly, {p.center.x, y, p.center.z},
+                     {p.size.x + 0.4f, storey * 0.35f, p.size.z + 0.4f},
                      b.style == BuildingStyle::Tower ? kGlass : Darker(body, 0.62f));
             }
         }
@@ -128,6 +164,7 @@ void WorldMeshes::AddBuilding(const Building& b, WorldMeshParts& out) {
     Vector3 roofAt{top.center.x, top.Max().y, top.center.z};
     switch (b.style) {
         case BuildingStyle::House: {
+            // The eaves overhang the walls, so the roof keeps its underside.
             float rise = std::min(top.size.x, top.size.z) * 0.45f;
             bool alongZ = top.size.z >= top.size.x;
             Vector3 size = alongZ ? Vector3{top.size.x + 1.0f, rise, top.size.z + 1.0f}
@@ -141,7 +178,7 @@ void WorldMeshes::AddBuilding(const Building& b, WorldMeshParts& out) {
         case BuildingStyle::Hangar:
         case BuildingStyle::Warehouse: {
             float rise = top.size.z * 0.18f;
-            out.solid.push_back({wedge_.get(),
+            out.solid.push_back({roofWedge_.get(),
                                  Matrix4x4::TRS(roofAt + Vector3(0.0f, rise * 0.5f, 0.0f),
                                                 Quaternion::Euler(0.0f, 90.0f, 0.0f),
                                                 {top.size.z, rise, top.size.x}),
@@ -149,32 +186,36 @@ void WorldMeshes::AddBuilding(const Building& b, WorldMeshParts& out) {
             break;
         }
         case BuildingStyle::Hospital: {
-            // A red cross on each long side and the roof slab itself, painted as a pad.
+            // A red cross on each long side and the roof slab itself, painted as a pad. The
+            // slab stands clear of the roof, so both are seen in the gap between them.
             for (float side : {-1.0f, 1.0f}) {
                 Vector3 c{top.center.x + side * (top.size.x * 0.5f + 0.3f), top.Max().y - 9.0f, top.center.z};
-                Cube(out, c, {0.6f, 10.0f, 3.5f}, kHospitalRed);
-                Cube(out, c, {0.6f, 3.5f, 10.0f}, kHospitalRed);
+                Cube(out, kTopAndBottom, c, {0.6f, 10.0f, 3.5f}, kHospitalRed);
+                Cube(out, kTopAndBottom, c, {0.6f, 3.5f, 10.0f}, kHospitalRed);
             }
             Vector3 deck = roofAt + Vector3(0.0f, 1.0f, 0.0f);
-            Cube(out, deck, {top.size.x, 0.2f, top.size.z}, b.roofColor);
-            Cube(out, deck + Vector3(0.0f, 0.1f, top.size.z * 0.5f - 40.0f), {30.0f, 0.1f, 6.0f}, kPadYellow);
-            Cube(out, deck + Vector3(0.0f, 0.1f, 0.0f), {3.0f, 0.1f, top.size.z - 30.0f}, kPaint);
+            Cube(out, kTopAndBottom, deck, {top.size.x, 0.2f, top.size.z}, b.roofColor);
+            Slab(out, deck + Vector3(0.0f, 0.1f, top.size.z * 0.5f - 40.0f), {30.0f, 0.1f, 6.0f}, kPadYellow);
+            Slab(out, deck + Vector3(0.0f, 0.1f, 0.0f), {3.0f, 0.1f, top.size.z - 30.0f}, kPaint);
             break;
         }
         case BuildingStyle::Tower:
         case BuildingStyle::Office:
         case BuildingStyle::Terminal:
             // Flat roof with a low parapet colour and a plant room.
-            Cube(out, roofAt + Vector3(0.0f, 0.4f, 0.0f), {top.size.x - 1.5f, 0.8f, top.size.z - 1.5f}, b.roofColor);
+            Cube(out, kTop, roofAt + Vector3(0.0f, 0.4f, 0.0f), {top.size.x - 1.5f, 0.8f, top.size.z - 1.5f},
+                 b.roofColor);
             if (top.size.x > 20.0f && top.size.z > 20.0f) {
-                Cube(out, roofAt + Vector3(top.size.x * 0.15f, 2.0f, -top.size.z * 0.1f),
+                Cube(out, kTop, roofAt + Vector3(top.size.x * 0.15f, 2.0f, -top.size.z * 0.1f),
                      {top.size.x * 0.3f, 4.0f, top.size.z * 0.25f}, Darker(b.roofColor, 0.85f));
             }
             break;
         case BuildingStyle::ControlTower:
-            Cube(out, roofAt + Vector3(0.0f, 0.5f, 0.0f), {top.size.x + 2.0f, 1.0f, top.size.z + 2.0f}, b.roofColor);
-            Cube(out, {top.center.x, top.center.y, top.center.z}, {top.size.x + 0.3f, top.size.y * 0.6f, top.size.z + 0.3f},
-                 kGlass);
+            // The cap overhangs the cab; the glass is a band just proud of its walls.
+            Cube(out, kTopAndBottom, roofAt + Vector3(0.0f, 0.5f, 0.0f),
+                 {top.size.x + 2.0f, 1.0f, top.size.z + 2.0f}, b.roofColor);
+            Cube(out, kSidesOnly, {top.center.x, top.center.y, top.center.z},
+                 {top.size.x + 0.3f, top.size.y * 0.6f, top.size.z + 0.3f}, kGlass);
             break;
         case BuildingStyle::Lighthouse:
         case BuildingStyle::Pier:
@@ -192,7 +233,7 @@ void WorldMeshes::AddHill(const Hill& h, WorldMeshParts& out) {
 
 void WorldMeshes::AddTree(const Tree& t, WorldMeshParts& out) {
     float trunk = t.height * (t.conifer ? 0.25f : 0.4f);
-    out.solid.push_back({trunk_.get(),
+    out.solid.push_back({(t.base.y > WorldLayout::kLandY ? trunkOnSlope_ : trunk_).get(),
                          Matrix4x4::TRS(t.base + Vector3(0.0f, trunk * 0.5f, 0.0f), Quaternion::Identity(),
                                         {0.8f, trunk, 0.8f}),
                          kTrunkBrown});
@@ -218,12 +259,12 @@ void WorldMeshes::AddStreet(const Street& s, WorldMeshParts& out) {
     float heading = std::atan2(d.x, d.y) * kRad2Deg;
     float y = WorldLayout::kLandY + 0.05f;
     if (world_.GroundAt(mid.x, mid.y) == Ground::Water) return;  // the bridge deck carries it there
-    Cube(out, {mid.x, y, mid.y}, {s.width, 0.1f, length}, kAsphalt, heading);
+    Slab(out, {mid.x, y, mid.y}, {s.width, 0.1f, length}, kAsphalt, heading);
     // A dashed centre line.
     Vector2 dir = d / length;
     for (float a = 10.0f; a < length - 10.0f; a += 24.0f) {
         Vector2 p = s.from + dir * a;
-        Cube(out, {p.x, y + 0.06f, p.y}, {0.5f, 0.05f, 8.0f}, kPaint, heading);
+        Slab(out, {p.x, y + 0.06f, p.y}, {0.5f, 0.05f, 8.0f}, kPaint, heading);
     }
 }
 
@@ -231,32 +272,33 @@ void WorldMeshes::AddRunway(const Runway& r, WorldMeshParts& out) {
     if (r.name == WorldLayout::kHospitalRoof) return;  // painted with the hospital
     RunwayEnd end{&r, r.axisHeading};
     Vector3 up{0.0f, 0.05f, 0.0f};
-    Cube(out, r.center + Vector3(0.0f, r.surfaceY + 0.05f, 0.0f), {r.width, 0.1f, r.length}, kRunway, r.axisHeading);
+    Slab(out, r.center + Vector3(0.0f, r.surfaceY + 0.05f, 0.0f), {r.width, 0.1f, r.length}, kRunway, r.axisHeading);
     for (float a = 120.0f; a < r.length - 120.0f; a += 60.0f) {
-        Cube(out, end.At(a) + up * 2.5f, {1.2f, 0.05f, 30.0f}, kPaint, r.axisHeading);
+        Slab(out, end.At(a) + up * 2.5f, {1.2f, 0.05f, 30.0f}, kPaint, r.axisHeading);
     }
     // Threshold bars at both ends, and the touchdown zone marks.
     for (float a : {12.0f, r.length - 12.0f}) {
         for (int k = -3; k <= 3; ++k) {
             if (k == 0) continue;
             Vector3 side = Vector3::Cross(Vector3::Up(), end.Direction()) * (static_cast<float>(k) * r.width / 8.0f);
-            Cube(out, end.At(a) + side + up * 2.5f, {r.width / 14.0f, 0.05f, 18.0f}, kPaint, r.axisHeading);
+            Slab(out, end.At(a) + side + up * 2.5f, {r.width / 14.0f, 0.05f, 18.0f}, kPaint, r.axisHeading);
         }
     }
     for (float a : {300.0f, r.length - 300.0f}) {
         for (float k : {-1.0f, 1.0f}) {
             Vector3 side = Vector3::Cross(Vector3::Up(), end.Direction()) * (k * r.width * 0.25f);
-            Cube(out, end.At(a) + side + up * 2.5f, {r.width * 0.12f, 0.05f, 40.0f}, kPadYellow, r.axisHeading);
+            Slab(out, end.At(a) + side + up * 2.5f, {r.width * 0.12f, 0.05f, 40.0f}, kPadYellow, r.axisHeading);
         }
     }
 }
 
 void WorldMeshes::AddBridge(const Bridge& b, WorldMeshParts& out) {
+    // The deck is seen from below; the road and the railings stand on it.
     Vector3 deck{b.center.x, b.deckTop - b.deckThickness * 0.5f, b.center.z};
-    Cube(out, deck, {b.length, b.deckThickness, b.width}, Color::Rgb8(150, 146, 140));
-    Cube(out, {b.center.x, b.deckTop + 0.05f, b.center.z}, {b.length, 0.1f, b.width - 4.0f}, kAsphalt);
+    Cube(out, kTopAndBottom, deck, {b.length, b.deckThickness, b.width}, Color::Rgb8(150, 146, 140));
+    Slab(out, {b.center.x, b.deckTop + 0.05f, b.center.z}, {b.length, 0.1f, b.width - 4.0f}, kAsphalt);
     for (float side : {-1.0f, 1.0f}) {
-        Cube(out, {b.center.x, b.deckTop + 0.6f, b.center.z + side * (b.width * 0.5f - 0.3f)}, {b.length, 1.2f, 0.4f},
+        Cube(out, kTop, {b.center.x, b.deckTop + 0.6f, b.center.z + side * (b.width * 0.5f - 0.3f)}, {b.length, 1.2f, 0.4f},
              Color::Rgb8(200, 60, 50));
     }
 }

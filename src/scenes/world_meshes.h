@@ -2,6 +2,8 @@
 // The low-poly look of the city: which unit shapes, scaled, turned and tinted, make up each
 // piece of the world. The pieces go into per-block part lists that WorldBuilder merges.
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -35,14 +37,27 @@ public:
     static std::shared_ptr<Mesh> HillCap(float baseRadius, float height, int segments = 14, int rings = 5);
 
 private:
-    void Cube(WorldMeshParts& out, Vector3 center, Vector3 size, Color color, float headingDeg = 0.0f);
+    /// Which of a box's flat faces are drawn besides its four sides: a face that lies on
+    /// something, or under something that covers it, is never seen.
+    enum Caps : uint8_t { kSidesOnly = 0, kTop = 1, kBottom = 2, kTopAndBottom = kTop | kBottom };
+
+    void Cube(WorldMeshParts& out, Caps caps, Vector3 center, Vector3 size, Color color, float headingDeg = 0.0f);
+    /// Paint and paving a few centimetres thick: only the top of the box is drawn.
+    void Slab(WorldMeshParts& out, Vector3 center, Vector3 size, Color color, float headingDeg = 0.0f);
 
     const WorldLayout& world_;
-    std::shared_ptr<Mesh> box_;
+    /// Unit boxes by Caps, and one with only its top.
+    std::array<std::shared_ptr<Mesh>, 4> boxes_;
+    std::shared_ptr<Mesh> slab_;
+    /// The gable roof whole (a house's eaves are seen from below) and without its base.
     std::shared_ptr<Mesh> wedge_;
+    std::shared_ptr<Mesh> roofWedge_;
     std::shared_ptr<Mesh> cone_;
     std::shared_ptr<Mesh> crown_;
+    /// Trunks without the top (always inside the crown): on flat ground without the bottom
+    /// too; up a hill the trunk stands a little above the faceted slope, so it keeps it.
     std::shared_ptr<Mesh> trunk_;
+    std::shared_ptr<Mesh> trunkOnSlope_;
     std::shared_ptr<Mesh> plane_;
     /// Hill caps, kept alive until the parts are merged.
     std::vector<std::shared_ptr<Mesh>> caps_;

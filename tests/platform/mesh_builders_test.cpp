@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <tuple>
+#include <vector>
 
 #include "platform/mesh_builders.h"
 
@@ -139,6 +142,68 @@ TEST(MeshBuildersTest, FacetedSplitsCornersAndUsesFaceNormals) {
     for (size_t i = 0; i < n.size(); i += 3) {
         EXPECT_EQ(n[i], n[i + 1]);
         EXPECT_EQ(n[i], n[i + 2]);
+    }
+}
+
+TEST(MeshBuildersTest, WithoutFacesLeavesOutOnlyTheFacesTurnedThoseWays) {
+    const auto box = MeshBuilders::Box({2, 3, 4});
+    const MergePart tint[] = {{box.get(), Matrix4x4::Identity(), Color::Red()}};
+    const auto tinted = MeshBuilders::Merge(tint);
+    struct Case {
+        const char* name;
+        std::shared_ptr<Mesh> mesh;
+        std::vector<Vector3> facing;
+        int triangles;
+    };
+    const Case cases[] = {
+        {"box without its bottom", box, {Vector3::Down()}, 10},
+        {"tinted box, sides only", tinted, {Vector3::Up(), Vector3::Down()}, 8},
+        {"box, only its top",
+         box,
+         {Vector3::Right(), Vector3::Left(), Vector3::Forward(), Vector3::Back(), Vector3::Down()},
+         2},
+        {"direction of any length", box, {Vector3(0, -5, 0)}, 10},
+        {"a direction a few degrees off every face", box, {Vector3(0, -1, 0.1f)}, 12},
+        {"wedge without its base", MeshBuilders::Wedge(), {Vector3::Down()}, 6},
+        {"cylinder without its caps", MeshBuilders::Cylinder(1, 2, 5), {Vector3::Up(), Vector3::Down()}, 10},
+        {"plane without its face", MeshBuilders::Plane(2, 2), {Vector3::Up()}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Mesh& in = *c.mesh;
+        auto out = MeshBuilders::WithoutFaces(in, c.facing);
+        ASSERT_EQ(out->TriangleCount(), c.triangles);
+        ASSERT_EQ(out->Normals().size(), out->Vertices().size());
+        ASSERT_EQ(out->Uvs().size(), out->Vertices().size());
+        ASSERT_EQ(out->Colors().size(), in.Colors().empty() ? 0u : out->Vertices().size());
+
+        // Each kept triangle is one of the source's, corner for corner with its attributes,
+        // and faces none of the ways left out; every vertex kept is used.
+        std::map<std::array<Key, 3>, size_t> source;
+        const auto& ip = in.Vertices();
+        for (size_t t = 0; t < in.Indices().size(); t += 3) {
+            const auto& i = in.Indices();
+            source[{KeyOf(ip[i[t]]), KeyOf(ip[i[t + 1]]), KeyOf(ip[i[t + 2]])}] = t;
+        }
+        const auto& p = out->Vertices();
+        const auto& idx = out->Indices();
+        std::vector<bool> used(p.size(), false);
+        for (size_t t = 0; t < idx.size(); t += 3) {
+            Vector3 face = Vector3::Cross(p[idx[t + 1]] - p[idx[t]], p[idx[t + 2]] - p[idx[t]]).Normalized();
+            for (Vector3 d : c.facing) EXPECT_LE(Vector3::Dot(face, d.Normalized()), 0.999f);
+            auto from = source.find({KeyOf(p[idx[t]]), KeyOf(p[idx[t + 1]]), KeyOf(p[idx[t + 2]])});
+            ASSERT_TRUE(from != source.end()) << "triangle " << t / 3 << " is not in the source";
+            for (size_t k = 0; k < 3; ++k) {
+                const uint32_t o = idx[t + k], s = in.Indices()[from->second + k];
+                used[o] = true;
+                EXPECT_EQ(out->Normals()[o], in.Normals()[s]);
+                EXPECT_EQ(out->Uvs()[o], in.Uvs()[s]);
+                if (!in.Colors().empty()) {
+                    EXPECT_EQ(out->Colors()[o], in.Colors()[s]);
+                }
+            }
+        }
+        EXPECT_EQ(std::count(used.begin(), used.end(), false), 0) << "vertices no triangle uses";
     }
 }
 

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <sstream>
+#include <unordered_map>
+#include <vector>
+
 #include "platform/camera.h"
 #include "platform/collider.h"
 #include "platform/mesh_renderer.h"
@@ -10,6 +16,41 @@
 
 namespace bv::scenes {
 namespace {
+
+/// A triangle of the merged city that lies flat, facing straight up or straight down.
+struct FlatFace {
+    Vector3 a, b, c;
+    Color color;
+    bool up = false;
+    Vector3 Middle() const { return (a + b + c) / 3.0f; }
+    float Height() const { return a.y; }
+    bool Covers(float x, float z) const {
+        auto side = [&](Vector3 p, Vector3 q) { return (q.x - p.x) * (z - p.z) - (q.z - p.z) * (x - p.x); };
+        const float s0 = side(a, b), s1 = side(b, c), s2 = side(c, a);
+        return (s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0);
+    }
+};
+
+/// Things by the 20 m ground cells their outline touches.
+template <class T>
+class CellIndex {
+public:
+    void Add(const T* item, float minX, float minZ, float maxX, float maxZ) {
+        for (int64_t j = Cell(minZ); j <= Cell(maxZ); ++j) {
+            for (int64_t i = Cell(minX); i <= Cell(maxX); ++i) cells_[Key(i, j)].push_back(item);
+        }
+    }
+    const std::vector<const T*>& At(float x, float z) const {
+        static const std::vector<const T*> kNone;
+        auto found = cells_.find(Key(Cell(x), Cell(z)));
+        return found == cells_.end() ? kNone : found->second;
+    }
+
+private:
+    static int64_t Cell(float c) { return static_cast<int64_t>(std::floor(c / 20.0f)); }
+    static int64_t Key(int64_t i, int64_t j) { return i * 1'000'003 + j; }
+    std::unordered_map<int64_t, std::vector<const T*>> cells_;
+};
 
 class WorldBuilderTest : public test::EngineTest {
 protected:
@@ -30,6 +71,24 @@ protected:
         return hit.collider->GetGameObject()->Tag();
     }
 
+    /// The flat triangles of every block's merged solid mesh.
+    std::vector<FlatFace> FlatFaces() const {
+        std::vector<FlatFace> out;
+        root_->ForEachInTree([&](GameObject& o) {
+            const auto* r = o.GetComponent<MeshRenderer>();
+            if (!r || o.Name().rfind("Block ", 0) != 0) return;
+            const Mesh& m = *r->GetMesh();
+            const auto& p = m.Vertices();
+            const auto& idx = m.Indices();
+            for (size_t t = 0; t + 2 < idx.size(); t += 3) {
+                const Vector3 n = Vector3::Cross(p[idx[t + 1]] - p[idx[t]], p[idx[t + 2]] - p[idx[t]]);
+                if (std::fabs(n.y) < 0.999f * n.Magnitude()) continue;
+                out.push_back({p[idx[t]], p[idx[t + 1]], p[idx[t + 2]], m.Colors()[idx[t]], n.y > 0.0f});
+            }
+        });
+        return out;
+    }
+
     GameObject* root_ = nullptr;
     WorldBuildStats stats_;
 };
@@ -41,7 +100,135 @@ TEST_F(WorldBuilderTest, TheCityDrawsInAFewMergedMeshes) {
     EXPECT_EQ(renderers, stats_.renderers);
     EXPECT_LE(stats_.renderers, 128);
     EXPECT_GT(stats_.triangles, 100000);
+    // About 183k, with the faces nobody can see left out (290k with them).
+    EXPECT_LT(stats_.triangles, 195000);
     EXPECT_GT(stats_.solidColliders, 1000);
+}
+
+TEST_F(WorldBuilderTest, NoFaceIsDrawnWhereNobodyCanSeeIt) {
+    const std::vector<FlatFace> faces = FlatFaces();
+    CellIndex<FlatFace> ups;
+    for (const FlatFace& f : faces) {
+        if (!f.up) continue;
+        ups.Add(&f, std::min({f.a.x, f.b.x, f.c.x}), std::min({f.a.z, f.b.z, f.c.z}), std::max({f.a.x, f.b.x, f.c.x}),
+                std::max({f.a.z, f.b.z, f.c.z}));
+    }
+    CellIndex<Box> parts;
+    for (const Building& b : WorldLayout::City().Buildings()) {
+        for (int k = 0; k < b.partCount; ++k) {
+            const Box& p = b.parts[static_cast<size_t>(k)];
+            parts.Add(&p, p.Min().x, p.Min().z, p.Max().x, p.Max().z);
+        }
+    }
+    // A face turned down onto one turned up (a box on the ground, on a roof, paint on a
+    // street) is never seen, nor is a flat face within a building's walls, give or take
+    // the little a window band stands proud of them (the band's top and bottom).
+    int lying = 0, inside = 0;
+    std::ostringstream first;
+    for (const FlatFace& f : faces) {
+        const Vector3 m = f.Middle();
+        for (const FlatFace* u : f.up ? std::vector<const FlatFace*>{} : ups.At(m.x, m.z)) {
+            if (std::fabs(u->Height() - m.y) <= 0.1f && u->Covers(m.x, m.z)) {
+                if (lying++ == 0) first << "face down on a face up at " << m.x << ", " << m.y << ", " << m.z << "\n";
+                break;
+            }
+        }
+        for (const Box* p : parts.At(m.x, m.z)) {
+            if (p->Contains(m, -0.05f) && p->Contains(f.a, 0.25f) && p->Contains(f.b, 0.25f) &&
+                p->Contains(f.c, 0.25f)) {
+                if (inside++ == 0) first << "flat face inside a building at " << m.x << ", " << m.y << ", " << m.z;
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(lying, 0) << first.str();
+    EXPECT_EQ(inside, 0) << first.str();
+}
+
+TEST_F(WorldBuilderTest, WhatShowsFromAboveAndBelowKeepsItsHeightAndColour) {
+    const WorldLayout& w = WorldLayout::City();
+    const std::vector<FlatFace> faces = FlatFaces();
+    const Color asphalt = Color::Rgb8(64, 66, 72), paint = Color::Rgb8(240, 240, 236);
+    struct Probe {
+        const char* what;
+        float x, z;
+        bool fromAbove;
+        float height;
+        Color color;
+    };
+    std::vector<Probe> probes;
+    // A long street on dry land: its first dash, and the asphalt beside the next gap.
+    for (const Street& s : w.Streets()) {
+        const Vector2 d = s.to - s.from;
+        const Vector2 mid = (s.from + s.to) * 0.5f;
+        if (d.Magnitude() < 400.0f || w.GroundAt(mid.x, mid.y) == Ground::Water) continue;
+        const Vector2 dir = d / d.Magnitude(), side{dir.y, -dir.x};
+        const Vector2 dash = s.from + dir * 34.0f, road = s.from + dir * 46.0f + side * (s.width * 0.25f);
+        probes.push_back({"street dash", dash.x, dash.y, true, 0.135f, paint});
+        probes.push_back({"street", road.x, road.y, true, 0.1f, asphalt});
+        break;
+    }
+    const Runway& runway = *w.FindRunway(WorldLayout::kAirportNorth);
+    const Vector3 mark = w.End(WorldLayout::kAirportNorth, runway.axisHeading).At(120.0f);
+    probes.push_back({"runway", runway.center.x, runway.center.z, true, 0.1f, Color::Rgb8(58, 60, 66)});
+    probes.push_back({"runway centre line", mark.x, mark.z, true, 0.15f, paint});
+    const Bridge& bridge = w.Bridges().front();
+    probes.push_back({"bridge road", bridge.center.x, bridge.center.z, true, bridge.deckTop + 0.1f, asphalt});
+    probes.push_back({"bridge underside", bridge.center.x, bridge.center.z, false, bridge.DeckBottom(),
+                      Color::Rgb8(150, 146, 140)});
+    const Runway& pad = *w.FindRunway(WorldLayout::kHospitalRoof);
+    probes.push_back({"hospital centre line", pad.center.x, pad.center.z, true, pad.surfaceY + 0.15f, paint});
+    probes.push_back({"hospital pad", pad.center.x + 10.0f, pad.center.z + pad.length * 0.5f - 40.0f, true,
+                      pad.surfaceY + 0.15f, Color::Rgb8(250, 204, 40)});
+    const Building* tower = &w.Buildings().front();
+    const Building* house = nullptr;
+    for (const Building& b : w.Buildings()) {
+        if (b.Top() > tower->Top()) tower = &b;
+        if (!house && b.style == BuildingStyle::House) house = &b;
+    }
+    const Box& roof = tower->parts[static_cast<size_t>(tower->partCount - 1)];
+    probes.push_back({"tower roof", roof.center.x - roof.size.x * 0.25f, roof.center.z + roof.size.z * 0.25f, true,
+                      tower->Top() + 0.8f, tower->roofColor});
+    ASSERT_NE(house, nullptr);
+    const Box& walls = house->parts[0];
+    probes.push_back({"house eaves", walls.Max().x + 0.25f, walls.center.z, false, walls.Max().y, house->roofColor});
+    for (const Building& b : w.Buildings()) {
+        // The control tower's cab and cap overhang the shaft, the lighthouse's lamp room its tower.
+        if (b.style == BuildingStyle::ControlTower) {
+            const Box& cab = b.parts[1];
+            probes.push_back({"control tower cab", cab.center.x + cab.size.x * 0.5f - 1.0f, cab.center.z, false,
+                              cab.Min().y, b.color});
+            probes.push_back({"control tower cap", cab.center.x + cab.size.x * 0.5f + 0.5f, cab.center.z, false,
+                              cab.Max().y, b.roofColor});
+        }
+        if (b.style == BuildingStyle::Lighthouse) {
+            const Box& lamp = b.parts[1];
+            probes.push_back({"lamp room", lamp.center.x + lamp.size.x * 0.5f - 0.5f, lamp.center.z, false,
+                              lamp.Min().y, Color::Rgb8(214, 40, 44)});
+        }
+    }
+    for (const Tree& t : w.Trees()) {
+        // Up a hill a trunk stands a little above the faceted slope.
+        if (t.base.y > WorldLayout::kLandY + 1.0f) {
+            probes.push_back({"trunk up a hill", t.base.x, t.base.z, false, t.base.y, Color::Rgb8(110, 78, 50)});
+            break;
+        }
+    }
+    ASSERT_EQ(probes.size(), 14u);
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(p.what);
+        // What a camera above sees is the highest face up over the point; from below, the lowest face down.
+        const FlatFace* seen = nullptr;
+        for (const FlatFace& f : faces) {
+            if (f.up != p.fromAbove || !f.Covers(p.x, p.z)) continue;
+            if (!seen || (p.fromAbove ? f.Height() > seen->Height() : f.Height() < seen->Height())) seen = &f;
+        }
+        ASSERT_NE(seen, nullptr);
+        EXPECT_NEAR(seen->Height(), p.height, 1e-3f);
+        EXPECT_NEAR(seen->color.r, p.color.r, 1e-3f);
+        EXPECT_NEAR(seen->color.g, p.color.g, 1e-3f);
+        EXPECT_NEAR(seen->color.b, p.color.b, 1e-3f);
+    }
 }
 
 TEST_F(WorldBuilderTest, EveryBuildingIsSolidToItsRoof) {
