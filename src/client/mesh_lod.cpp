@@ -10,20 +10,44 @@
 namespace bv::client {
 namespace {
 
-// Past these distances the copies with these cells are drawn. The clustered copy keeps two
-// to four pixels of error on a 720-pixel-high view; past 1800 m a building is a handful of
-// pixels and the fog has begun to swallow the detail, and a skyline box per cell reads the
-// same. Things smaller than `smallest` (a pixel and a half there) are left out.
+// Past these distances the copies with these cells are drawn. The clustered copies keep
+// two to four pixels of error on a 720-pixel-high view; past 1800 m a building is a handful
+// of pixels and the fog has begun to swallow the detail, and a skyline box per cell reads
+// the same. Things smaller than `smallest` (a pixel and a half there) are left out.
 struct Level {
     float distance;
     float cell;
     bool skyline;
     float smallest;
 };
-constexpr Level kLevelTable[MeshLods::kLevels] = {{900.0f, 4.0f, false, 0.0f},
+constexpr Level kLevelTable[MeshLods::kLevels] = {{500.0f, 2.0f, false, 0.0f},
+                                                  {900.0f, 4.0f, false, 0.0f},
+                                                  {1400.0f, 8.0f, false, 0.0f},
                                                   {1800.0f, 60.0f, true, 4.3f},
                                                   {2600.0f, 120.0f, true, 6.3f},
                                                   {3600.0f, 200.0f, true, 8.7f}};
+/// The coarsest clustered level: tiles of a block near by that lie farther out still use it.
+constexpr int kLastClustered = 2;
+static_assert(!kLevelTable[kLastClustered].skyline && kLevelTable[kLastClustered + 1].skyline);
+
+/// Wider than two tiles: a city block rather than a thing in it.
+bool Spread(const Mesh& mesh) {
+    const Vector3 size = mesh.GetBounds().Size();
+    return std::max(size.x, size.z) >= 2.0f * MeshLods::kTileSize;
+}
+
+/// Big, or a block with a little on it: copies of smaller things would save next to nothing.
+bool WorthCopying(const Mesh& mesh) {
+    const int triangles = mesh.TriangleCount();
+    return triangles >= MeshLods::kMinTriangles || (triangles >= MeshLods::kMinSpreadTriangles && Spread(mesh));
+}
+
+/// The level for `distance`: -1 (the mesh itself) nearer than the first.
+int LevelAt(float distance) {
+    int level = -1;
+    while (level + 1 < MeshLods::kLevels && distance >= kLevelTable[level + 1].distance) ++level;
+    return level;
+}
 
 /// Heights above a mesh's foot that split the cameras into bands for the skylines' tops.
 constexpr int kHeightBands = 6;
@@ -102,7 +126,194 @@ std::shared_ptr<Mesh> FarMesh(std::string name, std::vector<Vector3> positions,
     return far;
 }
 
+/// An index along a row of `n` cells for a position `v` cells in (off the row: its end).
+int CellIndex(float v, int n) {
+    if (!(v >= 0.0f)) return 0;
+    return v >= static_cast<float>(n) ? n - 1 : static_cast<int>(v);
+}
+
+/// A copy that is not cut into tiles: one tile holding all of it.
+std::shared_ptr<const TiledMesh> OneTile(std::shared_ptr<Mesh> mesh) {
+    auto out = std::make_shared<TiledMesh>();
+    out->bounds.push_back(mesh->GetBounds());
+    out->empty.push_back(mesh->Indices().empty());
+    ForEachRun(*mesh, [&](size_t, uint32_t start, uint32_t end) { out->first.insert(out->first.end(), {start, end}); });
+    out->mesh = std::move(mesh);
+    return out;
+}
+
+/// How a tile is to be drawn: from which copy (none: left out), or not at all because it
+/// holds nothing (it neither starts nor ends a range).
+struct TileChoice {
+    const TiledMesh* copy = nullptr;
+    float sqrDistance = 0.0f;
+    bool empty = false;
+    float sqrMiddleDistance = 0.0f;
+};
+
+/// The choice of `copy` for a tile covering `box` (world) seen from `eye`.
+TileChoice Choose(const TiledMesh* copy, const Bounds& box, Vector3 eye) {
+    return {copy, box.SqrDistance(eye), false, (box.Center() - eye).SqrMagnitude()};
+}
+
+/// Out-of-view tiles with no more triangles than this between two ranges of one copy are
+/// drawn with them: a triangle outside the view costs a software driver far less than a
+/// draw call does.
+constexpr uint32_t kGapTriangles = 400;
+
+/// Appends the tiles `choose` picks a copy for, joining neighbours drawn from the same copy
+/// into one range per run.
+template <class Choose>
+void AppendTiles(int tiles, const Choose& choose, std::vector<MeshRange>& out) {
+    const TiledMesh* current = nullptr;
+    int from = 0, to = 0;
+    float nearest = 0.0f, middle = 0.0f;
+    const auto close = [&] {
+        if (!current) return;
+        for (size_t r = 0; r < current->Runs(); ++r) {
+            const uint32_t start = current->Start(r, from), end = current->Start(r, to);
+            if (end > start) out.push_back({&current->mesh, r, start, end - start, nearest, middle});
+        }
+    };
+    const auto gap = [&](int until) {
+        uint32_t indices = 0;
+        for (size_t r = 0; r < current->Runs(); ++r) indices += current->Start(r, until) - current->Start(r, to);
+        return indices / 3;
+    };
+    for (int t = 0; t < tiles; ++t) {
+        const TileChoice c = choose(t);
+        if (c.empty || !c.copy) continue;
+        if (c.copy == current && gap(t) <= kGapTriangles) {
+            nearest = std::min(nearest, c.sqrDistance);
+            middle = std::min(middle, c.sqrMiddleDistance);
+        } else {
+            close();
+            current = c.copy;
+            from = t;
+            nearest = c.sqrDistance;
+            middle = c.sqrMiddleDistance;
+        }
+        to = t + 1;
+    }
+    close();
+}
+
 }  // namespace
+
+TileGrid TileGrid::Over(const Bounds& bounds, float size) {
+    TileGrid g;
+    const Vector3 s = bounds.Size();
+    const float step = std::max(size, 1e-3f);
+    g.columns = std::max(1, static_cast<int>(std::lround(std::min(s.x / step, 1024.0f))));
+    g.rows = std::max(1, static_cast<int>(std::lround(std::min(s.z / step, 1024.0f))));
+    g.x0 = bounds.min.x;
+    g.z0 = bounds.min.z;
+    g.width = std::max(s.x / static_cast<float>(g.columns), 1e-3f);
+    g.depth = std::max(s.z / static_cast<float>(g.rows), 1e-3f);
+    return g;
+}
+
+int TileGrid::TileAt(float x, float z) const {
+    const int row = CellIndex((z - z0) / depth, rows), column = CellIndex((x - x0) / width, columns);
+    // Rows run back and forth, so a row ends next to where the next one starts.
+    return row * columns + (row % 2 == 0 ? column : columns - 1 - column);
+}
+
+Bounds TileGrid::Square(int tile, const Bounds& b) const {
+    const Vector2 m = Middle(tile);
+    const float hw = width * 0.5f, hd = depth * 0.5f;
+    Bounds out{{std::clamp(b.min.x, m.x - hw, m.x + hw), b.min.y, std::clamp(b.min.z, m.y - hd, m.y + hd)},
+               {std::clamp(b.max.x, m.x - hw, m.x + hw), b.max.y, std::clamp(b.max.z, m.y - hd, m.y + hd)}};
+    return out;
+}
+
+Vector2 TileGrid::Middle(int tile) const {
+    const int row = tile / columns, along = tile % columns;
+    const int column = row % 2 == 0 ? along : columns - 1 - along;
+    return {x0 + (static_cast<float>(column) + 0.5f) * width, z0 + (static_cast<float>(row) + 0.5f) * depth};
+}
+
+std::shared_ptr<const TiledMesh> TiledMesh::Of(const Mesh& mesh, const TileGrid& grid) {
+    auto out = std::make_shared<TiledMesh>();
+    out->grid = grid;
+    const int tiles = grid.Count();
+    out->bounds.assign(static_cast<size_t>(tiles), Bounds{});
+    out->empty.assign(static_cast<size_t>(tiles), true);
+    const auto& p = mesh.Vertices();
+    const auto& idx = mesh.Indices();
+    std::vector<uint32_t> indices;
+    std::vector<SubMesh> runs;
+    std::vector<int> tileOf;
+    struct Placed {
+        int tile;
+        float depth;  // minus the height (three times that of the middle)
+        uint32_t first;
+    };
+    std::vector<Placed> order;
+    ForEachRun(mesh, [&](size_t, uint32_t start, uint32_t end) {
+        tileOf.clear();
+        std::vector<uint32_t> count(static_cast<size_t>(tiles), 0);
+        for (uint32_t i = start; i + 2 < end; i += 3) {
+            const Vector3 a = p[idx[i]], b = p[idx[i + 1]], c = p[idx[i + 2]];
+            const Vector3 mid = (a + b + c) / 3.0f;
+            const int t = grid.TileAt(mid.x, mid.z);
+            tileOf.push_back(t);
+            ++count[static_cast<size_t>(t)];
+            Bounds& box = out->bounds[static_cast<size_t>(t)];
+            if (out->empty[static_cast<size_t>(t)]) {
+                box = {a, a};
+                out->empty[static_cast<size_t>(t)] = false;
+            }
+            box.Encapsulate(a);
+            box.Encapsulate(b);
+            box.Encapsulate(c);
+        }
+        SubMesh run{static_cast<uint32_t>(indices.size()), 0};
+        uint32_t at = run.indexStart;
+        for (int t = 0; t < tiles; ++t) {
+            out->first.push_back(at);
+            at += count[static_cast<size_t>(t)] * 3;
+        }
+        out->first.push_back(at);
+        indices.resize(at);
+        // Inside a tile the higher triangles go first: paint before the street under it,
+        // the street and the runway before the ground, roofs before what they hide, so
+        // that what lies under them fails the depth test before it is shaded.
+        order.clear();
+        for (uint32_t i = start, k = 0; i + 2 < end; i += 3, ++k) {
+            const float height = p[idx[i]].y + p[idx[i + 1]].y + p[idx[i + 2]].y;
+            order.push_back({tileOf[k], -height, i});
+        }
+        std::stable_sort(order.begin(), order.end(), [](const Placed& a, const Placed& b) {
+            return a.tile != b.tile ? a.tile < b.tile : a.depth < b.depth;
+        });
+        uint32_t w = run.indexStart;
+        for (const Placed& t : order) {
+            indices[w] = idx[t.first];
+            indices[w + 1] = idx[t.first + 1];
+            indices[w + 2] = idx[t.first + 2];
+            w += 3;
+        }
+        run.indexCount = at - run.indexStart;
+        runs.push_back(run);
+    });
+    for (int t = 0; t < tiles; ++t) {
+        if (!out->empty[static_cast<size_t>(t)]) continue;
+        const Vector2 m = grid.Middle(t);
+        const Vector3 middle{m.x, mesh.GetBounds().min.y, m.y};
+        out->bounds[static_cast<size_t>(t)] = {middle, middle};
+    }
+    out->mesh = FarMesh(mesh.Name(), p, std::move(indices), mesh.Normals(), mesh.Uvs(), mesh.Colors(),
+                        std::move(runs));
+    return out;
+}
+
+void AppendWholeRuns(const std::shared_ptr<Mesh>& mesh, float sqrDistance, float sqrMiddleDistance,
+                     std::vector<MeshRange>& out) {
+    ForEachRun(*mesh, [&](size_t r, uint32_t start, uint32_t end) {
+        if (end > start) out.push_back({&mesh, r, start, end - start, sqrDistance, sqrMiddleDistance});
+    });
+}
 
 std::shared_ptr<Mesh> SimplifiedMesh(const Mesh& mesh, float cell) {
     const auto& vertices = mesh.Vertices();
@@ -835,13 +1046,24 @@ MeshLods::~MeshLods() {
 }
 
 void MeshLods::Make(Job& job) {
-    const Level& l = kLevelTable[job.level];
-    if (l.skyline) {
+    if (job.level == kWhole) {
+        job.clustered = TiledMesh::Of(*job.source, job.grid);
+    } else if (const Level& l = kLevelTable[job.level]; l.skyline) {
         job.skyline = std::make_shared<const Skyline>(Skyline::Of(*job.source, l.cell, l.smallest));
     } else {
-        job.clustered = SimplifiedMesh(*job.source, l.cell);
+        auto copy = SimplifiedMesh(*job.source, l.cell);
+        job.clustered = job.tiled ? TiledMesh::Of(*copy, job.grid) : OneTile(std::move(copy));
     }
     job.source.reset();
+}
+
+void MeshLods::Keep(Entry& e, Job& job) {
+    if (job.level == kWhole) {
+        e.whole = std::move(job.clustered);
+        return;
+    }
+    e.clustered[job.level] = std::move(job.clustered);
+    e.skylines[job.level] = std::move(job.skyline);
 }
 
 void MeshLods::Work() {
@@ -876,9 +1098,7 @@ void MeshLods::Collect() {
             found->second.version != job.version) {
             continue;
         }
-        Entry& e = found->second;
-        e.clustered[job.level] = std::move(job.clustered);
-        e.skylines[job.level] = std::move(job.skyline);
+        Keep(found->second, job);
     }
 }
 
@@ -892,7 +1112,20 @@ void MeshLods::Finish() {
 
 const std::shared_ptr<Mesh>* MeshLods::Ready(Entry& e, int level, const Bounds& bounds,
                                              Vector3 eye) {
-    if (!kLevelTable[level].skyline) return e.clustered[level] ? &e.clustered[level] : nullptr;
+    if (!kLevelTable[level].skyline) return e.clustered[level] ? &e.clustered[level]->mesh : nullptr;
+    Cut* cut = CutFor(e, level, bounds, eye);
+    return cut ? &cut->mesh : nullptr;
+}
+
+const TiledMesh* MeshLods::TiledReady(Entry& e, int level, const Bounds& bounds, Vector3 eye) {
+    if (level == kWhole || !kLevelTable[level].skyline) return TiledLevel(e, level);
+    Cut* cut = CutFor(e, level, bounds, eye);
+    if (!cut) return nullptr;
+    if (!cut->tiles) cut->tiles = TiledMesh::Of(*cut->mesh, e.grid);
+    return cut->tiles.get();
+}
+
+MeshLods::Cut* MeshLods::CutFor(Entry& e, int level, const Bounds& bounds, Vector3 eye) {
     if (!e.skylines[level]) return nullptr;
     // The tops a camera in a band of heights can see: those lower than the band's ceiling.
     int band = 0;
@@ -909,43 +1142,24 @@ const std::shared_ptr<Mesh>* MeshLods::Ready(Entry& e, int level, const Bounds& 
             }));
             dropped_ = true;
         }
-        cuts.push_back({key, 0, e.skylines[level]->Cut(static_cast<uint8_t>(sides), ceiling)});
+        cuts.push_back({key, 0, e.skylines[level]->Cut(static_cast<uint8_t>(sides), ceiling), nullptr});
         found = cuts.end() - 1;
     }
     found->used = ++uses_;
-    return &found->mesh;
+    return &*found;
 }
 
 const std::shared_ptr<Mesh>& MeshLods::For(const std::shared_ptr<Mesh>& mesh, float distance,
                                            const Matrix4x4& localToWorld, Vector3 eye) {
-    if (distance < kLevelTable[0].distance || mesh->TriangleCount() < kMinTriangles) return mesh;
+    const int level = LevelAt(distance);
+    if (level < 0 || !WorthCopying(*mesh)) return mesh;
     Collect();
-    Entry& e = lods_[mesh.get()];
-    if (e.source.expired() || e.source.lock() != mesh || e.version != mesh->Version()) {
-        for (const auto& cuts : e.cuts) dropped_ = dropped_ || !cuts.empty();
-        e = Entry{mesh, mesh->Version(), {}, {}, {}, {}};
-    }
-    int level = 0;
-    while (level + 1 < kLevels && distance >= kLevelTable[level + 1].distance) ++level;
+    Entry& e = EntryFor(mesh);
     const Bounds& bounds = mesh->GetBounds();
     const Vector3 local = localToWorld.Inverse().MultiplyPoint3x4(eye);
     if (const auto* ready = Ready(e, level, bounds, local)) return *ready;
-    if (!e.asked[level]) {
-        e.asked[level] = true;
-        Job job{mesh.get(), mesh, mesh->Version(), level, nullptr, nullptr, nullptr};
-        if (background_) {
-            job.source = std::make_shared<const Mesh>(*mesh);
-            std::lock_guard lock(mutex_);
-            queue_.push_back(std::move(job));
-            wake_.notify_one();
-        } else {
-            job.source = mesh;
-            Make(job);
-            e.clustered[level] = std::move(job.clustered);
-            e.skylines[level] = std::move(job.skyline);
-            if (const auto* ready = Ready(e, level, bounds, local)) return *ready;
-        }
-    }
+    Ask(e, mesh, level);
+    if (const auto* ready = Ready(e, level, bounds, local)) return *ready;
     // Until it is ready, the nearest level made so far stands in. With none made yet (the
     // first frames of a scene) a block near by is drawn whole, and one out at skyline range
     // shows a frame or two later instead: drawn whole, the whole far city costs a frame
@@ -958,6 +1172,88 @@ const std::shared_ptr<Mesh>& MeshLods::For(const std::shared_ptr<Mesh>& mesh, fl
     }
     static const std::shared_ptr<Mesh> kNothingYet = Mesh::Create();
     return kLevelTable[level].skyline ? kNothingYet : mesh;
+}
+
+MeshLods::Entry& MeshLods::EntryFor(const std::shared_ptr<Mesh>& mesh) {
+    Entry& e = lods_[mesh.get()];
+    if (e.source.expired() || e.source.lock() != mesh || e.version != mesh->Version()) {
+        for (const auto& cuts : e.cuts) dropped_ = dropped_ || !cuts.empty();
+        for (const auto& copy : e.clustered) dropped_ = dropped_ || copy;
+        dropped_ = dropped_ || e.whole;
+        e = Entry{};
+        e.source = mesh;
+        e.version = mesh->Version();
+        e.tiled = Spread(*mesh);
+        if (e.tiled) e.grid = TileGrid::Over(mesh->GetBounds(), kTileSize);
+    }
+    return e;
+}
+
+void MeshLods::Ask(Entry& e, const std::shared_ptr<Mesh>& mesh, int level) {
+    bool& asked = level == kWhole ? e.askedWhole : e.asked[level];
+    if (asked) return;
+    asked = true;
+    Job job{mesh.get(), mesh, mesh->Version(), level, e.tiled, e.grid, nullptr, nullptr, nullptr};
+    if (background_) {
+        job.source = std::make_shared<const Mesh>(*mesh);
+        std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(job));
+        wake_.notify_one();
+    } else {
+        job.source = mesh;
+        Make(job);
+        Keep(e, job);
+    }
+}
+
+void MeshLods::Ranges(const std::shared_ptr<Mesh>& mesh, float sqrDistance, const Matrix4x4& localToWorld,
+                      Vector3 eye, const Frustum& view, std::vector<MeshRange>& out) {
+    const float distance = std::sqrt(sqrDistance);
+    const int level = LevelAt(distance);
+    const auto whole = [&] {
+        const float middle = (mesh->GetBounds().Transformed(localToWorld).Center() - eye).SqrMagnitude();
+        AppendWholeRuns(For(mesh, distance, localToWorld, eye), sqrDistance, middle, out);
+    };
+    if (!Spread(*mesh) || !WorthCopying(*mesh) || (level >= 0 && kLevelTable[level].skyline)) {
+        return whole();
+    }
+    Collect();
+    Entry& e = EntryFor(mesh);
+    Ask(e, mesh, kWhole);
+    if (!e.whole) return whole();
+    const bool moved = !(localToWorld == Matrix4x4::Identity());
+    const Vector3 localEye = moved ? localToWorld.Inverse().MultiplyPoint3x4(eye) : eye;
+    const Bounds& bounds = mesh->GetBounds();
+    AppendTiles(e.grid.Count(), [&](int t) {
+        // Where a tile lies: what the mesh has in it (a copy's corners may have moved a
+        // little into a tile the mesh leaves empty).
+        const TiledMesh* area = e.whole.get();
+        for (int l = 0; area->empty[static_cast<size_t>(t)] && l <= kLastClustered; ++l) {
+            if (e.clustered[l] && !e.clustered[l]->empty[static_cast<size_t>(t)]) area = e.clustered[l].get();
+        }
+        if (area->empty[static_cast<size_t>(t)]) return TileChoice{nullptr, 0.0f, true};
+        const Bounds& local = area->bounds[static_cast<size_t>(t)];
+        const Bounds box = moved ? local.Transformed(localToWorld) : local;
+        if (!view.Intersects(box)) return TileChoice{};
+        // How far a tile is goes by its own square of ground: a long strip of ground whose
+        // middle falls in it reaches far beyond it.
+        const Bounds own = e.grid.Square(t, local);
+        const Bounds near = moved ? own.Transformed(localToWorld) : own;
+        const float d2 = near.SqrDistance(eye);
+        const auto choose = [&](const TiledMesh* copy) { return Choose(copy, near, eye); };
+        // Past the clustered copies a block near by takes its finest skyline only: a few
+        // hundred triangles either way, in fewer ranges.
+        const int want = std::min(LevelAt(std::sqrt(d2)), kLastClustered + 1);
+        if (want >= 0) Ask(e, mesh, want);
+        if (const TiledMesh* copy = TiledReady(e, want, bounds, localEye)) return choose(copy);
+        // Until its copy is ready the nearest finer one that is stands in: at skyline range
+        // only another skyline or the coarsest clustered copy, else the tile waits for it.
+        for (int l = want - 1; l >= kWhole; --l) {
+            if (want > kLastClustered && l < kLastClustered) break;
+            if (const TiledMesh* copy = TiledReady(e, l, bounds, localEye)) return choose(copy);
+        }
+        return TileChoice{};
+    }, out);
 }
 
 void MeshLods::Sweep() {
@@ -982,18 +1278,44 @@ std::shared_ptr<Mesh> UpwardFaces(const Mesh& mesh) {
                    mesh.Colors(), std::move(runs));
 }
 
-const std::shared_ptr<Mesh>& TopDownCopies::For(const std::shared_ptr<Mesh>& mesh, const Matrix4x4& localToWorld) {
-    if (mesh->TriangleCount() < kMinTriangles) return mesh;
+TopDownCopies::Entry* TopDownCopies::Copy(const std::shared_ptr<Mesh>& mesh, const Matrix4x4& localToWorld) {
+    if (!WorthCopying(*mesh)) return nullptr;
     // Turned or tipped, its faces would no longer look up in the world as they do in the mesh.
     const Vector3 up = localToWorld.MultiplyVector(Vector3::Up());
-    if (up.SqrMagnitude() <= 0.0f || up.y < kUpright * up.Magnitude()) return mesh;
+    if (up.SqrMagnitude() <= 0.0f || up.y < kUpright * up.Magnitude()) return nullptr;
     Entry& e = copies_[mesh.get()];
     if (!e.copy || e.source.lock() != mesh || e.version != mesh->Version()) {
         e.source = mesh;
         e.version = mesh->Version();
         e.copy = UpwardFaces(*mesh);
+        e.tiles = nullptr;
+        if (Spread(*mesh)) {
+            // The copy in tiles is the same picture: only it is kept.
+            e.tiles = TiledMesh::Of(*e.copy, TileGrid::Over(mesh->GetBounds(), MeshLods::kTileSize));
+            e.copy = e.tiles->mesh;
+        }
     }
-    return e.copy;
+    return &e;
+}
+
+const std::shared_ptr<Mesh>& TopDownCopies::For(const std::shared_ptr<Mesh>& mesh, const Matrix4x4& localToWorld) {
+    const Entry* e = Copy(mesh, localToWorld);
+    return e ? e->copy : mesh;
+}
+
+void TopDownCopies::Ranges(const std::shared_ptr<Mesh>& mesh, float sqrDistance, const Matrix4x4& localToWorld,
+                           Vector3 eye, const Frustum& view, std::vector<MeshRange>& out) {
+    const Entry* e = Copy(mesh, localToWorld);
+    if (!e || !e->tiles) {
+        const float middle = (mesh->GetBounds().Transformed(localToWorld).Center() - eye).SqrMagnitude();
+        return AppendWholeRuns(e ? e->copy : mesh, sqrDistance, middle, out);
+    }
+    const TiledMesh& tiles = *e->tiles;
+    AppendTiles(tiles.grid.Count(), [&](int t) {
+        if (tiles.empty[static_cast<size_t>(t)]) return TileChoice{nullptr, 0.0f, true};
+        const Bounds box = tiles.bounds[static_cast<size_t>(t)].Transformed(localToWorld);
+        return view.Intersects(box) ? Choose(&tiles, box, eye) : TileChoice{};
+    }, out);
 }
 
 void TopDownCopies::Sweep() {

@@ -6,6 +6,11 @@
 // farther out it is a skyline: what stands in each cell of a coarse grid becomes one box
 // as tall as the tallest thing in it, and only the sides (and tops) a camera where it is can
 // face are kept. Copies are made on a worker thread, once per mesh and level.
+//
+// A big mesh that spreads over more ground than a camera sees at once (a city block) is
+// also cut into tiles: near by, each tile is drawn at the detail its own distance asks for,
+// and tiles outside the view are left out, so the far side of a block a camera stands next
+// to costs what it would cost seen from afar.
 
 #include <cmath>
 #include <condition_variable>
@@ -21,6 +26,7 @@
 
 #include "platform/matrix.h"
 #include "platform/mesh.h"
+#include "platform/renderables.h"
 
 namespace bv::client {
 
@@ -81,11 +87,71 @@ struct Skyline {
     std::shared_ptr<Mesh> Cut(uint8_t sides = kFaceAllSides, float topsBelow = INFINITY) const;
 };
 
+/// Squares of ground over a mesh's x and z, about `size` metres on a side (stretched so
+/// that a whole number of them covers the mesh).
+struct TileGrid {
+    float x0 = 0.0f, z0 = 0.0f;
+    float width = 1.0f, depth = 1.0f;  // of one tile
+    int columns = 1, rows = 1;
+
+    static TileGrid Over(const Bounds& bounds, float size);
+    int Count() const { return columns * rows; }
+    /// The tile a point lies over (points off the grid: the nearest tile). Tiles are
+    /// numbered row by row, every other row from its far end.
+    int TileAt(float x, float z) const;
+    /// The middle of a tile, (x, z).
+    Vector2 Middle(int tile) const;
+    /// The part of `b` over the tile's square.
+    Bounds Square(int tile, const Bounds& b) const;
+};
+
+/// A mesh with its triangles sorted by the tile of `grid` their middle lies over, tile by
+/// tile, inside each material run: a run of consecutive tiles is a run of consecutive
+/// indices. Inside a tile the higher triangles come first (paint before the street under
+/// it, the street before the ground). Drawn whole it is the picture of the mesh it was
+/// made from.
+struct TiledMesh {
+    std::shared_ptr<Mesh> mesh;
+    TileGrid grid;
+    /// Run r's part of tile t starts at index first[r * (tiles + 1) + t] and ends where the
+    /// next tile's part starts.
+    std::vector<uint32_t> first;
+    /// What each tile's triangles span (empty tiles: a box at the tile's middle, no height).
+    std::vector<Bounds> bounds;
+    std::vector<bool> empty;
+
+    static std::shared_ptr<const TiledMesh> Of(const Mesh& mesh, const TileGrid& grid);
+    size_t Runs() const { return mesh->SubMeshes().size(); }
+    uint32_t Start(size_t run, int tile) const {
+        return first[run * static_cast<size_t>(grid.Count() + 1) + static_cast<size_t>(tile)];
+    }
+};
+
+/// Part of a mesh to draw: an index range of one of its material runs.
+struct MeshRange {
+    const std::shared_ptr<Mesh>* mesh = nullptr;
+    size_t run = 0;
+    uint32_t start = 0;
+    uint32_t count = 0;
+    /// From the camera to the nearest point of what the range covers, and to its middle
+    /// (squared).
+    float sqrDistance = 0.0f;
+    float sqrMiddleDistance = 0.0f;
+};
+
+/// Appends the runs of `mesh` whole (a run of count 0 that stands alone covers every index).
+void AppendWholeRuns(const std::shared_ptr<Mesh>& mesh, float sqrDistance, float sqrMiddleDistance,
+                     std::vector<MeshRange>& out);
+
 class MeshLods {
   public:
-    /// Meshes with fewer triangles are always drawn whole.
+    /// Meshes with fewer triangles are always drawn whole, except blocks (wider than two
+    /// tiles) from kMinSpreadTriangles.
     static constexpr int kMinTriangles = 1500;
-    static constexpr int kLevels = 4;
+    static constexpr int kMinSpreadTriangles = 200;
+    static constexpr int kLevels = 6;
+    /// Blocks are cut into tiles about this wide (metres).
+    static constexpr float kTileSize = 200.0f;
 
     /// Copies are made on a worker thread when `background`, else right away when asked.
     explicit MeshLods(bool background = true);
@@ -99,6 +165,12 @@ class MeshLods {
     /// is, or the mesh itself, stands in.
     const std::shared_ptr<Mesh>& For(const std::shared_ptr<Mesh>& mesh, float distance,
                                      const Matrix4x4& localToWorld, Vector3 eye);
+    /// What to draw of `mesh` (placed by `localToWorld`, its nearest point `sqrDistance`
+    /// away) for a camera at `eye` (world) seeing `view`: the copy `For` picks, or for a big
+    /// mesh that spreads over several tiles and is not all far away, its tiles in view, each
+    /// from the copy its own distance asks for (neighbouring tiles of one copy in one range).
+    void Ranges(const std::shared_ptr<Mesh>& mesh, float sqrDistance, const Matrix4x4& localToWorld,
+                Vector3 eye, const Frustum& view, std::vector<MeshRange>& out);
     /// Waits until every copy asked for so far is ready.
     void Finish();
     /// Forgets the copies of meshes that are gone.
@@ -114,29 +186,49 @@ class MeshLods {
         int key = 0;  // sides and the band of heights the camera is in
         uint64_t used = 0;
         std::shared_ptr<Mesh> mesh;
+        std::shared_ptr<const TiledMesh> tiles;  // of a mesh that spreads wide, made when asked
     };
+    /// The whole mesh in tiles stands one level below the first copy.
+    static constexpr int kWhole = -1;
     struct Entry {
         std::weak_ptr<Mesh> source;
         uint64_t version = 0;
-        std::shared_ptr<Mesh> clustered[kLevels];
+        bool tiled = false;  // spreads over several tiles: its copies are made in tiles
+        TileGrid grid;
+        std::shared_ptr<const TiledMesh> whole;
+        std::shared_ptr<const TiledMesh> clustered[kLevels];
         std::shared_ptr<const Skyline> skylines[kLevels];
         std::vector<Cut> cuts[kLevels];
         bool asked[kLevels] = {};
+        bool askedWhole = false;
     };
-    /// A level of a mesh made on the worker: the clustered copy or the skyline.
+    /// A level of a mesh made on the worker: the clustered copy, the skyline or the tiles.
     struct Job {
         const Mesh* key = nullptr;
         std::weak_ptr<Mesh> owner;
         uint64_t version = 0;
         int level = 0;
+        bool tiled = false;
+        TileGrid grid;
         std::shared_ptr<const Mesh> source;  // a snapshot: the worker never reads a live mesh
-        std::shared_ptr<Mesh> clustered;
+        std::shared_ptr<const TiledMesh> clustered;
         std::shared_ptr<const Skyline> skyline;
     };
     static void Make(Job& job);
+    static void Keep(Entry& e, Job& job);
+    Entry& EntryFor(const std::shared_ptr<Mesh>& mesh);
+    /// Asks for `level` (or the tiled whole) once; made right away without a worker.
+    void Ask(Entry& e, const std::shared_ptr<Mesh>& mesh, int level);
+    const TiledMesh* TiledLevel(const Entry& e, int level) const {
+        return level == kWhole ? e.whole.get() : e.clustered[level].get();
+    }
     /// The copy of `level` for a camera at `eye` (in the mesh's space), cut now from its
     /// skyline if need be; null until the level is made.
     const std::shared_ptr<Mesh>* Ready(Entry& e, int level, const Bounds& bounds, Vector3 eye);
+    /// The same copy in tiles (or the tiled whole for kWhole); null until made.
+    const TiledMesh* TiledReady(Entry& e, int level, const Bounds& bounds, Vector3 eye);
+    /// The skyline cut of `level` for a camera at `eye`; null until the skyline is made.
+    Cut* CutFor(Entry& e, int level, const Bounds& bounds, Vector3 eye);
     void Collect();
     void Work();
 
@@ -163,13 +255,18 @@ std::shared_ptr<Mesh> UpwardFaces(const Mesh& mesh);
 
 class TopDownCopies {
 public:
-    /// Meshes with fewer triangles are drawn whole.
+    /// Meshes with fewer triangles are drawn whole (blocks wider than two tiles: fewer
+    /// than MeshLods::kMinSpreadTriangles).
     static constexpr int kMinTriangles = MeshLods::kMinTriangles;
 
     /// The mesh to draw for `mesh`, placed by `localToWorld`, under a camera looking
     /// straight down: its copy of upward faces when the mesh is big and stands upright
     /// (made on first use, remade when the mesh changes), else the mesh itself.
     const std::shared_ptr<Mesh>& For(const std::shared_ptr<Mesh>& mesh, const Matrix4x4& localToWorld);
+    /// What to draw of `mesh` for such a camera seeing `view`: its copy, and of a copy that
+    /// spreads over several tiles only the tiles in view.
+    void Ranges(const std::shared_ptr<Mesh>& mesh, float sqrDistance, const Matrix4x4& localToWorld,
+                Vector3 eye, const Frustum& view, std::vector<MeshRange>& out);
     /// Forgets the copies of meshes that are gone.
     void Sweep();
     size_t Count() const { return copies_.size(); }
@@ -179,7 +276,9 @@ private:
         std::weak_ptr<Mesh> source;
         uint64_t version = 0;
         std::shared_ptr<Mesh> copy;
+        std::shared_ptr<const TiledMesh> tiles;  // of the copy, when it spreads wide
     };
+    Entry* Copy(const std::shared_ptr<Mesh>& mesh, const Matrix4x4& localToWorld);
     std::unordered_map<const Mesh*, Entry> copies_;
 };
 

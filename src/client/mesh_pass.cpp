@@ -9,6 +9,10 @@
 namespace bv::client {
 namespace {
 
+/// Opaque things whose middle is nearer than this are drawn first, near to far: they cover
+/// most of the picture.
+constexpr float kNearBy = 600.0f;
+
 constexpr const char* kVariantFailed = "Renderer: a surface program failed to build, its meshes are not drawn: ";
 
 int KindOf(ShaderKind s) {
@@ -91,32 +95,38 @@ shaders::MeshVariant MeshPass::VariantOf(const Material& m) const {
 void MeshPass::Collect(const std::vector<VisibleRenderer>& visible, GpuMeshes& meshes, MeshLods& lods) {
     opaque_.clear();
     transparent_.clear();
+    const Frustum frustum = Frustum::FromMatrix(view_.viewProjection);
     for (const VisibleRenderer& v : visible) {
         const MeshRenderer& r = *v.renderer;
-        const std::shared_ptr<Mesh>& mesh =
-            view_.fromAbove ? fromAbove_.For(r.GetMesh(), v.localToWorld)
-                            : lods.For(r.GetMesh(), std::sqrt(v.sqrDistance), v.localToWorld, view_.position);
-        if (mesh->Indices().empty()) continue;
-        const GpuMesh& gpu = meshes.Get(mesh);
-        const auto& runs = mesh->SubMeshes();
-        const auto indexTotal = static_cast<uint32_t>(mesh->Indices().size());
-        for (size_t i = 0; i < runs.size(); ++i) {
-            const Material* m = r.MaterialFor(i);
+        ranges_.clear();
+        if (view_.fromAbove) {
+            fromAbove_.Ranges(r.GetMesh(), v.sqrDistance, v.localToWorld, view_.position, frustum, ranges_);
+        } else {
+            lods.Ranges(r.GetMesh(), v.sqrDistance, v.localToWorld, view_.position, frustum, ranges_);
+        }
+        const Mesh* uploaded = nullptr;
+        const GpuMesh* gpu = nullptr;
+        for (const MeshRange& range : ranges_) {
+            if (range.mesh->get() != uploaded) {
+                uploaded = range.mesh->get();
+                gpu = &meshes.Get(*range.mesh);
+            }
+            const Material* m = r.MaterialFor(range.run);
             if (!m) m = &DefaultMaterial();
-            // A default run (count 0) covers every index.
-            uint32_t start = runs[i].indexStart;
-            uint32_t count = runs[i].indexCount == 0 && runs.size() == 1 ? indexTotal : runs[i].indexCount;
-            if (count == 0 || start >= indexTotal) continue;
-            count = std::min(count, indexTotal - start);
-            Item item{m, &gpu, &v.localToWorld, start, count, v.sqrDistance, VariantOf(*m).Key()};
+            Item item{m, gpu, &v.localToWorld, range.start, range.count, range.sqrDistance, range.sqrMiddleDistance, VariantOf(*m).Key()};
             (m->IsTransparent() ? transparent_ : opaque_).push_back(item);
         }
     }
-    // Opaque: by queue, then program, then material, then near to far so hidden pixels
-    // are rejected by depth before they are shaded.
+    // Opaque: by queue; what is near by goes first, nearest middle first (the aircraft
+    // before the ground under it, a tile before the block the camera stands on), so the
+    // pixels it hides are rejected by depth before they are shaded; the rest by program,
+    // then material, then near to far.
     std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
         if (a.material->RenderQueue() != b.material->RenderQueue())
             return a.material->RenderQueue() < b.material->RenderQueue();
+        const bool nearA = a.sqrMiddleDistance < kNearBy * kNearBy, nearB = b.sqrMiddleDistance < kNearBy * kNearBy;
+        if (nearA != nearB) return nearA;
+        if (nearA) return a.sqrMiddleDistance < b.sqrMiddleDistance;
         if (a.variant != b.variant) return a.variant < b.variant;
         if (a.material != b.material) return a.material < b.material;
         return a.sqrDistance < b.sqrDistance;

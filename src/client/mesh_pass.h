@@ -76,6 +76,7 @@ private:
         uint32_t start = 0;
         uint32_t count = 0;
         float sqrDistance = 0.0f;
+        float sqrMiddleDistance = 0.0f;
         int variant = 0;
     };
     Program* ProgramFor(const shaders::MeshVariant& variant);
@@ -88,6 +89,7 @@ private:
     TopDownCopies fromAbove_;
     std::vector<Item> opaque_;
     std::vector<Item> transparent_;
+    std::vector<MeshRange> ranges_;
     CameraView view_;
     SceneLighting lighting_;
     ShadowInput shadow_;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "client/mesh_lod.h"
 #include "platform/mesh_builders.h"
@@ -337,6 +339,144 @@ TEST(MeshLodTest, CopiesAreMadeOffTheFrameAndFollowTheCamera) {
     EXPECT_FALSE(lods.TakeDropped());
     const std::shared_ptr<Mesh> again = lods.For(city, 4000.0f, at, west);
     EXPECT_EQ(again->TriangleCount(), fromWest->TriangleCount());
+}
+
+/// A strip of 20 m boxes every 50 m, four rows deep, on a ground plane: `length` metres
+/// along x from 0, 400 m along z. Two runs: the ground, then the boxes.
+std::shared_ptr<Mesh> Strip(float length) {
+    auto box = MeshBuilders::Box();
+    auto plane = MeshBuilders::Plane(1.0f, 1.0f);
+    std::vector<MergePart> parts;
+    parts.push_back({plane.get(), Matrix4x4::TRS({length * 0.5f, 0.0f, 200.0f}, Quaternion::Identity(), {length, 1.0f, 400.0f}),
+                     Color::Rgb8(110, 160, 80)});
+    const auto groundIndices = static_cast<uint32_t>(plane->Indices().size());
+    for (float x = 25.0f; x < length; x += 50.0f) {
+        for (float z : {50.0f, 150.0f, 250.0f, 350.0f}) {
+            const float height = 20.0f + std::fmod(x * 0.37f + z, 40.0f);
+            parts.push_back({box.get(), Matrix4x4::TRS({x, height * 0.5f, z}, Quaternion::Identity(), {20.0f, height, 20.0f}),
+                             Color::Rgb8(200, 190, 170)});
+        }
+    }
+    auto mesh = MeshBuilders::Merge(parts);
+    mesh->SetName("Strip");
+    const auto total = static_cast<uint32_t>(mesh->Indices().size());
+    mesh->SetSubMeshes({{0, groundIndices}, {groundIndices, total - groundIndices}});
+    return mesh;
+}
+
+Vector3 Middle(const Mesh& m, size_t t) {
+    return (Corner(m, t, 0) + Corner(m, t, 1) + Corner(m, t, 2)) / 3.0f;
+}
+
+/// The corners of each triangle in a run, as sorted triples, to compare meshes as sets.
+std::vector<std::array<float, 9>> TrianglesOf(const Mesh& m, uint32_t start, uint32_t count) {
+    std::vector<std::array<float, 9>> out;
+    for (uint32_t i = start; i + 2 < start + count; i += 3) {
+        std::array<float, 9> t{};
+        for (int k = 0; k < 3; ++k) {
+            const Vector3 p = m.Vertices()[m.Indices()[i + static_cast<uint32_t>(k)]];
+            t[static_cast<size_t>(k) * 3] = p.x, t[static_cast<size_t>(k) * 3 + 1] = p.y, t[static_cast<size_t>(k) * 3 + 2] = p.z;
+        }
+        out.push_back(t);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(MeshLodTest, TilesHoldWhatLiesOverThemHigherFirstAndTogetherTheWholeMesh) {
+    auto mesh = Strip(1000.0f);
+    const TileGrid grid = TileGrid::Over(mesh->GetBounds(), 200.0f);
+    ASSERT_EQ(grid.columns, 5);
+    ASSERT_EQ(grid.rows, 2);
+    // Every point is over the tile whose middle is nearest, whichever way its row runs.
+    for (Vector2 p : {Vector2{10.0f, 10.0f}, Vector2{990.0f, 390.0f}, Vector2{430.0f, 260.0f}, Vector2{-50.0f, 900.0f}}) {
+        const Vector2 m = grid.Middle(grid.TileAt(p.x, p.y));
+        EXPECT_LE(std::fabs(m.x - std::clamp(p.x, 0.0f, 1000.0f)), 100.0f);
+        EXPECT_LE(std::fabs(m.y - std::clamp(p.y, 0.0f, 400.0f)), 100.0f);
+    }
+
+    const auto tiled = TiledMesh::Of(*mesh, grid);
+    const Mesh& t = *tiled->mesh;
+    ASSERT_EQ(tiled->Runs(), 2u);
+    for (size_t r = 0; r < 2; ++r) {
+        SCOPED_TRACE(r);
+        const SubMesh in = mesh->SubMeshes()[r], out = t.SubMeshes()[r];
+        EXPECT_EQ(TrianglesOf(t, out.indexStart, out.indexCount), TrianglesOf(*mesh, in.indexStart, in.indexCount));
+        EXPECT_EQ(tiled->Start(r, 0), out.indexStart);
+        EXPECT_EQ(tiled->Start(r, grid.Count()), out.indexStart + out.indexCount);
+        for (int tile = 0; tile < grid.Count(); ++tile) {
+            float lastHeight = INFINITY;
+            for (uint32_t i = tiled->Start(r, tile); i < tiled->Start(r, tile + 1); i += 3) {
+                const Vector3 mid = Middle(t, i / 3);
+                EXPECT_EQ(grid.TileAt(mid.x, mid.z), tile);
+                EXPECT_TRUE(tiled->bounds[static_cast<size_t>(tile)].Contains(mid));
+                EXPECT_LE(mid.y, lastHeight + 1e-3f);
+                lastHeight = mid.y;
+            }
+        }
+    }
+    for (int tile = 0; tile < grid.Count(); ++tile) EXPECT_FALSE(tiled->empty[static_cast<size_t>(tile)]);
+}
+
+TEST(MeshLodTest, ABlockNearByIsDrawnTileByTileAtTheDetailOfEachAndOnlyWhereItIsSeen) {
+    MeshLods lods(false);
+    auto mesh = Strip(3000.0f);
+    ASSERT_GE(mesh->TriangleCount(), MeshLods::kMinTriangles);
+    // Standing over the middle of the strip, looking along it to the east.
+    const Vector3 eye{1000.0f, 60.0f, 200.0f};
+    const Matrix4x4 view = Matrix4x4::Scale({1.0f, 1.0f, -1.0f}) * Matrix4x4::LookAt(eye, eye + Vector3{1.0f, -0.05f, 0.0f}).Inverse();
+    const Frustum frustum = Frustum::FromMatrix(Matrix4x4::Perspective(60.0f, 16.0f / 9.0f, 0.3f, 8000.0f) * view);
+    const Matrix4x4 at = Matrix4x4::Identity();
+    const float sqrDistance = mesh->GetBounds().SqrDistance(eye);
+
+    std::vector<MeshRange> ranges;
+    lods.Ranges(mesh, sqrDistance, at, eye, frustum, ranges);
+    ASSERT_FALSE(ranges.empty());
+    std::vector<std::pair<const Mesh*, uint32_t>> ends;
+    int drawn = 0;
+    std::vector<Vector3> seen;
+    for (const MeshRange& range : ranges) {
+        const Mesh& m = **range.mesh;
+        ASSERT_LE(range.start + range.count, m.Indices().size());
+        const bool whole = m.Name() == "Strip";
+        for (uint32_t i = range.start; i < range.start + range.count; i += 3) {
+            const Vector3 mid = Middle(m, i / 3);
+            seen.push_back(mid);
+            ++drawn;
+            // Nothing behind the camera; full detail only near by, copies farther out.
+            EXPECT_GE(mid.x, 990.0f);
+            if (whole) {
+                EXPECT_LE(mid.x, 1610.0f);
+            } else {
+                EXPECT_GE(mid.x, 1590.0f);
+            }
+        }
+    }
+    // Ranges of one copy never overlap.
+    std::sort(ranges.begin(), ranges.end(), [](const MeshRange& a, const MeshRange& b) {
+        return a.mesh->get() != b.mesh->get() ? a.mesh->get() < b.mesh->get() : a.start < b.start;
+    });
+    for (size_t k = 1; k < ranges.size(); ++k) {
+        if (ranges[k].mesh->get() == ranges[k - 1].mesh->get()) {
+            EXPECT_GE(ranges[k].start, ranges[k - 1].start + ranges[k - 1].count);
+        }
+    }
+    int ahead = 0;
+    for (size_t t = 0; t < static_cast<size_t>(mesh->TriangleCount()); ++t) ahead += Middle(*mesh, t).x >= 990.0f ? 1 : 0;
+    EXPECT_LT(drawn, ahead) << "the far copies cost less";
+    // Every box ahead is still there at the detail its distance asks for.
+    for (float x = 1025.0f; x < 2800.0f; x += 50.0f) {
+        const bool found = std::any_of(seen.begin(), seen.end(), [&](Vector3 p) { return std::fabs(p.x - x) < 16.0f && p.y > 5.0f; });
+        EXPECT_TRUE(found) << x;
+    }
+    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](Vector3 p) { return p.x > 2850.0f; })) << "the far end, as a skyline";
+
+    // Far off, the block is drawn whole from one copy again.
+    ranges.clear();
+    const Vector3 farEye{-4000.0f, 60.0f, 200.0f};
+    lods.Ranges(mesh, mesh->GetBounds().SqrDistance(farEye), at, farEye, frustum, ranges);
+    ASSERT_FALSE(ranges.empty());
+    for (const MeshRange& range : ranges) EXPECT_EQ(range.mesh->get(), ranges.front().mesh->get());
 }
 
 }  // namespace

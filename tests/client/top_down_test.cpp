@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "client/mesh_lod.h"
@@ -57,6 +58,36 @@ TEST(TopDownTest, SmallTurnedOrChangedMeshesAreHandledAsTheyAre) {
     big.reset();
     copies.Sweep();
     EXPECT_EQ(copies.Count(), 0u);
+}
+
+TEST(TopDownTest, AWideCopyIsDrawnOnlyWhereTheMapLooks) {
+    TopDownCopies copies;
+    auto big = Street(150);  // 1.8 km of boxes along x
+    ASSERT_GE(big->GetBounds().Size().x, 4.0f * MeshLods::kTileSize);
+    // A map 300 m across over the west end, looking straight down.
+    const Vector3 eye{150.0f, 500.0f, 15.0f};
+    const Matrix4x4 view = Matrix4x4::Scale({1.0f, 1.0f, -1.0f}) *
+                           Matrix4x4::LookAt(eye, eye + Vector3{0.0f, -1.0f, 0.0f}, Vector3{0.0f, 0.0f, 1.0f}).Inverse();
+    const Frustum frustum = Frustum::FromMatrix(Matrix4x4::Ortho(-150.0f, 150.0f, -150.0f, 150.0f, 1.0f, 1000.0f) * view);
+    std::vector<MeshRange> ranges;
+    copies.Ranges(big, 0.0f, Matrix4x4::Identity(), eye, frustum, ranges);
+    ASSERT_FALSE(ranges.empty());
+    int drawn = 0;
+    float west = INFINITY, east = -INFINITY;
+    for (const MeshRange& r : ranges) {
+        const Mesh& m = **r.mesh;
+        for (uint32_t i = r.start; i < r.start + r.count; ++i) {
+            const float x = m.Vertices()[m.Indices()[i]].x;
+            west = std::min(west, x);
+            east = std::max(east, x);
+        }
+        drawn += static_cast<int>(r.count / 3);
+    }
+    // Every roof under the map, and little past the tile it ends in.
+    EXPECT_LE(west, -5.0f + 1e-3f);
+    EXPECT_GE(east, 300.0f);
+    EXPECT_LE(east, 300.0f + 2.0f * MeshLods::kTileSize);
+    EXPECT_LT(drawn * 3, copies.For(big, Matrix4x4::Identity())->TriangleCount());
 }
 
 }  // namespace
