@@ -53,8 +53,10 @@ uniform vec3 uCameraForward;
 #if TEXTURED
 out vec2 vUv;
 #endif
-// x: height above the ground plane (walls darken toward it), y: depth along the view for
-// the fog. Both change linearly across a face, so they interpolate exactly.
+// x: how much light a wall takes at this height (it darkens toward the ground), before it
+// is held between its limits; y: the fog's measure of the depth along the view (linear fog:
+// its share, before it is held between 0 and 1). Both change linearly across a face, so
+// they interpolate exactly and only the clamps are left to each pixel.
 out vec2 vHeightDepth;
 #if LIT && !SPECULAR
 // The face's light with its colour folded in: the part that darkens toward the ground
@@ -79,7 +81,11 @@ out vec4 vShadow;    // xyz: place in the shadow map; w: 1 where the face looks 
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vec4 color = uColor * aColor;
-    vHeightDepth = vec2(world.y, dot(world.xyz - uCameraPos, uCameraForward));
+    float depth = dot(world.xyz - uCameraPos, uCameraForward);
+#if FOG_MODE == 1
+    depth = (depth - uFogParams.x) / max(uFogParams.y - uFogParams.x, 0.001);
+#endif
+    vHeightDepth = vec2(0.62 + world.y * 0.06, depth);
 #if TEXTURED
     vUv = aUv * uTexST.xy + uTexST.zw;
 #endif
@@ -145,7 +151,7 @@ out vec4 fragColor;
 
 float FogFactor(float d) {
 #if FOG_MODE == 1
-    return clamp((d - uFogParams.x) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0);
+    return clamp(d, 0.0, 1.0);  // already the share of the way from start to end
 #elif FOG_MODE == 2
     return 1.0 - exp(-uFogParams.z * d);
 #elif FOG_MODE == 3
@@ -203,7 +209,7 @@ void main() {
     float shadow = 1.0;
 #endif
     // Walls darken toward the ground: a cheap stand-in for ambient occlusion.
-    float occlusion = clamp(0.62 + vHeightDepth.x * 0.06, 0.62, 1.0);
+    float occlusion = clamp(vHeightDepth.x, 0.62, 1.0);
 #if SPECULAR
     vec4 base = vColor * tex;
     occlusion = mix(occlusion, 1.0, vLight.y);
