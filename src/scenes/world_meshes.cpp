@@ -255,16 +255,33 @@ void WorldMeshes::AddStreet(const Street& s, WorldMeshParts& out) {
     Vector2 d = s.to - s.from;
     float length = d.Magnitude();
     if (length <= 0.0f) return;
-    Vector2 mid = (s.from + s.to) * 0.5f;
     float heading = std::atan2(d.x, d.y) * kRad2Deg;
     float y = WorldLayout::kLandY + 0.05f;
-    if (world_.GroundAt(mid.x, mid.y) == Ground::Water) return;  // the bridge deck carries it there
-    Slab(out, {mid.x, y, mid.y}, {s.width, 0.1f, length}, kAsphalt, heading);
-    // A dashed centre line.
     Vector2 dir = d / length;
-    for (float a = 10.0f; a < length - 10.0f; a += 24.0f) {
-        Vector2 p = s.from + dir * a;
-        Slab(out, {p.x, y + 0.06f, p.y}, {0.5f, 0.05f, 8.0f}, kPaint, heading);
+    // The street is paved only where it runs over land: over water a bridge deck carries it
+    // (or it ends at the shore).
+    const auto overLand = [&](float a) {
+        const Vector2 p = s.from + dir * a;
+        return world_.GroundAt(p.x, p.y) != Ground::Water;
+    };
+    constexpr float kStep = 2.0f;
+    float a = 0.0f;
+    while (a < length) {
+        while (a < length && !overLand(a)) a += kStep;
+        if (a >= length) break;
+        const float start = a;
+        while (a < length && overLand(std::min(a + kStep, length))) a += kStep;
+        const float end = std::min(a, length);
+        a += kStep;
+        if (end - start < 1.0f) continue;
+        const Vector2 mid = s.from + dir * ((start + end) * 0.5f);
+        Slab(out, {mid.x, y, mid.y}, {s.width, 0.1f, end - start}, kAsphalt, heading);
+        // A dashed centre line, every 24 m along the whole street, where it is paved.
+        for (float dash = 10.0f; dash < length - 10.0f; dash += 24.0f) {
+            if (dash - 4.0f < start || dash + 4.0f > end) continue;
+            const Vector2 p = s.from + dir * dash;
+            Slab(out, {p.x, y + 0.06f, p.y}, {0.5f, 0.05f, 8.0f}, kPaint, heading);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <sstream>
@@ -229,6 +230,50 @@ TEST_F(WorldBuilderTest, WhatShowsFromAboveAndBelowKeepsItsHeightAndColour) {
         EXPECT_NEAR(seen->color.g, p.color.g, 1e-3f);
         EXPECT_NEAR(seen->color.b, p.color.b, 1e-3f);
     }
+}
+
+TEST_F(WorldBuilderTest, StreetsArePavedOverLandAndNotAcrossTheWater) {
+    const WorldLayout& world = WorldLayout::City();
+    const std::vector<FlatFace> faces = FlatFaces();
+    CellIndex<FlatFace> index;
+    for (const FlatFace& f : faces) {
+        if (!f.up) continue;
+        const float h = f.Height() - WorldLayout::kLandY;
+        if (h < 0.05f || h > 0.2f) continue;  // street and paint tops
+        index.Add(&f, std::min({f.a.x, f.b.x, f.c.x}), std::min({f.a.z, f.b.z, f.c.z}),
+                  std::max({f.a.x, f.b.x, f.c.x}), std::max({f.a.z, f.b.z, f.c.z}));
+    }
+    const auto paved = [&](float x, float z) {
+        for (const FlatFace* f : index.At(x, z)) {
+            if (f->Covers(x, z)) return true;
+        }
+        return false;
+    };
+    int overWater = 0, overLand = 0;
+    for (const Street& s : world.Streets()) {
+        const Vector2 d = s.to - s.from;
+        const float length = d.Magnitude();
+        if (length <= 0.0f) continue;
+        const Vector2 dir = d / length;
+        for (float a = 8.0f; a < length - 8.0f; a += 10.0f) {
+            const auto water = [&](float along) {
+                const Vector2 p = s.from + dir * along;
+                return world.GroundAt(p.x, p.y) == Ground::Water;
+            };
+            // Near a shore either may be right.
+            if (water(a - 6.0f) != water(a) || water(a + 6.0f) != water(a)) continue;
+            const Vector2 p = s.from + dir * a;
+            if (water(a)) {
+                ++overWater;
+                EXPECT_FALSE(paved(p.x, p.y)) << "a street across the water at " << p.x << ", " << p.y;
+            } else {
+                ++overLand;
+                EXPECT_TRUE(paved(p.x, p.y)) << "an unpaved street at " << p.x << ", " << p.y;
+            }
+        }
+    }
+    EXPECT_GT(overWater, 0) << "some streets cross the river";
+    EXPECT_GT(overLand, 1000);
 }
 
 TEST_F(WorldBuilderTest, EveryBuildingIsSolidToItsRoof) {
