@@ -29,6 +29,7 @@ constexpr Level kLevelTable[MeshLods::kLevels] = {{500.0f, 2.0f, false, 0.0f},
 /// The coarsest clustered level: tiles of a block near by that lie farther out still use it.
 constexpr int kLastClustered = 2;
 static_assert(!kLevelTable[kLastClustered].skyline && kLevelTable[kLastClustered + 1].skyline);
+static_assert(MeshLods::kClusteredLevels == kLastClustered + 1);
 
 /// Wider than two tiles: a city block rather than a thing in it.
 bool Spread(const Mesh& mesh) {
@@ -93,6 +94,8 @@ bool FacesGround(Vector3 n) {
 
 // A face seen from straight above: more than this share of its normal vertical.
 constexpr float kUpward = 0.3f;
+// A map draws from clustered copies whose cells are at most this many of its pixels wide.
+constexpr float kCellsPerPixel = 1.5f;
 // How upright a mesh must stand for its upward faces to look up in the world too.
 constexpr float kUpright = 0.999f;
 
@@ -315,6 +318,9 @@ void AppendWholeRuns(const std::shared_ptr<Mesh>& mesh, float sqrDistance, float
     });
 }
 
+/// Faces with an edge longer than this many cells keep their corners in clustered copies.
+constexpr float kExactCells = 8.0f;
+
 std::shared_ptr<Mesh> SimplifiedMesh(const Mesh& mesh, float cell) {
     const auto& vertices = mesh.Vertices();
     const auto& normals = mesh.Normals();
@@ -330,6 +336,17 @@ std::shared_ptr<Mesh> SimplifiedMesh(const Mesh& mesh, float cell) {
         float r = 0, g = 0, b = 0, a = 0;
         float count = 0.0f;
     };
+    // The corners of faces many cells long (the ground, streets, big roofs) stay where they
+    // are with their own colour: merged with the small things beside them they would
+    // bleed those colours across the whole face.
+    const auto& faces = mesh.Indices();
+    std::vector<bool> exact(vertices.size(), false);
+    const float longest = kExactCells * cell;
+    for (size_t t = 0; t + 2 < faces.size(); t += 3) {
+        const Vector3 a = vertices[faces[t]], b = vertices[faces[t + 1]], c = vertices[faces[t + 2]];
+        const float edge = std::max({(b - a).SqrMagnitude(), (c - b).SqrMagnitude(), (a - c).SqrMagnitude()});
+        if (edge > longest * longest) exact[faces[t]] = exact[faces[t + 1]] = exact[faces[t + 2]] = true;
+    }
     std::unordered_map<Key, uint32_t, KeyHash> byKey;
     std::vector<Cluster> clusters;
     std::vector<uint32_t> clusterOf(vertices.size());
@@ -340,9 +357,15 @@ std::shared_ptr<Mesh> SimplifiedMesh(const Mesh& mesh, float cell) {
         const Key key{static_cast<int64_t>(std::floor(p.x * inv)),
                       static_cast<int64_t>(std::floor(p.y * inv)),
                       static_cast<int64_t>(std::floor(p.z * inv)), NormalBucket(n)};
-        auto [it, fresh] = byKey.try_emplace(key, static_cast<uint32_t>(clusters.size()));
-        if (fresh) clusters.emplace_back();
-        Cluster& c = clusters[it->second];
+        uint32_t at = static_cast<uint32_t>(clusters.size());
+        if (exact[i]) {
+            clusters.emplace_back();  // a cluster of its own
+        } else {
+            auto [it, fresh] = byKey.try_emplace(key, at);
+            if (fresh) clusters.emplace_back();
+            at = it->second;
+        }
+        Cluster& c = clusters[at];
         c.position += p;
         c.normal += n;
         if (hasUvs) c.uv = c.uv + uvs[i];
@@ -353,7 +376,7 @@ std::shared_ptr<Mesh> SimplifiedMesh(const Mesh& mesh, float cell) {
             c.a += colors[i].a;
         }
         c.count += 1.0f;
-        clusterOf[i] = it->second;
+        clusterOf[i] = at;
     }
 
     std::vector<Vector3> outPositions(clusters.size()), outNormals(clusters.size());
@@ -1278,6 +1301,45 @@ std::shared_ptr<Mesh> UpwardFaces(const Mesh& mesh) {
                    mesh.Colors(), std::move(runs));
 }
 
+std::shared_ptr<const TiledMesh> UpwardFaces(const TiledMesh& tiles) {
+    const Mesh& mesh = *tiles.mesh;
+    const auto& vertices = mesh.Vertices();
+    const auto& indices = mesh.Indices();
+    auto out = std::make_shared<TiledMesh>();
+    out->grid = tiles.grid;
+    out->bounds = tiles.bounds;
+    out->empty = tiles.empty;
+    std::vector<uint32_t> kept;
+    std::vector<SubMesh> runs;
+    const int count = tiles.grid.Count();
+    for (size_t r = 0; r < tiles.Runs(); ++r) {
+        SubMesh run{static_cast<uint32_t>(kept.size()), 0};
+        for (int t = 0; t < count; ++t) {
+            out->first.push_back(static_cast<uint32_t>(kept.size()));
+            for (uint32_t i = tiles.Start(r, t); i + 2 < tiles.Start(r, t + 1); i += 3) {
+                const Vector3 n = FaceNormal(vertices, indices[i], indices[i + 1], indices[i + 2]);
+                if (n.y > kUpward * n.Magnitude()) kept.insert(kept.end(), {indices[i], indices[i + 1], indices[i + 2]});
+            }
+        }
+        out->first.push_back(static_cast<uint32_t>(kept.size()));
+        run.indexCount = static_cast<uint32_t>(kept.size()) - run.indexStart;
+        runs.push_back(run);
+    }
+    out->mesh = FarMesh(mesh.Name() + " (from above)", vertices, std::move(kept), mesh.Normals(), mesh.Uvs(),
+                        mesh.Colors(), std::move(runs));
+    return out;
+}
+
+const TiledMesh* MeshLods::ClusteredTiles(const std::shared_ptr<Mesh>& mesh, int level, bool ask) {
+    if (level < 0 || level >= kClusteredLevels || !WorthCopying(*mesh)) return nullptr;
+    Collect();
+    Entry& e = EntryFor(mesh);
+    if (!e.clustered[level] && ask) Ask(e, mesh, level);
+    return e.clustered[level].get();
+}
+
+float MeshLods::ClusterCell(int level) { return kLevelTable[level].cell; }
+
 TopDownCopies::Entry* TopDownCopies::Copy(const std::shared_ptr<Mesh>& mesh, const Matrix4x4& localToWorld) {
     if (!WorthCopying(*mesh)) return nullptr;
     // Turned or tipped, its faces would no longer look up in the world as they do in the mesh.
@@ -1289,6 +1351,10 @@ TopDownCopies::Entry* TopDownCopies::Copy(const std::shared_ptr<Mesh>& mesh, con
         e.version = mesh->Version();
         e.copy = UpwardFaces(*mesh);
         e.tiles = nullptr;
+        for (int l = 0; l < MeshLods::kClusteredLevels; ++l) {
+            e.clustered[l] = nullptr;
+            e.from[l] = nullptr;
+        }
         if (Spread(*mesh)) {
             // The copy in tiles is the same picture: only it is kept.
             e.tiles = TiledMesh::Of(*e.copy, TileGrid::Over(mesh->GetBounds(), MeshLods::kTileSize));
@@ -1304,13 +1370,32 @@ const std::shared_ptr<Mesh>& TopDownCopies::For(const std::shared_ptr<Mesh>& mes
 }
 
 void TopDownCopies::Ranges(const std::shared_ptr<Mesh>& mesh, float sqrDistance, const Matrix4x4& localToWorld,
-                           Vector3 eye, const Frustum& view, std::vector<MeshRange>& out) {
-    const Entry* e = Copy(mesh, localToWorld);
+                           Vector3 eye, const Frustum& view, float metresPerPixel, MeshLods& lods,
+                           std::vector<MeshRange>& out) {
+    Entry* e = Copy(mesh, localToWorld);
     if (!e || !e->tiles) {
         const float middle = (mesh->GetBounds().Transformed(localToWorld).Center() - eye).SqrMagnitude();
         return AppendWholeRuns(e ? e->copy : mesh, sqrDistance, middle, out);
     }
-    const TiledMesh& tiles = *e->tiles;
+    // The coarsest clustered copy whose cells are no wider than a pixel and a half; until it
+    // is made a finer one that is, else the mesh's own upward faces.
+    int want = -1;
+    while (want + 1 < MeshLods::kClusteredLevels &&
+           MeshLods::ClusterCell(want + 1) <= kCellsPerPixel * metresPerPixel) {
+        ++want;
+    }
+    const TiledMesh* chosen = e->tiles.get();
+    for (int l = want; l >= 0; --l) {
+        const TiledMesh* source = lods.ClusteredTiles(mesh, l, l == want);
+        if (!source) continue;
+        if (e->from[l] != source) {
+            e->clustered[l] = UpwardFaces(*source);
+            e->from[l] = source;
+        }
+        chosen = e->clustered[l].get();
+        break;
+    }
+    const TiledMesh& tiles = *chosen;
     AppendTiles(tiles.grid.Count(), [&](int t) {
         if (tiles.empty[static_cast<size_t>(t)]) return TileChoice{nullptr, 0.0f, true};
         const Bounds box = tiles.bounds[static_cast<size_t>(t)].Transformed(localToWorld);

@@ -32,7 +32,8 @@ namespace bv::client {
 
 /// A coarser copy of `mesh`: vertices that fall in the same `cell`-metre box of the grid
 /// and face the same way become one (at their mean position and colour); triangles that
-/// collapse are dropped, and so are faces turned to the ground. Shapes smaller than a cell
+/// collapse are dropped, and so are faces turned to the ground. The corners of faces eight
+/// cells long or more (the ground, streets, big roofs) stay as they are. Shapes smaller than a cell
 /// vanish, larger ones keep their outline. The material runs keep their order, each with
 /// what is left of its triangles.
 std::shared_ptr<Mesh> SimplifiedMesh(const Mesh& mesh, float cell);
@@ -171,6 +172,12 @@ class MeshLods {
     /// from the copy its own distance asks for (neighbouring tiles of one copy in one range).
     void Ranges(const std::shared_ptr<Mesh>& mesh, float sqrDistance, const Matrix4x4& localToWorld,
                 Vector3 eye, const Frustum& view, std::vector<MeshRange>& out);
+    /// The clustered copy of `level` (0 to kClusteredLevels - 1, finest first) of a block,
+    /// in tiles; null until it is made (asked for when `ask`).
+    const TiledMesh* ClusteredTiles(const std::shared_ptr<Mesh>& mesh, int level, bool ask = true);
+    /// Cells of the clustered copies, finest first.
+    static constexpr int kClusteredLevels = 3;
+    static float ClusterCell(int level);
     /// Waits until every copy asked for so far is ready.
     void Finish();
     /// Forgets the copies of meshes that are gone.
@@ -252,6 +259,8 @@ class MeshLods {
 /// A copy of `mesh` with only the triangles whose normal points up (more than 0.3 of it
 /// vertical); the material runs keep their order, each with what is left of it.
 std::shared_ptr<Mesh> UpwardFaces(const Mesh& mesh);
+/// The same of a mesh in tiles, still in its tiles.
+std::shared_ptr<const TiledMesh> UpwardFaces(const TiledMesh& tiles);
 
 class TopDownCopies {
 public:
@@ -265,8 +274,12 @@ public:
     const std::shared_ptr<Mesh>& For(const std::shared_ptr<Mesh>& mesh, const Matrix4x4& localToWorld);
     /// What to draw of `mesh` for such a camera seeing `view`: its copy, and of a copy that
     /// spreads over several tiles only the tiles in view.
+    /// A map whose pixels are `metresPerPixel` wide draws a block from the upward faces of
+    /// the clustered copy in `lods` whose cells are no wider than about a pixel and a half,
+    /// once it is made.
     void Ranges(const std::shared_ptr<Mesh>& mesh, float sqrDistance, const Matrix4x4& localToWorld,
-                Vector3 eye, const Frustum& view, std::vector<MeshRange>& out);
+                Vector3 eye, const Frustum& view, float metresPerPixel, MeshLods& lods,
+                std::vector<MeshRange>& out);
     /// Forgets the copies of meshes that are gone.
     void Sweep();
     size_t Count() const { return copies_.size(); }
@@ -277,6 +290,9 @@ private:
         uint64_t version = 0;
         std::shared_ptr<Mesh> copy;
         std::shared_ptr<const TiledMesh> tiles;  // of the copy, when it spreads wide
+        /// The upward faces of the clustered copies, and which copy each was taken from.
+        std::shared_ptr<const TiledMesh> clustered[MeshLods::kClusteredLevels];
+        const TiledMesh* from[MeshLods::kClusteredLevels] = {};
     };
     Entry* Copy(const std::shared_ptr<Mesh>& mesh, const Matrix4x4& localToWorld);
     std::unordered_map<const Mesh*, Entry> copies_;

@@ -100,7 +100,8 @@ void MeshPass::Collect(const std::vector<VisibleRenderer>& visible, GpuMeshes& m
         const MeshRenderer& r = *v.renderer;
         ranges_.clear();
         if (view_.fromAbove) {
-            fromAbove_.Ranges(r.GetMesh(), v.sqrDistance, v.localToWorld, view_.position, frustum, ranges_);
+            fromAbove_.Ranges(r.GetMesh(), v.sqrDistance, v.localToWorld, view_.position, frustum,
+                              view_.metresPerPixel, lods, ranges_);
         } else {
             lods.Ranges(r.GetMesh(), v.sqrDistance, v.localToWorld, view_.position, frustum, ranges_);
         }

@@ -33,8 +33,10 @@ struct CameraView {
     Matrix4x4 viewProjection;
     Vector3 position;
     Vector3 forward;  // the way the camera looks (fog goes by depth along it)
-    /// An orthographic camera looking straight down (a map) sees only upward faces.
+    /// An orthographic camera looking straight down (a map) sees only upward faces...
     bool fromAbove = false;
+    /// ... and what is smaller than a pixel of its picture, this many metres across, is lost.
+    float metresPerPixel = 0.0f;
 };
 
 class MeshPass {

@@ -168,6 +168,7 @@ void Renderer::DrawCamera(Camera& camera, int width, int height, const ShadowInp
     const Transform& t = camera.GetGameObject()->GetTransform();
     CameraView view{DrawProjection(camera, aspect, scale) * camera.WorldToCameraMatrix(), t.Position(), t.Forward()};
     view.fromAbove = camera.Orthographic() && view.forward.y < -kStraightDown;
+    if (view.fromAbove) view.metresPerPixel = 2.0f * camera.OrthographicSize() / static_cast<float>(px.h);
     // A camera may see through the scene's fog (the minimap, hundreds of metres up).
     SceneLighting lighting = lighting_;
     if (!camera.DrawsFog()) lighting.fogMode = 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "client/mesh_lod.h"
@@ -69,25 +70,32 @@ TEST(TopDownTest, AWideCopyIsDrawnOnlyWhereTheMapLooks) {
     const Matrix4x4 view = Matrix4x4::Scale({1.0f, 1.0f, -1.0f}) *
                            Matrix4x4::LookAt(eye, eye + Vector3{0.0f, -1.0f, 0.0f}, Vector3{0.0f, 0.0f, 1.0f}).Inverse();
     const Frustum frustum = Frustum::FromMatrix(Matrix4x4::Ortho(-150.0f, 150.0f, -150.0f, 150.0f, 1.0f, 1000.0f) * view);
-    std::vector<MeshRange> ranges;
-    copies.Ranges(big, 0.0f, Matrix4x4::Identity(), eye, frustum, ranges);
-    ASSERT_FALSE(ranges.empty());
-    int drawn = 0;
-    float west = INFINITY, east = -INFINITY;
-    for (const MeshRange& r : ranges) {
-        const Mesh& m = **r.mesh;
-        for (uint32_t i = r.start; i < r.start + r.count; ++i) {
-            const float x = m.Vertices()[m.Indices()[i]].x;
-            west = std::min(west, x);
-            east = std::max(east, x);
+    MeshLods lods(false);
+    // Zoomed in, pixels of half a metre: the mesh's own upward faces. Zoomed out, pixels of
+    // four metres: those of a clustered copy, cells no wider than a pixel and a half.
+    for (float metresPerPixel : {0.5f, 4.0f}) {
+        SCOPED_TRACE(metresPerPixel);
+        std::vector<MeshRange> ranges;
+        copies.Ranges(big, 0.0f, Matrix4x4::Identity(), eye, frustum, metresPerPixel, lods, ranges);
+        ASSERT_FALSE(ranges.empty());
+        int drawn = 0;
+        float west = INFINITY, east = -INFINITY;
+        for (const MeshRange& r : ranges) {
+            const Mesh& m = **r.mesh;
+            EXPECT_EQ(m.Name().find("(far)") != std::string::npos, metresPerPixel > 1.0f) << m.Name();
+            for (uint32_t i = r.start; i < r.start + r.count; ++i) {
+                const uint32_t v = m.Indices()[i];
+                west = std::min(west, m.Vertices()[v].x);
+                east = std::max(east, m.Vertices()[v].x);
+            }
+            drawn += static_cast<int>(r.count / 3);
         }
-        drawn += static_cast<int>(r.count / 3);
+        // Every roof under the map, and little past the tile it ends in.
+        EXPECT_LE(west, -5.0f + 2.0f);
+        EXPECT_GE(east, 300.0f);
+        EXPECT_LE(east, 300.0f + 2.0f * MeshLods::kTileSize);
+        EXPECT_LT(drawn * 3, copies.For(big, Matrix4x4::Identity())->TriangleCount());
     }
-    // Every roof under the map, and little past the tile it ends in.
-    EXPECT_LE(west, -5.0f + 1e-3f);
-    EXPECT_GE(east, 300.0f);
-    EXPECT_LE(east, 300.0f + 2.0f * MeshLods::kTileSize);
-    EXPECT_LT(drawn * 3, copies.For(big, Matrix4x4::Identity())->TriangleCount());
 }
 
 }  // namespace
