@@ -341,6 +341,38 @@ TEST(MeshLodTest, CopiesAreMadeOffTheFrameAndFollowTheCamera) {
     EXPECT_EQ(again->TriangleCount(), fromWest->TriangleCount());
 }
 
+TEST(MeshLodTest, BigFacesKeepTheirCornersAndColourWhenSmallThingsAreMergedBesideThem) {
+    // A 100 m square of grass with a small red box on each of its corners.
+    auto plane = MeshBuilders::Plane(1.0f, 1.0f);
+    auto box = MeshBuilders::Box();
+    const Color grass = Color::Rgb8(90, 170, 70);
+    std::vector<MergePart> parts{{plane.get(), Matrix4x4::Scale({100.0f, 1.0f, 100.0f}), grass}};
+    for (float x : {-49.0f, 49.0f}) {
+        for (float z : {-49.0f, 49.0f}) {
+            parts.push_back({box.get(), Matrix4x4::TRS({x, 0.5f, z}, Quaternion::Identity(), {1.5f, 1.0f, 1.5f}),
+                             Color::Rgb8(220, 30, 30)});
+        }
+    }
+    auto mesh = MeshBuilders::Merge(parts);
+    const auto copy = SimplifiedMesh(*mesh, 4.0f);
+    int corners = 0;
+    for (size_t t = 0; t < static_cast<size_t>(copy->TriangleCount()); ++t) {
+        const Vector3 n = FaceNormal(*copy, t);
+        if (n.y <= 0.99f * n.Magnitude() || std::fabs(Corner(*copy, t, 0).y) > 1e-3f) continue;
+        for (int k = 0; k < 3; ++k) {
+            const uint32_t v = copy->Indices()[t * 3 + static_cast<size_t>(k)];
+            const Vector3 p = copy->Vertices()[v];
+            EXPECT_NEAR(std::fabs(p.x), 50.0f, 1e-3f);
+            EXPECT_NEAR(std::fabs(p.z), 50.0f, 1e-3f);
+            const Color c = copy->Colors()[v];
+            EXPECT_NEAR(c.r, grass.r, 1e-3f);
+            EXPECT_NEAR(c.g, grass.g, 1e-3f);
+            ++corners;
+        }
+    }
+    EXPECT_EQ(corners, 6) << "the two triangles of the grass";
+}
+
 /// A strip of 20 m boxes every 50 m, four rows deep, on a ground plane: `length` metres
 /// along x from 0, 400 m along z. Two runs: the ground, then the boxes.
 std::shared_ptr<Mesh> Strip(float length) {
