@@ -246,22 +246,19 @@ std::shared_ptr<const TiledMesh> TiledMesh::Of(const Mesh& mesh, const TileGrid&
     const auto& idx = mesh.Indices();
     std::vector<uint32_t> indices;
     std::vector<SubMesh> runs;
-    std::vector<int> tileOf;
     struct Placed {
         int tile;
         float depth;  // minus the height (three times that of the middle)
-        uint32_t first;
+        uint32_t at;  // the triangle's first index in the mesh
     };
     std::vector<Placed> order;
     ForEachRun(mesh, [&](size_t, uint32_t start, uint32_t end) {
-        tileOf.clear();
-        std::vector<uint32_t> count(static_cast<size_t>(tiles), 0);
+        order.clear();
         for (uint32_t i = start; i + 2 < end; i += 3) {
             const Vector3 a = p[idx[i]], b = p[idx[i + 1]], c = p[idx[i + 2]];
             const Vector3 mid = (a + b + c) / 3.0f;
             const int t = grid.TileAt(mid.x, mid.z);
-            tileOf.push_back(t);
-            ++count[static_cast<size_t>(t)];
+            order.push_back({t, -(a.y + b.y + c.y), i});
             Bounds& box = out->bounds[static_cast<size_t>(t)];
             if (out->empty[static_cast<size_t>(t)]) {
                 box = {a, a};
@@ -271,34 +268,23 @@ std::shared_ptr<const TiledMesh> TiledMesh::Of(const Mesh& mesh, const TileGrid&
             box.Encapsulate(b);
             box.Encapsulate(c);
         }
-        SubMesh run{static_cast<uint32_t>(indices.size()), 0};
-        uint32_t at = run.indexStart;
-        for (int t = 0; t < tiles; ++t) {
-            out->first.push_back(at);
-            at += count[static_cast<size_t>(t)] * 3;
-        }
-        out->first.push_back(at);
-        indices.resize(at);
         // Inside a tile the higher triangles go first: paint before the street under it,
         // the street and the runway before the ground, roofs before what they hide, so
         // that what lies under them fails the depth test before it is shaded.
-        order.clear();
-        for (uint32_t i = start, k = 0; i + 2 < end; i += 3, ++k) {
-            const float height = p[idx[i]].y + p[idx[i + 1]].y + p[idx[i + 2]].y;
-            order.push_back({tileOf[k], -height, i});
-        }
         std::stable_sort(order.begin(), order.end(), [](const Placed& a, const Placed& b) {
             return a.tile != b.tile ? a.tile < b.tile : a.depth < b.depth;
         });
-        uint32_t w = run.indexStart;
-        for (const Placed& t : order) {
-            indices[w] = idx[t.first];
-            indices[w + 1] = idx[t.first + 1];
-            indices[w + 2] = idx[t.first + 2];
-            w += 3;
+        const auto runStart = static_cast<uint32_t>(indices.size());
+        size_t k = 0;
+        for (int t = 0; t < tiles; ++t) {
+            out->first.push_back(static_cast<uint32_t>(indices.size()));
+            for (; k < order.size() && order[k].tile == t; ++k) {
+                const uint32_t i = order[k].at;
+                indices.insert(indices.end(), {idx[i], idx[i + 1], idx[i + 2]});
+            }
         }
-        run.indexCount = at - run.indexStart;
-        runs.push_back(run);
+        out->first.push_back(static_cast<uint32_t>(indices.size()));
+        runs.push_back({runStart, static_cast<uint32_t>(indices.size()) - runStart});
     });
     for (int t = 0; t < tiles; ++t) {
         if (!out->empty[static_cast<size_t>(t)]) continue;
@@ -1283,17 +1269,27 @@ void MeshLods::Sweep() {
     std::erase_if(lods_, [](const auto& kv) { return kv.second.source.expired(); });
 }
 
-std::shared_ptr<Mesh> UpwardFaces(const Mesh& mesh) {
+namespace {
+
+/// Appends the triangles of the index range [start, end) of `mesh` that look up.
+void KeepUpward(const Mesh& mesh, uint32_t start, uint32_t end, std::vector<uint32_t>& kept) {
     const auto& vertices = mesh.Vertices();
     const auto& indices = mesh.Indices();
+    for (uint32_t i = start; i + 2 < end; i += 3) {
+        const Vector3 n = FaceNormal(vertices, indices[i], indices[i + 1], indices[i + 2]);
+        if (n.y > kUpward * n.Magnitude()) kept.insert(kept.end(), {indices[i], indices[i + 1], indices[i + 2]});
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> UpwardFaces(const Mesh& mesh) {
+    const auto& vertices = mesh.Vertices();
     std::vector<uint32_t> kept;
     std::vector<SubMesh> runs;
     ForEachRun(mesh, [&](size_t, uint32_t start, uint32_t end) {
         SubMesh out{static_cast<uint32_t>(kept.size()), 0};
-        for (uint32_t i = start; i + 2 < end; i += 3) {
-            const Vector3 n = FaceNormal(vertices, indices[i], indices[i + 1], indices[i + 2]);
-            if (n.y > kUpward * n.Magnitude()) kept.insert(kept.end(), {indices[i], indices[i + 1], indices[i + 2]});
-        }
+        KeepUpward(mesh, start, end, kept);
         out.indexCount = static_cast<uint32_t>(kept.size()) - out.indexStart;
         runs.push_back(out);
     });
@@ -1303,8 +1299,6 @@ std::shared_ptr<Mesh> UpwardFaces(const Mesh& mesh) {
 
 std::shared_ptr<const TiledMesh> UpwardFaces(const TiledMesh& tiles) {
     const Mesh& mesh = *tiles.mesh;
-    const auto& vertices = mesh.Vertices();
-    const auto& indices = mesh.Indices();
     auto out = std::make_shared<TiledMesh>();
     out->grid = tiles.grid;
     out->bounds = tiles.bounds;
@@ -1316,17 +1310,14 @@ std::shared_ptr<const TiledMesh> UpwardFaces(const TiledMesh& tiles) {
         SubMesh run{static_cast<uint32_t>(kept.size()), 0};
         for (int t = 0; t < count; ++t) {
             out->first.push_back(static_cast<uint32_t>(kept.size()));
-            for (uint32_t i = tiles.Start(r, t); i + 2 < tiles.Start(r, t + 1); i += 3) {
-                const Vector3 n = FaceNormal(vertices, indices[i], indices[i + 1], indices[i + 2]);
-                if (n.y > kUpward * n.Magnitude()) kept.insert(kept.end(), {indices[i], indices[i + 1], indices[i + 2]});
-            }
+            KeepUpward(mesh, tiles.Start(r, t), tiles.Start(r, t + 1), kept);
         }
         out->first.push_back(static_cast<uint32_t>(kept.size()));
         run.indexCount = static_cast<uint32_t>(kept.size()) - run.indexStart;
         runs.push_back(run);
     }
-    out->mesh = FarMesh(mesh.Name() + " (from above)", vertices, std::move(kept), mesh.Normals(), mesh.Uvs(),
-                        mesh.Colors(), std::move(runs));
+    out->mesh = FarMesh(mesh.Name() + " (from above)", mesh.Vertices(), std::move(kept), mesh.Normals(),
+                        mesh.Uvs(), mesh.Colors(), std::move(runs));
     return out;
 }
 

@@ -33,9 +33,9 @@ namespace bv::client {
 /// A coarser copy of `mesh`: vertices that fall in the same `cell`-metre box of the grid
 /// and face the same way become one (at their mean position and colour); triangles that
 /// collapse are dropped, and so are faces turned to the ground. The corners of faces eight
-/// cells long or more (the ground, streets, big roofs) stay as they are. Shapes smaller than a cell
-/// vanish, larger ones keep their outline. The material runs keep their order, each with
-/// what is left of its triangles.
+/// cells long or more (the ground, streets, big roofs) stay as they are. Shapes smaller
+/// than a cell vanish, larger ones keep their outline. The material runs keep their order,
+/// each with what is left of its triangles.
 std::shared_ptr<Mesh> SimplifiedMesh(const Mesh& mesh, float cell);
 
 /// The sides of boxes a skyline keeps, by the way they face (X east, Z north).
@@ -273,10 +273,9 @@ public:
     /// (made on first use, remade when the mesh changes), else the mesh itself.
     const std::shared_ptr<Mesh>& For(const std::shared_ptr<Mesh>& mesh, const Matrix4x4& localToWorld);
     /// What to draw of `mesh` for such a camera seeing `view`: its copy, and of a copy that
-    /// spreads over several tiles only the tiles in view.
-    /// A map whose pixels are `metresPerPixel` wide draws a block from the upward faces of
-    /// the clustered copy in `lods` whose cells are no wider than about a pixel and a half,
-    /// once it is made.
+    /// spreads over several tiles only the tiles in view. A block is drawn from the upward
+    /// faces of the clustered copy in `lods` whose cells are no wider than about a pixel and
+    /// a half of the map (`metresPerPixel`), once it is made.
     void Ranges(const std::shared_ptr<Mesh>& mesh, float sqrDistance, const Matrix4x4& localToWorld,
                 Vector3 eye, const Frustum& view, float metresPerPixel, MeshLods& lods,
                 std::vector<MeshRange>& out);

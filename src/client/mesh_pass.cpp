@@ -114,7 +114,8 @@ void MeshPass::Collect(const std::vector<VisibleRenderer>& visible, GpuMeshes& m
             }
             const Material* m = r.MaterialFor(range.run);
             if (!m) m = &DefaultMaterial();
-            Item item{m, gpu, &v.localToWorld, range.start, range.count, range.sqrDistance, range.sqrMiddleDistance, VariantOf(*m).Key()};
+            Item item{m, gpu, &v.localToWorld, range.start, range.count,
+                      range.sqrDistance, range.sqrMiddleDistance, VariantOf(*m).Key()};
             (m->IsTransparent() ? transparent_ : opaque_).push_back(item);
         }
     }
