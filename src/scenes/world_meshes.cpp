@@ -29,6 +29,9 @@ constexpr Color kTrunkBrown = Color::Rgb8(110, 78, 50);
 constexpr Color kConifer = Color::Rgb8(40, 104, 60);
 constexpr Color kBroadleaf = Color::Rgb8(70, 140, 60);
 constexpr Color kGlass = Color::Rgb8(70, 96, 120);
+// The ground reaches this far under the edges of what covers it, so no crack opens between
+// them at a glancing view.
+constexpr float kTuck = 0.5f;
 
 Color Darker(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
@@ -105,8 +108,71 @@ void WorldMeshes::Slab(WorldMeshParts& out, Vector3 center, Vector3 size, Color 
     out.solid.push_back({slab_.get(), Matrix4x4::TRS(center, Quaternion::Euler(0.0f, headingDeg, 0.0f), size), color});
 }
 
+std::vector<WorldMeshes::Area> WorldMeshes::Cut(const Area& area, const std::vector<Area>& holes) {
+    // Bands across the area, split wherever a hole starts or ends; in each band, what no
+    // hole spans from side to side of it is kept.
+    std::vector<float> zs{area.z0, area.z1};
+    for (const Area& h : holes) {
+        if (h.x1 <= area.x0 || h.x0 >= area.x1 || h.z1 <= area.z0 || h.z0 >= area.z1) continue;
+        zs.push_back(std::clamp(h.z0, area.z0, area.z1));
+        zs.push_back(std::clamp(h.z1, area.z0, area.z1));
+    }
+    std::sort(zs.begin(), zs.end());
+    zs.erase(std::unique(zs.begin(), zs.end()), zs.end());
+    std::vector<Area> out;
+    std::vector<std::pair<float, float>> spans;
+    for (size_t k = 0; k + 1 < zs.size(); ++k) {
+        const float za = zs[k], zb = zs[k + 1];
+        spans.clear();
+        for (const Area& h : holes) {
+            if (h.z0 <= za && h.z1 >= zb && h.x1 > area.x0 && h.x0 < area.x1) {
+                spans.emplace_back(std::max(h.x0, area.x0), std::min(h.x1, area.x1));
+            }
+        }
+        std::sort(spans.begin(), spans.end());
+        float x = area.x0;
+        for (const auto& [s0, s1] : spans) {
+            if (s0 > x) out.push_back({x, za, s0, zb});
+            x = std::max(x, s1);
+        }
+        if (x < area.x1) out.push_back({x, za, area.x1, zb});
+    }
+    // A band whose pieces match the one before it's are the same pieces, only longer.
+    std::vector<Area> merged;
+    for (const Area& a : out) {
+        auto same = std::find_if(merged.begin(), merged.end(), [&](const Area& m) {
+            return m.z1 == a.z0 && m.x0 == a.x0 && m.x1 == a.x1;
+        });
+        if (same != merged.end()) {
+            same->z1 = a.z1;
+        } else {
+            merged.push_back(a);
+        }
+    }
+    return merged;
+}
+
+std::vector<WorldMeshes::Area> WorldMeshes::Covered() const {
+    std::vector<Area> out;
+    for (const Runway& r : world_.Runways()) {
+        if (r.name == WorldLayout::kHospitalRoof || r.surfaceY != WorldLayout::kLandY) continue;
+        // Runways run along an axis; the paving covers width by length round the centre.
+        const RunwayEnd end{&r, r.axisHeading};
+        const Vector3 a = end.At(0.0f), b = end.At(r.length);
+        const float half = r.width * 0.5f - kTuck;
+        if (std::fabs(a.x - b.x) < 0.01f) {
+            out.push_back({a.x - half, std::min(a.z, b.z) + kTuck, a.x + half, std::max(a.z, b.z) - kTuck});
+        } else if (std::fabs(a.z - b.z) < 0.01f) {
+            out.push_back({std::min(a.x, b.x) + kTuck, a.z - half, std::max(a.x, b.x) - kTuck, a.z + half});
+        }
+    }
+    return out;
+}
+
 void WorldMeshes::AddGround(const std::function<WorldMeshParts&(float x, float z)>& blockAt) {
     const float cell = WorldLayout::kCellSize;
+    const std::vector<Area> covered = Covered();
+    std::vector<Area> holes;
     // Strips never cross a block edge, so each block owns its own ground.
     const int cellsPerBlock = 16;
     for (int j = 0; j < WorldLayout::kCells; ++j) {
@@ -119,9 +185,19 @@ void WorldMeshes::AddGround(const std::function<WorldMeshParts&(float x, float z
             float zc = WorldLayout::CellMinZ(j) + cell * 0.5f;
             float y = g == Ground::Water ? WorldLayout::kSeabedY : WorldLayout::kLandY;
             WorldMeshParts& out = blockAt((x0 + x1) * 0.5f, zc);
-            out.solid.push_back({plane_.get(), Matrix4x4::TRS({(x0 + x1) * 0.5f, y, zc}, Quaternion::Identity(),
-                                                              {x1 - x0, 1.0f, cell}),
-                                 GroundColor(g)});
+            const Area strip{x0, zc - cell * 0.5f, x1, zc + cell * 0.5f};
+            holes.clear();
+            if (g != Ground::Water) {
+                for (const Area& h : covered) {
+                    if (h.x1 > strip.x0 && h.x0 < strip.x1 && h.z1 > strip.z0 && h.z0 < strip.z1) holes.push_back(h);
+                }
+            }
+            for (const Area& a : Cut(strip, holes)) {
+                out.solid.push_back({plane_.get(),
+                                     Matrix4x4::TRS({(a.x0 + a.x1) * 0.5f, y, (a.z0 + a.z1) * 0.5f},
+                                                    Quaternion::Identity(), {a.x1 - a.x0, 1.0f, a.z1 - a.z0}),
+                                     GroundColor(g)});
+            }
             if (g == Ground::Water) {
                 out.water.push_back({plane_.get(),
                                      Matrix4x4::TRS({(x0 + x1) * 0.5f, WorldLayout::kWaterY, zc},

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -24,7 +25,10 @@ public:
     explicit WorldMeshes(const WorldLayout& world);
 
     /// Ground cells, merged along each row into strips of one kind; `blockAt` picks the
-    /// part list for a point.
+    /// part list for a point. No ground is laid under a runway's paving (but for a hand's
+    /// breadth under its edges): it is never seen there, and a software renderer would
+    /// still test each of its pixels against the paving, a good share of the screen on the
+    /// runway.
     void AddGround(const std::function<WorldMeshParts&(float x, float z)>& blockAt);
     void AddBuilding(const Building& b, WorldMeshParts& out);
     void AddHill(const Hill& h, WorldMeshParts& out);
@@ -36,7 +40,16 @@ public:
     /// A spherical cap of this base radius and height, base at y = 0 (exposed for tests).
     static std::shared_ptr<Mesh> HillCap(float baseRadius, float height, int segments = 14, int rings = 5);
 
+    /// An area of ground, its edges along the axes.
+    struct Area {
+        float x0, z0, x1, z1;
+    };
+    /// What is left of `area` with `holes` cut out of it, as areas of its own.
+    static std::vector<Area> Cut(const Area& area, const std::vector<Area>& holes);
+
 private:
+    /// Where runways pave the ground, each a little short of its paving's edges.
+    std::vector<Area> Covered() const;
     /// Which of a box's flat faces are drawn besides its four sides: a face that lies on
     /// something, or under something that covers it, is never seen.
     enum Caps : uint8_t { kSidesOnly = 0, kTop = 1, kBottom = 2, kTopAndBottom = kTop | kBottom };

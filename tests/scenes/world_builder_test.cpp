@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <sstream>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -276,6 +277,47 @@ TEST_F(WorldBuilderTest, StreetsArePavedOverLandAndNotAcrossTheWater) {
     EXPECT_GT(overLand, 1000);
 }
 
+// The ground is left out under a runway's paving but for a strip along its edges, and the
+// paving still covers every point of it.
+TEST_F(WorldBuilderTest, NoGroundIsLaidUnderTheRunways) {
+    const std::vector<FlatFace> faces = FlatFaces();
+    CellIndex<FlatFace> ups;
+    for (const FlatFace& f : faces) {
+        if (!f.up || f.Height() > WorldLayout::kLandY + 0.2f || f.Height() < WorldLayout::kLandY - 0.01f) continue;
+        ups.Add(&f, std::min({f.a.x, f.b.x, f.c.x}), std::min({f.a.z, f.b.z, f.c.z}), std::max({f.a.x, f.b.x, f.c.x}),
+                std::max({f.a.z, f.b.z, f.c.z}));
+    }
+    // Whether ground (at land height) and paving (a little above it) cover a point.
+    const auto covered = [&](Vector3 p, bool paving) {
+        for (const FlatFace* f : ups.At(p.x, p.z)) {
+            const bool raised = f->Height() > WorldLayout::kLandY + 0.01f;
+            if (raised == paving && f->Covers(p.x, p.z)) return true;
+        }
+        return false;
+    };
+    int runways = 0;
+    for (const Runway& r : WorldLayout::City().Runways()) {
+        if (r.surfaceY != WorldLayout::kLandY) continue;
+        ++runways;
+        SCOPED_TRACE(std::string(r.name));
+        const RunwayEnd end{&r, r.axisHeading};
+        const Vector3 side = Vector3::Cross(Vector3::Up(), end.Direction());
+        for (float a = 5.0f; a < r.length - 5.0f; a += 25.0f) {
+            for (float across : {0.0f, 0.4f, -0.4f}) {
+                const Vector3 p = end.At(a) + side * (across * r.width);
+                EXPECT_TRUE(covered(p, true)) << "unpaved at " << p.x << ", " << p.z;
+                EXPECT_FALSE(covered(p, false)) << "ground under the paving at " << p.x << ", " << p.z;
+            }
+            // A hand's breadth in from the edges the ground still reaches under the paving.
+            for (float edge : {-1.0f, 1.0f}) {
+                const Vector3 p = end.At(a) + side * (edge * (r.width * 0.5f - 0.25f));
+                EXPECT_TRUE(covered(p, false)) << "a gap under the edge at " << p.x << ", " << p.z;
+            }
+        }
+    }
+    EXPECT_GE(runways, 4);
+}
+
 TEST_F(WorldBuilderTest, EveryBuildingIsSolidToItsRoof) {
     const auto& buildings = WorldLayout::City().Buildings();
     for (size_t n = 0; n < buildings.size(); n += 7) {
@@ -349,6 +391,40 @@ TEST(WorldMeshesTest, HillCapRisesToItsPeakAndFacesOutward) {
     for (const Vector3& v : cap->Vertices()) top = std::max(top, v.y);
     EXPECT_FLOAT_EQ(top, 60.0f);
     for (const Vector3& n : cap->Normals()) EXPECT_GT(n.y, 0.0f);
+}
+
+// Cutting holes out of an area: each point of it lies in exactly one piece unless a hole
+// covers it, and then in none.
+TEST(WorldMeshesTest, CutKeepsWhatNoHoleCovers) {
+    using Area = WorldMeshes::Area;
+    const Area area{0.0f, 0.0f, 100.0f, 50.0f};
+    struct Case {
+        const char* what;
+        std::vector<Area> holes;
+        size_t pieces;
+    };
+    const std::vector<Case> cases = {
+        {"no hole", {}, 1},
+        {"a hole beside it", {{120.0f, 0.0f, 150.0f, 50.0f}}, 1},
+        {"right across it", {{40.0f, -10.0f, 60.0f, 60.0f}}, 2},
+        {"in its middle", {{40.0f, 10.0f, 60.0f, 30.0f}}, 4},
+        {"along one edge", {{-5.0f, 20.0f, 105.0f, 60.0f}}, 1},
+        {"two overlapping", {{10.0f, 10.0f, 50.0f, 40.0f}, {30.0f, 20.0f, 70.0f, 45.0f}}, 7},
+        {"all of it", {{-1.0f, -1.0f, 101.0f, 51.0f}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<Area> pieces = WorldMeshes::Cut(area, c.holes);
+        EXPECT_LE(pieces.size(), c.pieces);
+        const auto in = [](const Area& a, float x, float z) { return x > a.x0 && x < a.x1 && z > a.z0 && z < a.z1; };
+        for (float x = 0.5f; x < 100.0f; x += 1.0f) {
+            for (float z = 0.5f; z < 50.0f; z += 1.0f) {
+                const bool holed = std::any_of(c.holes.begin(), c.holes.end(), [&](const Area& h) { return in(h, x, z); });
+                const auto count = std::count_if(pieces.begin(), pieces.end(), [&](const Area& p) { return in(p, x, z); });
+                ASSERT_EQ(count, holed ? 0 : 1) << "at " << x << ", " << z;
+            }
+        }
+    }
 }
 
 }  // namespace
