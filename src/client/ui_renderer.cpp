@@ -173,18 +173,27 @@ void UiRenderer::Frame(const UiRect& r, float gap, float width, Color c) {
     Rect(x1 - width, y0 + width, x1, y1 - width, c);
 }
 
-void UiRenderer::RoundedRect(const UiRect& r, float radius, Color c) {
+void UiRenderer::RoundedRect(const UiRect& r, float radius, Color c, float frame) {
     Use(white_, 0);
     const uint8_t cr = Byte(c.r), cg = Byte(c.g), cb = Byte(c.b), ca = Byte(c.a);
     const auto put = [&](float x, float y, uint8_t a) { vertices_.push_back({x, y, 0, 0, cr, cg, cb, a, 0}); };
     const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
-    // The middle band full height, the sides between the corners.
-    Rect(x0 + radius, y0, x1 - radius, y1, c);
-    Rect(x0, y0 + radius, x0 + radius, y1 - radius, c);
-    Rect(x1 - radius, y0 + radius, x1, y1 - radius, c);
+    if (frame > 0.0f && frame < std::min(r.width, r.height) * 0.5f) {
+        // The edges between the corners, `frame` deep; the corners whole.
+        Rect(x0 + radius, y0, x1 - radius, y0 + frame, c);
+        Rect(x0 + radius, y1 - frame, x1 - radius, y1, c);
+        Rect(x0, y0 + radius, x0 + frame, y1 - radius, c);
+        Rect(x1 - frame, y0 + radius, x1, y1 - radius, c);
+    } else {
+        // The middle band full height, the sides between the corners.
+        Rect(x0 + radius, y0, x1 - radius, y1, c);
+        Rect(x0, y0 + radius, x0 + radius, y1 - radius, c);
+        Rect(x1 - radius, y0 + radius, x1, y1 - radius, c);
+    }
     // Each corner a fan out to half a pixel inside the rim, then a ring fading out to half a
-    // pixel beyond it.
-    constexpr int kSteps = 8;
+    // pixel beyond it: a step for every three pixels of radius keeps the rim within a fifth
+    // of a pixel of the arc.
+    const int steps = std::clamp(static_cast<int>(std::ceil(radius / 3.0f)), 2, 8);
     const float inner = std::max(radius - 0.5f, 0.0f), outer = radius + 0.5f;
     const struct {
         float cx, cy, start;
@@ -193,9 +202,9 @@ void UiRenderer::RoundedRect(const UiRect& r, float radius, Color c) {
                     {x1 - radius, y1 - radius, 0.0f},
                     {x0 + radius, y1 - radius, 0.5f * kPi}};
     for (const auto& k : corners) {
-        for (int i = 0; i < kSteps; ++i) {
-            const float a0 = k.start + 0.5f * kPi * static_cast<float>(i) / kSteps;
-            const float a1 = k.start + 0.5f * kPi * static_cast<float>(i + 1) / kSteps;
+        for (int i = 0; i < steps; ++i) {
+            const float a0 = k.start + 0.5f * kPi * static_cast<float>(i) / static_cast<float>(steps);
+            const float a1 = k.start + 0.5f * kPi * static_cast<float>(i + 1) / static_cast<float>(steps);
             const float c0 = std::cos(a0), s0 = std::sin(a0), c1 = std::cos(a1), s1 = std::sin(a1);
             put(k.cx, k.cy, ca), put(k.cx + c0 * inner, k.cy + s0 * inner, ca), put(k.cx + c1 * inner, k.cy + s1 * inner, ca);
             const float ix0 = k.cx + c0 * inner, iy0 = k.cy + s0 * inner, ix1 = k.cx + c1 * inner, iy1 = k.cy + s1 * inner;
@@ -213,9 +222,19 @@ void UiRenderer::AddImage(const UiNode& node, const Image& image, Color color, G
         const UiRect& r = node.screenRect;
         const float radius = std::min({image.CornerRadius() * node.scale, r.width * 0.5f, r.height * 0.5f});
         if (radius >= 1.0f) {
-            RoundedRect(r, radius, color);
+            RoundedRect(r, radius, color, image.FrameWidth() * node.scale);
             return;
         }
+    }
+    if (const float frame = image.FrameWidth() * node.scale;
+        frame > 0.0f && !image.GetTexture() && whole && frame < std::min(node.screenRect.width, node.screenRect.height) * 0.5f) {
+        const UiRect& r = node.screenRect;
+        const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
+        Rect(x0, y0, x1, y0 + frame, color);
+        Rect(x0, y1 - frame, x1, y1, color);
+        Rect(x0, y0 + frame, x0 + frame, y1 - frame, color);
+        Rect(x1 - frame, y0 + frame, x1, y1 - frame, color);
+        return;
     }
     fill_.clear();
     FillTriangles(image, fill_);

@@ -73,8 +73,9 @@ private:
     /// A frame `width` thick around `r`, `gap` pixels out from its edges.
     void Frame(const UiRect& r, float gap, float width, Color c);
     void AddImage(const UiNode& node, const Image& image, Color color, GpuTextures& textures);
-    /// A plain rectangle with round corners of `radius` pixels, their rims softened over a pixel.
-    void RoundedRect(const UiRect& r, float radius, Color c);
+    /// A plain rectangle with round corners of `radius` pixels, their rims softened over a
+    /// pixel; with a `frame` width, only that much of it along its edges.
+    void RoundedRect(const UiRect& r, float radius, Color c, float frame = 0.0f);
     void AddText(const UiNode& node, const Text& text, Color color);
     void AddGlyphs(const std::vector<GlyphQuad>& quads, float dx, float dy, Color multiply, float edge);
     const LaidOutText* LayOut(const Text& text, const TextStyle& style, const TextBox& box, float scale);

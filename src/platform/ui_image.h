@@ -51,6 +51,11 @@ class Image : public Graphic {
     /// its shorter side); 0 keeps them square. Pictures and part fills stay square.
     float CornerRadius() const { return cornerRadius_; }
     void SetCornerRadius(float radius) { cornerRadius_ = radius > 0.0f ? radius : 0.0f; }
+    /// Draws only a frame this many canvas units wide along the edges of a plain, whole
+    /// rectangle, leaving its middle empty (a frame round a picture that covers the rest);
+    /// 0 fills it all. It still takes clicks over the whole of it.
+    float FrameWidth() const { return frameWidth_; }
+    void SetFrameWidth(float width) { frameWidth_ = width > 0.0f ? width : 0.0f; }
 
   private:
     std::shared_ptr<Texture> texture_;
@@ -60,6 +65,7 @@ class Image : public Graphic {
     bool fillClockwise_ = true;
     float fillAmount_ = 1.0f;
     float cornerRadius_ = 0.0f;
+    float frameWidth_ = 0.0f;
 };
 
 }  // namespace bv

@@ -187,9 +187,11 @@ void BuildGameplayScene(Scene&) {
         auto* rt = display->GetGameObject()->GetComponent<RectTransform>();
         rt->SetSizeDelta({300.0f, 300.0f});
         rt->SetAnchoredPosition({-36.0f, -28.0f});
-        // The frame sits on the display's canvas below the map's own.
+        // The frame sits on the display's canvas below the map's own, round its edges only:
+        // the map covers the rest.
         ui::Panel("Map Frame", gm->GamePlay.Get(), {ui::kTopRight, {-26.0f, -18.0f}, {320.0f, 320.0f}},
-                  ui::palette::kPanel);
+                  ui::palette::kPanel)
+            ->SetFrameWidth(10.0f);
         GameObject* dot = ui::Rect("Aircraft Dot", display->GetGameObject(), {ui::kCenter, {}, {22.0f, 22.0f}});
         auto* d = dot->AddComponent<Image>();
         d->SetTexture(ui::Disc());

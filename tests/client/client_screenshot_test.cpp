@@ -136,6 +136,34 @@ protected:
         canvas->AddComponent<Canvas>();
         return canvas;
     }
+    /// Two orange 600-unit panels over black, a round one (radius 90) on the left and a
+    /// square one on the right, both framed `frame` units wide (0: filled), drawn at 640x360.
+    /// Their places on the screen go into `round` and `square`; empty when GL is missing.
+    Png DrawRoundAndSquare(float frame, UiRect& round, UiRect& square) {
+        GameObject* canvas = CanvasOverBlack();
+        const auto panel = [&](const char* name, Vector2 at, float radius) {
+            GameObject* go = GameObject::Create(name, canvas);
+            auto* rt = go->AddComponent<RectTransform>();
+            rt->SetSizeDelta({600, 600});
+            rt->SetAnchoredPosition(at);
+            auto* image = go->AddComponent<Image>();
+            image->SetColor(Color::Rgb8(200, 120, 40));
+            image->SetCornerRadius(radius);
+            image->SetFrameWidth(frame);
+            return go;
+        };
+        GameObject* r = panel("Round", {-450, 0}, 90);
+        GameObject* q = panel("Square", {450, 0}, 0);
+        Png shot = Draw(2, 640, 360);
+        if (!skipped_.empty()) return shot;
+        UiSystem* ui = engine_->GetSystem<UiSystem>();
+        UiNode rn, qn;
+        EXPECT_TRUE(ui->ScreenRectOf(*r, rn));
+        EXPECT_TRUE(ui->ScreenRectOf(*q, qn));
+        round = rn.screenRect;
+        square = qn.screenRect;
+        return shot;
+    }
     client::Client client_;
     std::string skipped_;
 };
@@ -297,40 +325,48 @@ TEST_F(ClientDrawTest, TheSelectedButtonIsLitAndFramed) {
 // A plain panel with a corner radius leaves its corners to what is behind it and fills the
 // rest; with none, or a picture, it stays square.
 TEST_F(ClientDrawTest, RoundedPanelsLeaveTheirCornersOut) {
-    GameObject* canvas = CanvasOverBlack();
-    const auto panel = [&](const char* name, Vector2 at, float radius) {
-        GameObject* go = GameObject::Create(name, canvas);
-        auto* rt = go->AddComponent<RectTransform>();
-        rt->SetSizeDelta({600, 600});
-        rt->SetAnchoredPosition(at);
-        auto* image = go->AddComponent<Image>();
-        image->SetColor(Color::Rgb8(200, 120, 40));
-        image->SetCornerRadius(radius);
-        return go;
-    };
-    GameObject* round = panel("Round", {-450, 0}, 90);
-    GameObject* square = panel("Square", {450, 0}, 0);
-    Png shot = Draw(2, 640, 360);
+    UiRect a, b;
+    Png shot = DrawRoundAndSquare(0.0f, a, b);
     SKIP_IF_NO_GL();
-    UiSystem* ui = engine_->GetSystem<UiSystem>();
-    UiNode r, q;
-    ASSERT_TRUE(ui->ScreenRectOf(*round, r));
-    ASSERT_TRUE(ui->ScreenRectOf(*square, q));
     auto at = [&](float x, float y) { return shot.At(static_cast<int>(x), static_cast<int>(y)); };
     const std::array<int, 3> orange{200, 120, 40}, black{0, 0, 0};
-    for (const UiRect& box : {r.screenRect, q.screenRect}) {
+    for (const UiRect& box : {a, b}) {
         EXPECT_THAT(at(box.x + box.width / 2, box.y + box.height / 2), NearColor(orange, 3));
         // Midway along an edge the side is straight in both.
         EXPECT_THAT(at(box.x + 1, box.y + box.height / 2), NearColor(orange, 3));
     }
     // Two pixels in from each corner: outside the round one's arc, inside the square one.
-    const UiRect a = r.screenRect, b = q.screenRect;
     for (auto [dx, dy] : {std::pair{2.0f, 2.0f}, {-3.0f, 2.0f}, {2.0f, -3.0f}, {-3.0f, -3.0f}}) {
         const float ax = dx > 0 ? a.x + dx : a.x + a.width + dx, ay = dy > 0 ? a.y + dy : a.y + a.height + dy;
         const float bx = dx > 0 ? b.x + dx : b.x + b.width + dx, by = dy > 0 ? b.y + dy : b.y + b.height + dy;
         EXPECT_THAT(at(ax, ay), NearColor(black, 3));
         EXPECT_THAT(at(bx, by), NearColor(orange, 3));
     }
+}
+
+// A panel with a frame width draws only that much along its edges, round or square, and
+// leaves its middle to what is behind it.
+TEST_F(ClientDrawTest, FramedPanelsDrawOnlyTheirEdges) {
+    UiRect r, q;
+    Png shot = DrawRoundAndSquare(60.0f, r, q);
+    SKIP_IF_NO_GL();
+    auto at = [&](float x, float y) { return shot.At(static_cast<int>(x), static_cast<int>(y)); };
+    const std::array<int, 3> orange{200, 120, 40}, black{0, 0, 0};
+    for (const UiRect& box : {r, q}) {
+        const float frame = 60.0f * box.width / 600.0f;
+        const float midX = box.x + box.width / 2, midY = box.y + box.height / 2;
+        EXPECT_THAT(at(midX, midY), NearColor(black, 3));
+        // Inside the frame on each side, and just past its inner edge.
+        for (auto [x, y] : {std::pair{box.x + frame / 2, midY}, {box.x + box.width - frame / 2, midY},
+                            {midX, box.y + frame / 2}, {midX, box.y + box.height - frame / 2}}) {
+            EXPECT_THAT(at(x, y), NearColor(orange, 3));
+        }
+        EXPECT_THAT(at(box.x + frame + 2, midY), NearColor(black, 3));
+        EXPECT_THAT(at(midX, box.y + box.height - frame - 3), NearColor(black, 3));
+    }
+    // The round one keeps its corners round.
+    EXPECT_THAT(at(r.x + 2, r.y + 2), NearColor(black, 3));
+    EXPECT_THAT(at(q.x + 2, q.y + 2), NearColor(orange, 3));
 }
 
 // Texts are laid out once and then reused while they stay the same: a change of words, of
