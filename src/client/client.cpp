@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 
 #include "client/screenshot.h"
 #include "client/sdl_audio.h"
@@ -28,6 +29,13 @@ constexpr const char* kFirstFrame = "First frame drawn ";
 // Taken while the program starts (before main), so the first frame's time counts the
 // whole start: video, shaders, the engine and the first scene.
 const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
+
+/// CPU time of the whole process so far (every thread, the driver's included), in ms.
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 // The engine's drawing step hands over to the client.
 class ClientDrawSystem : public EngineSystem {
@@ -165,6 +173,7 @@ int Client::Run(Engine& engine) {
     int frame = 0;
     const int lastFrame = options_.benchFrames > 0 ? options_.benchFrames : options_.frames;
     Scene* lastScene = nullptr;
+    double cpuAfterFirst = 0.0;
     while (!engine.QuitRequested()) {
         const auto start = clock::now();
         PumpEvents(engine);
@@ -191,6 +200,7 @@ int Client::Run(Engine& engine) {
             // The sound device takes a while to open: the first picture goes up first, and
             // the audio system hands what already plays over to the device.
             if (options_.sound) OpenSound(engine);
+            cpuAfterFirst = ProcessCpuMs();
         }
         const double ms = std::chrono::duration<double, std::milli>(end - start).count();
         times_.Add(ms);
@@ -208,6 +218,11 @@ int Client::Run(Engine& engine) {
     if (options_.benchFrames > 0) {
         std::printf("%s\n%s, first frame %.0f ms after start\n", times_.Summary().c_str(),
                     draws_.Summary().c_str(), startMs_);
+        // On a shared machine the CPU a frame costs varies far less than the time it takes.
+        if (frame > 1) {
+            std::printf("cpu: %.2f ms a frame after the first (every thread of the game)\n",
+                        (ProcessCpuMs() - cpuAfterFirst) / (frame - 1));
+        }
     }
     engine_ = nullptr;
     input_ = nullptr;
