@@ -228,12 +228,7 @@ void UiRenderer::AddImage(const UiNode& node, const Image& image, Color color, G
     }
     if (const float frame = image.FrameWidth() * node.scale;
         frame > 0.0f && !image.GetTexture() && whole && frame < std::min(node.screenRect.width, node.screenRect.height) * 0.5f) {
-        const UiRect& r = node.screenRect;
-        const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
-        Rect(x0, y0, x1, y0 + frame, color);
-        Rect(x0, y1 - frame, x1, y1, color);
-        Rect(x0, y0 + frame, x0 + frame, y1 - frame, color);
-        Rect(x1 - frame, y0 + frame, x1, y1 - frame, color);
+        Frame(node.screenRect, -frame, frame, color);  // inside its edges
         return;
     }
     fill_.clear();
