@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "client/mip_chain.h"
 #include "platform/log.h"
 
 namespace bv::client {
@@ -48,7 +49,6 @@ GLuint GpuTextures::Get(const std::shared_ptr<Texture>& texture) {
 }
 
 void GpuTextures::Upload(const Texture& texture, GpuTexture& gpu) {
-    const bool fresh = !gpu.id || gpu.width != texture.Width() || gpu.height != texture.Height();
     if (!gpu.id) gl::GenTextures(1, &gpu.id);
     gl::BindTexture(GL_TEXTURE_2D, gpu.id);
     // Our pictures run top row first; GL's first row is the bottom. Flipping here keeps
@@ -60,14 +60,26 @@ void GpuTextures::Upload(const Texture& texture, GpuTexture& gpu) {
         std::memcpy(flipped.data() + static_cast<size_t>(h - 1 - y) * row,
                     texture.Pixels().data() + static_cast<size_t>(y) * row, row);
     }
-    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (fresh) {
-        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-    } else {
-        gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-    }
+    // Point-filtered pictures are never minified through mips. The rest get their levels
+    // from the CPU: see mip_chain.h for why not glGenerateMipmap.
     const bool point = texture.Filter() == FilterMode::Point;
-    gl::GenerateMipmap(GL_TEXTURE_2D);
+    const std::vector<MipLevel> below = point ? std::vector<MipLevel>{} : MipChainBelow(flipped.data(), w, h);
+    const int levels = 1 + static_cast<int>(below.size());
+    const bool fresh = gpu.width != w || gpu.height != h || gpu.levels != levels;
+    const auto store = [fresh](int index, int width, int height, const uint8_t* pixels) {
+        if (fresh) {
+            gl::TexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                           pixels);
+        } else {
+            gl::TexSubImage2D(GL_TEXTURE_2D, index, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        }
+    };
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    store(0, w, h, flipped.data());
+    for (size_t i = 0; i < below.size(); ++i) {
+        store(static_cast<int>(i) + 1, below[i].width, below[i].height, below[i].pixels.data());
+    }
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
     const GLint wrap = texture.Wrap() == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -75,6 +87,7 @@ void GpuTextures::Upload(const Texture& texture, GpuTexture& gpu) {
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     gpu.width = w;
     gpu.height = h;
+    gpu.levels = levels;
     gpu.version = texture.Version();
 }
 

@@ -16,6 +16,7 @@ struct GpuTexture {
     GLuint depthBuffer = 0;   // render targets only
     int width = 0;
     int height = 0;
+    int levels = 0;           // mip levels stored, the picture itself included
     uint64_t version = 0;
     std::weak_ptr<Texture> source;
 };
