@@ -1,5 +1,6 @@
 #include "platform/ui_canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine.h"
@@ -13,9 +14,11 @@ float Canvas::ScaleFor(Vector2 screen) const {
         referenceResolution_.y <= 0.0f) {
         return 1.0f;
     }
+    const float byWidth = screen.x / referenceResolution_.x, byHeight = screen.y / referenceResolution_.y;
+    if (scaleMode_ == CanvasScaleMode::ExpandToScreen) return std::min(byWidth, byHeight);
     // Blended in log space, so a screen twice as wide and half as high keeps scale 1 at 0.5.
-    float logWidth = std::log2(screen.x / referenceResolution_.x);
-    float logHeight = std::log2(screen.y / referenceResolution_.y);
+    float logWidth = std::log2(byWidth);
+    float logHeight = std::log2(byHeight);
     return std::exp2(logWidth + (logHeight - logWidth) * match_);
 }
 

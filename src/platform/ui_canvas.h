@@ -20,6 +20,10 @@ enum class CanvasScaleMode {
     /// The canvas is scaled so the reference resolution fits the screen, blending the
     /// width and height ratios by the match factor.
     ScaleWithScreenSize,
+    /// The canvas is scaled so the whole reference resolution fits the screen (the smaller
+    /// of the two ratios): a screen of another shape only adds room along one side, so a
+    /// layout made at the reference resolution never crowds.
+    ExpandToScreen,
 };
 
 class Canvas : public Behaviour {

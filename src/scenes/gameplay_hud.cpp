@@ -84,32 +84,33 @@ void TopBar(GameManager& gm, GameObject* hud) {
     gm.timer_txt = Label("Time", clock->GetGameObject(), {kCenter, {}, {280.0f, 70.0f}}, "0.00", 46, pal::kText,
                          TextAnchor::MiddleCenter, true);
 
-    // Distance to the other aircraft and the target's health, shown by the chase levels.
-    Image* dist = Panel("Distance", hud, {kTopLeft, {36.0f, -140.0f}, {330.0f, 70.0f}}, pal::kPanel);
-    Label("Label", dist->GetGameObject(), {kLeft, {16.0f, 0.0f}, {170.0f, 60.0f}}, "DISTANCE", 28, pal::kDim,
-          TextAnchor::MiddleLeft, true);
-    Label("Value", dist->GetGameObject(), {kRight, {-16.0f, 0.0f}, {140.0f, 60.0f}}, "00", 38, pal::kText,
-          TextAnchor::MiddleRight, true);
+    // Distance to the other aircraft left of the clock and the target's health right of it,
+    // shown by the escort and chase levels.
+    Image* dist = Panel("Distance", hud, {kTop, {-291.0f, -24.0f}, {250.0f, 80.0f}}, pal::kPanel);
+    Label("Label", dist->GetGameObject(), {kTop, {0.0f, -2.0f}, {230.0f, 30.0f}}, "DISTANCE", 20, pal::kDim,
+          TextAnchor::MiddleCenter, true);
+    Label("Value", dist->GetGameObject(), {kBottom, {0.0f, 2.0f}, {230.0f, 50.0f}}, "00", 38, pal::kText,
+          TextAnchor::MiddleCenter, true);
     dist->GetGameObject()->SetActive(false);
     gm.DistanceText = dist->GetGameObject();
 
-    Image* health = Panel("Health Bar", hud, {kTopLeft, {36.0f, -222.0f}, {470.0f, 56.0f}}, pal::kShade);
-    FillBar("Fill", health->GetGameObject(), {kCenter, {}, {460.0f, 44.0f}}, pal::kBad, FillMethod::Horizontal,
+    Image* health = Panel("Health Bar", hud, {kTop, {376.0f, -34.0f}, {420.0f, 60.0f}}, pal::kShade);
+    FillBar("Fill", health->GetGameObject(), {kCenter, {}, {410.0f, 48.0f}}, pal::kBad, FillMethod::Horizontal,
             Image::kOriginLeft);
-    Label("Value", health->GetGameObject(), {kCenter, {}, {460.0f, 50.0f}}, "100", 32, pal::kText,
+    Label("Value", health->GetGameObject(), {kCenter, {}, {410.0f, 54.0f}}, "100", 30, pal::kText,
           TextAnchor::MiddleCenter, true);
     health->GetGameObject()->SetActive(false);
     gm.HealthBar = health->GetGameObject();
 
     // The instruction banner: child 0 the animated line, child 1 holds the indicator.
-    Image* banner = Panel("Instruction", hud, {kTop, {0.0f, -122.0f}, {1180.0f, 96.0f}}, pal::kPanelLight);
+    Image* banner = Panel("Instruction", hud, {kTop, {0.0f, -132.0f}, {1180.0f, 96.0f}}, pal::kPanelLight);
     Animated(banner->GetGameObject(), {kCenter, {30.0f, 0.0f}, {1060.0f, 90.0f}}, 38);
     GameObject* indicator = Rect("Indicator", banner->GetGameObject(), {kLeft, {16.0f, 0.0f}, {64.0f, 64.0f}});
     Panel("Pointer", indicator, {kCenter, {}, {56.0f, 56.0f}}, pal::kAccent, Arrow());
     banner->GetGameObject()->SetActive(false);
     gm.InstructionText = banner->GetGameObject();
 
-    Image* next = Panel("Next Mission", hud, {kTop, {0.0f, -236.0f}, {1000.0f, 80.0f}}, pal::kPanel);
+    Image* next = Panel("Next Mission", hud, {kTop, {0.0f, -240.0f}, {1000.0f, 80.0f}}, pal::kPanel);
     Animated(next->GetGameObject(), {kCenter, {}, {960.0f, 76.0f}}, 34);
     next->GetGameObject()->SetActive(false);
     gm.NextMissionDescriptions = next->GetGameObject();

@@ -183,6 +183,7 @@ void BuildGameplayScene(Scene&) {
     gm->MiniMap = map->GetGameObject()->Parent();
     map->defaultHeight = 900.0f;
     if (Image* display = map->Display()) {
+        if (Canvas* own = display->GetGameObject()->GetComponentInParent<Canvas>()) ui::ScaleAsLaidOut(*own);
         // A framed map in the top right corner, the pause button beside it.
         auto* rt = display->GetGameObject()->GetComponent<RectTransform>();
         rt->SetSizeDelta({300.0f, 300.0f});

@@ -38,12 +38,17 @@ std::shared_ptr<Texture> Picture(int side, F coverage) {
 
 }  // namespace
 
+void ScaleAsLaidOut(Canvas& canvas) {
+    // A wider phone or a squarer tablet or window only adds room at the sides or above and
+    // below, so no panel runs into another.
+    canvas.SetScaleMode(CanvasScaleMode::ExpandToScreen);
+    canvas.SetReferenceResolution(kReference);
+}
+
 GameObject* MakeCanvas(std::string name, int sortingOrder, GameObject* parent) {
     GameObject* go = GameObject::Create(std::move(name), parent);
     auto* canvas = go->AddComponent<Canvas>();
-    canvas->SetScaleMode(CanvasScaleMode::ScaleWithScreenSize);
-    canvas->SetReferenceResolution(kReference);
-    canvas->SetMatchWidthOrHeight(0.5f);
+    ScaleAsLaidOut(*canvas);
     canvas->SetSortingOrder(sortingOrder);
     go->AddComponent<RectTransform>()->Stretch();
     return go;

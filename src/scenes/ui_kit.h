@@ -11,6 +11,7 @@
 #include "platform/math.h"
 #include "platform/texture.h"
 #include "platform/ui_button.h"
+#include "platform/ui_canvas.h"
 #include "platform/ui_image.h"
 #include "platform/ui_rect_transform.h"
 #include "platform/ui_text.h"
@@ -47,6 +48,9 @@ inline constexpr Color kShade = Color::Rgb8(0, 0, 0, 150);
 
 /// A screen-filling canvas root that scales from the reference resolution.
 GameObject* MakeCanvas(std::string name, int sortingOrder, GameObject* parent = nullptr);
+/// Scales a canvas the way the game's own are: laid out at the reference resolution, with a
+/// screen of another shape only adding room (for canvases made elsewhere, as the minimap's).
+void ScaleAsLaidOut(Canvas& canvas);
 /// An empty rectangle.
 GameObject* Rect(std::string name, GameObject* parent, Place place);
 /// A rectangle that fills its parent.

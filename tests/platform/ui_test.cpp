@@ -101,6 +101,33 @@ TEST_F(UiTest, LaysOutAnchorsPivotsAndScalesOnAScaledScreen) {
     EXPECT_FALSE(Ui().ScreenRectOf(*corner, n));
 }
 
+// A screen of another shape than the reference: the blend gives up room along one side,
+// the expanding mode keeps the whole reference and adds room along the other.
+TEST_F(UiTest, CanvasScaleFollowsItsModeOnScreensOfOtherShapes) {
+    Canvas* c = canvas_->GetComponent<Canvas>();
+    struct Case {
+        CanvasScaleMode mode;
+        Vector2 screen;
+        float scale;
+        Vector2 canvas;  // the canvas's size in its own units
+    };
+    const Case cases[] = {
+        {CanvasScaleMode::ScaleWithScreenSize, {1920, 1080}, 1.0f, {1920, 1080}},
+        {CanvasScaleMode::ScaleWithScreenSize, {2400, 1080}, std::sqrt(1.25f), {2400 / std::sqrt(1.25f), 1080 / std::sqrt(1.25f)}},
+        {CanvasScaleMode::ExpandToScreen, {1920, 1080}, 1.0f, {1920, 1080}},
+        {CanvasScaleMode::ExpandToScreen, {3840, 2160}, 2.0f, {1920, 1080}},
+        {CanvasScaleMode::ExpandToScreen, {2400, 1080}, 1.0f, {2400, 1080}},    // a wide phone
+        {CanvasScaleMode::ExpandToScreen, {1024, 768}, 1024.0f / 1920.0f, {1920, 1440}},  // 4:3
+    };
+    for (const Case& k : cases) {
+        c->SetScaleMode(k.mode);
+        EXPECT_FLOAT_EQ(c->ScaleFor(k.screen), k.scale) << k.screen.x << "x" << k.screen.y;
+        const UiRect r = c->RectFor(k.screen);
+        EXPECT_NEAR(r.width, k.canvas.x, 0.01f) << k.screen.x << "x" << k.screen.y;
+        EXPECT_NEAR(r.height, k.canvas.y, 0.01f) << k.screen.x << "x" << k.screen.y;
+    }
+}
+
 // Two buttons on top of each other: what reaches the lower one as the upper one changes.
 TEST_F(UiTest, TopmostControlTakesThePress) {
     struct Case {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "mission/check_point.h"
 #include "mission/game_manager.h"
@@ -14,8 +17,10 @@
 #include "platform/minimap.h"
 #include "platform/particle_system.h"
 #include "platform/pilot_input.h"
+#include "platform/screen.h"
 #include "platform/ui_canvas.h"
 #include "platform/ui_image.h"
+#include "platform/ui_system.h"
 #include "platform/ui_text.h"
 #include "scenes/aircraft_templates.h"
 #include "scenes/build_list.h"
@@ -97,6 +102,72 @@ TEST_F(GameplaySceneTest, EveryFieldTheControllerReadsIsWiredToARealObject) {
     for (auto* p : {&gm.MC_Panel, &gm.MF_Panel, &gm.PausePanel, &gm.QuitPanel, &gm.Loading}) EXPECT_FALSE((*p)->ActiveSelf());
     EXPECT_TRUE(gm.InstructionText->ActiveSelf());
     EXPECT_FALSE(gm.thunder_storm->ActiveSelf());
+}
+
+bool Under(const GameObject* o, const GameObject* root) {
+    for (; o; o = o->Parent()) {
+        if (o == root) return true;
+    }
+    return false;
+}
+
+/// The outermost pictures the HUD shows, where they are: a panel and what it holds count as
+/// one. The tutorial's arrows point at controls on purpose and the map lies in its frame.
+std::vector<UiNode> HudPanels(const GameManager& gm, UiSystem& ui) {
+    std::vector<UiNode> nodes, panels;
+    ui.BuildLayout(nodes);
+    for (const UiNode& n : nodes) {
+        if (!n.object->GetComponent<Image>() || !Under(n.object, gm.GamePlay.Get())) continue;
+        bool nested = false;
+        for (const GameObject* p = n.object->Parent(); p != gm.GamePlay.Get(); p = p->Parent()) {
+            nested = nested || p->GetComponent<Image>() != nullptr;
+        }
+        if (nested || n.object->Name().find("Arrow") != std::string::npos) continue;
+        panels.push_back(n);
+    }
+    return panels;
+}
+
+bool Overlap(const UiRect& a, const UiRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+bool Within(const UiRect& inner, const UiRect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
+// Every panel and control the HUD shows at once has its own place on the screen, whatever
+// the screen's shape: the chase levels add the distance and the target's health, the
+// tutorial its banner.
+TEST_F(GameplaySceneTest, NoTwoHudPanelsShownTogetherOverlapOnAnyScreenShape) {
+    // The reference, a desktop window, a tablet and a wide phone.
+    const std::pair<int, int> sizes[] = {{1920, 1080}, {1280, 800}, {1024, 768}, {2400, 1080}};
+    for (const auto& [width, height] : sizes) {
+        for (int level : {1, 6, 9}) {
+            GameManager& gm = Start(level, 0);
+            Screen::SetSize(width, height);
+            Frames(2);
+            const std::string where = "level " + std::to_string(level) + " at " + std::to_string(width) + "x" +
+                                      std::to_string(height);
+            UiSystem& ui = *engine_->GetSystem<UiSystem>();
+            const std::vector<UiNode> panels = HudPanels(gm, ui);
+            ASSERT_GT(panels.size(), 8u) << where;
+            for (size_t i = 0; i < panels.size(); ++i) {
+                for (size_t j = i + 1; j < panels.size(); ++j) {
+                    EXPECT_FALSE(Overlap(panels[i].screenRect, panels[j].screenRect))
+                        << where << ": " << panels[i].object->Name() << " and " << panels[j].object->Name();
+                }
+            }
+            // The map, on a canvas of its own, lies in its frame on the HUD's.
+            UiNode map;
+            ASSERT_TRUE(ui.ScreenRectOf(*gm.MiniMap->Child(1)->Child(0), map)) << where;
+            const auto frame = std::find_if(panels.begin(), panels.end(),
+                                            [](const UiNode& n) { return n.object->Name() == "Map Frame"; });
+            ASSERT_NE(frame, panels.end()) << where;
+            EXPECT_TRUE(Within(map.screenRect, frame->screenRect)) << where;
+        }
+    }
 }
 
 TEST_F(GameplaySceneTest, StormLevelsShowTheStormAndAllThreeRains) {
