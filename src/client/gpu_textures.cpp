@@ -3,12 +3,26 @@
 #include <cstring>
 #include <vector>
 
-#include "client/mip_chain.h"
 #include "platform/log.h"
 
 namespace bv::client {
 namespace {
 constexpr const char* kTargetIncomplete = "Renderer: render target cannot be drawn into";
+}
+
+void StoreLevels(const uint8_t* pixels, int width, int height, const std::vector<MipLevel>& below, bool replace) {
+    const auto store = [replace](int index, int w, int h, const uint8_t* data) {
+        if (replace) {
+            gl::TexSubImage2D(GL_TEXTURE_2D, index, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, data);
+        } else {
+            gl::TexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+        }
+    };
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    store(0, width, height, pixels);
+    for (size_t i = 0; i < below.size(); ++i) {
+        store(static_cast<int>(i) + 1, below[i].width, below[i].height, below[i].pixels.data());
+    }
 }
 
 GpuTextures::~GpuTextures() {
@@ -65,20 +79,7 @@ void GpuTextures::Upload(const Texture& texture, GpuTexture& gpu) {
     const bool point = texture.Filter() == FilterMode::Point;
     const std::vector<MipLevel> below = point ? std::vector<MipLevel>{} : MipChainBelow(flipped.data(), w, h);
     const int levels = 1 + static_cast<int>(below.size());
-    const bool fresh = gpu.width != w || gpu.height != h || gpu.levels != levels;
-    const auto store = [fresh](int index, int width, int height, const uint8_t* pixels) {
-        if (fresh) {
-            gl::TexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                           pixels);
-        } else {
-            gl::TexSubImage2D(GL_TEXTURE_2D, index, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-        }
-    };
-    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    store(0, w, h, flipped.data());
-    for (size_t i = 0; i < below.size(); ++i) {
-        store(static_cast<int>(i) + 1, below[i].width, below[i].height, below[i].pixels.data());
-    }
+    StoreLevels(flipped.data(), w, h, below, gpu.width == w && gpu.height == h && gpu.levels == levels);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);

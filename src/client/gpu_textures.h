@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "client/gl.h"
+#include "client/mip_chain.h"
 #include "platform/texture.h"
 
 namespace bv::client {
@@ -20,6 +21,11 @@ struct GpuTexture {
     uint64_t version = 0;
     std::weak_ptr<Texture> source;
 };
+
+/// Stores an RGBA8 picture (rows packed, bottom row first) and the mip levels `below` it in
+/// the bound 2D texture. `replace` writes into levels already stored at these sizes instead
+/// of making them anew.
+void StoreLevels(const uint8_t* pixels, int width, int height, const std::vector<MipLevel>& below, bool replace);
 
 class GpuTextures {
 public:

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "client/mip_chain.h"
 #include "client/shaders.h"
 #include "client/vertex_array.h"
 #include "platform/game_object.h"
@@ -59,12 +58,7 @@ bool ParticlePass::Init(std::string& error) {
     }
     gl::GenTextures(1, &dot_);
     gl::BindTexture(GL_TEXTURE_2D, dot_);
-    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSide, kSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    int level = 0;
-    for (const MipLevel& m : MipChainBelow(px.data(), kSide, kSide)) {
-        gl::TexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, m.width, m.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                       m.pixels.data());
-    }
+    StoreLevels(px.data(), kSide, kSide, MipChainBelow(px.data(), kSide, kSide), false);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
