@@ -2,9 +2,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 
 #include <vector>
 
-#include "platform/ai_pilot.h"
-#include "platform/aircraft_builder.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/flight_controller.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/rigidbody.h"
+#include "platform/aircraft/ai_pilot.h"
+#include "platform/aircraft/aircraft_builder.h"
+#include "platform/physics/collider.h"
+#include "platform/core/engine.h"
+#include "platform/aircraft/flight_controller.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/physics/rigidbody.h"
 
 namespace {
 

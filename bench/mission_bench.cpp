@@ -5,10 +5,10 @@
 
 #include <ctime>
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/time.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/time/time.h"
 #include "scenes/build_list.h"
 #include "scenes/mission_run.h"
 

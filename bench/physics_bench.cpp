@@ -8,11 +8,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/physics_world.h"
-#include "platform/rigidbody.h"
+#include "platform/physics/collider.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/log.h"
-#include "platform/prefs.h"
+#include "platform/core/log.h"
+#include "platform/storage/prefs.h"
 #include "state/saved_keys.h"
 
 namespace {

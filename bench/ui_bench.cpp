@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/ui_button.h"
-#include "platform/ui_canvas.h"
-#include "platform/ui_image.h"
-#include "platform/ui_system.h"
-#include "platform/ui_text.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/text.h"
 
 namespace {
 

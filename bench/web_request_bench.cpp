@@ -2,9 +2,9 @@
 // arrived, and a banner is decoded on the worker while frames go on.
 #include <benchmark/benchmark.h>
 
-#include "platform/bitmap.h"
-#include "platform/web_request.h"
-#include "platform/web_request_queue.h"
+#include "platform/render/bitmap.h"
+#include "platform/web/web_request.h"
+#include "platform/web/web_request_queue.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/prefs_format.h"
+#include "platform/storage/prefs_format.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "platform/behaviour.h"
-#include "platform/ref.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/ref.h"
 
 namespace bv {
 

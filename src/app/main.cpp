@@ -10,17 +10,19 @@
 #ifdef BV_HAVE_CLIENT
 #include "client/client.h"
 #endif
-#include "platform/application.h"
-#include "platform/data_dir.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/app/application.h"
+#include "platform/storage/data_dir.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "scenes/build_list.h"
 #include "scenes/mission_run.h"
+#include "state/product.h"
 
 namespace {
 
 std::filesystem::path DataDirFor(const bv::app::Options& o) {
-    return o.dataDir.empty() ? bv::DefaultDataDir() : std::filesystem::path(o.dataDir);
+    return o.dataDir.empty() ? bv::DefaultDataDir(bv::game::Product().dataFolder)
+                             : std::filesystem::path(o.dataDir);
 }
 
 /// The splash, or with --level / --aircraft straight into that mission.
@@ -36,6 +38,7 @@ int RunHeadless(const bv::app::Options& o) {
     bv::EngineConfig config;
     config.fixedFrameTime = !o.realTime;
     config.dataDir = DataDirFor(o);
+    config.product = bv::game::Product();
     bv::Engine engine(config);
     // A run without a window (tests, autopilot flights) never starts a browser: a press on
     // "Rate" or "More games" only leaves a line in the log.
@@ -71,6 +74,7 @@ int RunWindowed(const bv::app::Options& o) {
     co.window.height = o.height;
     co.window.fullscreen = o.fullscreen;
     co.window.offscreen = o.offscreen;
+    co.window.title = bv::game::Product().title;
     co.screenshot = o.screenshot;
     co.frames = o.frames;
     if (!o.screenshot.empty() && o.frames < 0) co.frames = kScreenshotFrames;
@@ -90,6 +94,7 @@ int RunWindowed(const bv::app::Options& o) {
     // Screenshots step fixed 1/60 s frames so the same command draws the same picture.
     config.fixedFrameTime = !o.screenshot.empty() && !o.realTime;
     config.dataDir = co.dataDir;
+    config.product = bv::game::Product();
     bv::Engine engine(config);
     engine.SetBuildList(bv::scenes::BuildList());
     bv::scenes::GameplaySceneOptions::autopilot = o.autopilot;

@@ -4,9 +4,9 @@
 
 #include "client/shaders.h"
 #include "client/vertex_array.h"
-#include "platform/game_object.h"
-#include "platform/physics.h"
-#include "platform/rigidbody.h"
+#include "platform/core/game_object.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
 
 namespace bv::client {
 namespace {

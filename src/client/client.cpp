@@ -8,14 +8,14 @@
 
 #include "client/screenshot.h"
 #include "client/sdl_audio.h"
-#include "platform/audio_system.h"
+#include "platform/audio/audio_system.h"
 #include "client/sdl_input.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/quality_settings.h"
-#include "platform/screen.h"
-#include "platform/ui_system.h"
+#include "platform/core/engine.h"
+#include "platform/input/input.h"
+#include "platform/core/log.h"
+#include "platform/render/quality_settings.h"
+#include "platform/app/screen.h"
+#include "platform/ui/ui_system.h"
 
 namespace bv::client {
 namespace {

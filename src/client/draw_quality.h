@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "platform/quality_settings.h"
+#include "platform/render/quality_settings.h"
 
 namespace bv::client {
 

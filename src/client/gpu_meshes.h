@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "client/gl.h"
-#include "platform/mesh.h"
+#include "platform/render/mesh.h"
 
 namespace bv::client {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace bv::client {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "client/gl.h"
 #include "client/mip_chain.h"
-#include "platform/texture.h"
+#include "platform/render/texture.h"
 
 namespace bv::client {
 

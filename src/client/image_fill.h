@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "platform/math.h"
-#include "platform/ui_image.h"
+#include "platform/math/math.h"
+#include "platform/ui/image.h"
 
 namespace bv::client {
 

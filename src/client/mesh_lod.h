@@ -24,9 +24,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/matrix.h"
-#include "platform/mesh.h"
-#include "platform/renderables.h"
+#include "platform/math/matrix.h"
+#include "platform/render/mesh.h"
+#include "platform/render/renderables.h"
 
 namespace bv::client {
 

@@ -14,8 +14,8 @@
 #include "client/scene_lighting.h"
 #include "client/shader_program.h"
 #include "client/shaders.h"
-#include "platform/matrix.h"
-#include "platform/renderables.h"
+#include "platform/math/matrix.h"
+#include "platform/render/renderables.h"
 
 namespace bv::client {
 

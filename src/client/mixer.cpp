@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/math.h"
+#include "platform/math/math.h"
 
 namespace bv::client {
 

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/audio_device.h"
+#include "platform/audio/audio_device.h"
 
 namespace bv::client {
 

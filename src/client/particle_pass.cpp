@@ -5,7 +5,7 @@
 
 #include "client/shaders.h"
 #include "client/vertex_array.h"
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 
 namespace bv::client {
 namespace {

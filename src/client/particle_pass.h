@@ -9,7 +9,7 @@
 #include "client/mesh_pass.h"
 #include "client/scene_lighting.h"
 #include "client/shader_program.h"
-#include "platform/particle_system.h"
+#include "platform/render/particle_system.h"
 
 namespace bv::client {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/quality_settings.h"
-#include "platform/render_settings.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/render/quality_settings.h"
+#include "platform/render/render_settings.h"
 
 namespace bv::client {
 namespace {

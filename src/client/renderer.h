@@ -16,8 +16,8 @@
 #include "client/particle_pass.h"
 #include "client/shadow_map.h"
 #include "client/sky_pass.h"
-#include "platform/camera.h"
-#include "platform/renderables.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderables.h"
 
 namespace bv::client {
 

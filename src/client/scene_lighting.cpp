@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/light.h"
+#include "platform/render/light.h"
 
 namespace bv::client {
 namespace {

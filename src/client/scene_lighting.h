@@ -3,8 +3,8 @@
 // scene's render settings and its sun: what the shaders need, already in the shape they
 // take it.
 
-#include "platform/math.h"
-#include "platform/render_settings.h"
+#include "platform/math/math.h"
+#include "platform/render/render_settings.h"
 
 namespace bv::client {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine.h"
-#include "platform/ui_system.h"
+#include "platform/core/engine.h"
+#include "platform/ui/ui_system.h"
 
 namespace bv::client {
 namespace {

@@ -20,7 +20,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/input.h"
+#include "platform/input/input.h"
 
 namespace bv::client {
 

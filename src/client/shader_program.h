@@ -4,8 +4,8 @@
 #include <string>
 
 #include "client/gl.h"
-#include "platform/math.h"
-#include "platform/matrix.h"
+#include "platform/math/math.h"
+#include "platform/math/matrix.h"
 
 namespace bv::client {
 

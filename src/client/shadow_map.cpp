@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "client/shaders.h"
-#include "platform/mesh_renderer.h"
+#include "platform/render/mesh_renderer.h"
 
 namespace bv::client {
 

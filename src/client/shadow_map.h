@@ -8,7 +8,7 @@
 #include "client/gpu_meshes.h"
 #include "client/mesh_pass.h"
 #include "client/shader_program.h"
-#include "platform/renderables.h"
+#include "platform/render/renderables.h"
 
 namespace bv::client {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "client/font_atlas.h"
-#include "platform/math.h"
-#include "platform/ui_rect_transform.h"
-#include "platform/ui_text.h"
+#include "platform/math/math.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 
 namespace bv::client {
 

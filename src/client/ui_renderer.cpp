@@ -6,12 +6,12 @@
 #include "client/image_fill.h"
 #include "client/shaders.h"
 #include "client/vertex_array.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/ui_image.h"
-#include "platform/ui_selectable.h"
-#include "platform/ui_text.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/ui/image.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
 
 namespace bv::client {
 namespace {

@@ -13,7 +13,7 @@
 #include "client/gpu_textures.h"
 #include "client/shader_program.h"
 #include "client/text_layout.h"
-#include "platform/ui_system.h"
+#include "platform/ui/ui_system.h"
 
 namespace bv {
 class Image;

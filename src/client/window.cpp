@@ -7,7 +7,7 @@
 
 #include "client/gl.h"
 #include "client/sanitizer_support.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace bv::client {
 namespace {

@@ -22,7 +22,7 @@ struct WindowOptions {
     int samples = 4;
     /// Hidden windows still draw; tests use them so nothing flashes on screen.
     bool hidden = false;
-    std::string title = "Brisvalley";
+    std::string title = "Game";
 };
 
 class Window {

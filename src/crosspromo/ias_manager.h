@@ -4,8 +4,8 @@
 // rotation come with the manager's own component; until one is created the handle reads
 // empty and callers skip the call.
 
-#include "platform/behaviour.h"
-#include "platform/ref.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/ref.h"
 
 namespace bv {
 

@@ -1,8 +1,8 @@
 #include "mission/aircraft_tuning.h"
 
 #include "mission/mission_levels.h"
-#include "platform/flight_controller.h"
-#include "platform/log.h"
+#include "platform/aircraft/flight_controller.h"
+#include "platform/core/log.h"
 
 namespace bv::mission {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "mission/game_manager.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace bv {
 namespace {

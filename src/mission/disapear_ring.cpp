@@ -1,7 +1,7 @@
 #include "mission/disapear_ring.h"
 
-#include "platform/collider.h"
-#include "platform/rigidbody.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 
 namespace bv {
 

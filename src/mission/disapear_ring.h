@@ -3,8 +3,8 @@
 
 #include <string_view>
 
-#include "platform/behaviour.h"
-#include "platform/game_object.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/game_object.h"
 
 namespace bv {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/game_object.h"
-#include "platform/time.h"
+#include "platform/core/game_object.h"
+#include "platform/time/time.h"
 
 namespace bv {
 namespace {

@@ -4,10 +4,10 @@
 // before shrinking away once it is done with. The scene's event wiring moves it between
 // states; nothing in the mission rules does.
 
-#include "platform/behaviour.h"
-#include "platform/math.h"
-#include "platform/ref.h"
-#include "platform/transform.h"
+#include "platform/core/behaviour.h"
+#include "platform/math/math.h"
+#include "platform/core/ref.h"
+#include "platform/core/transform.h"
 
 namespace bv {
 

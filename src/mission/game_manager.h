@@ -18,11 +18,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/behaviour.h"
-#include "platform/game_object.h"
-#include "platform/ref.h"
-#include "platform/routine.h"
-#include "platform/transform.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/game_object.h"
+#include "platform/core/ref.h"
+#include "platform/time/routine.h"
+#include "platform/core/transform.h"
 
 namespace bv {
 

@@ -4,10 +4,10 @@
 #include "mission/game_manager.h"
 #include "mission/instrument_bars.h"
 #include "mission/mission_format.h"
-#include "platform/flight_controller.h"
-#include "platform/math.h"
-#include "platform/ui_image.h"
-#include "platform/ui_text.h"
+#include "platform/aircraft/flight_controller.h"
+#include "platform/math/math.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 
 namespace bv {
 namespace {

@@ -5,10 +5,10 @@
 
 #include "mission/game_manager.h"
 #include "mission/mission_levels.h"
-#include "platform/animated_text.h"
-#include "platform/audio_source.h"
-#include "platform/log.h"
-#include "platform/routine.h"
+#include "platform/ui/animated_text.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/log.h"
+#include "platform/time/routine.h"
 
 namespace bv {
 namespace {

@@ -4,8 +4,8 @@
 #include "mission/mission_levels.h"
 #include "mission/game_manager.h"
 
-#include "platform/particle_system.h"
-#include "platform/rigidbody.h"
+#include "platform/render/particle_system.h"
+#include "platform/physics/rigidbody.h"
 
 namespace bv {
 namespace {

@@ -2,9 +2,9 @@
 // Sits on every mission template: where the aircraft is created and which checkpoint chain
 // (if any) the mission flies.
 
-#include "platform/behaviour.h"
-#include "platform/ref.h"
-#include "platform/transform.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/ref.h"
+#include "platform/core/transform.h"
 
 namespace bv {
 

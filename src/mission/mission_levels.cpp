@@ -1,6 +1,6 @@
 #include "mission/mission_levels.h"
 
-#include "platform/prefs.h"
+#include "platform/storage/prefs.h"
 #include "state/saved_keys.h"
 
 #include <array>

@@ -4,7 +4,7 @@
 
 #include "ads/admob_manager.h"
 #include "crosspromo/ias_manager.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace bv::mission {
 namespace {

@@ -6,11 +6,11 @@
 #include "mission/game_manager.h"
 #include "mission/mission_levels.h"
 #include "mission/mission_services.h"
-#include "platform/collider.h"
-#include "platform/flight_audio.h"
-#include "platform/flight_controller.h"
-#include "platform/log.h"
-#include "platform/rigidbody.h"
+#include "platform/physics/collider.h"
+#include "platform/aircraft/flight_audio.h"
+#include "platform/aircraft/flight_controller.h"
+#include "platform/core/log.h"
+#include "platform/physics/rigidbody.h"
 
 namespace bv {
 namespace {

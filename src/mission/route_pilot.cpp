@@ -3,11 +3,11 @@
 #include <string>
 
 #include "mission/game_manager.h"
-#include "platform/collider.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/transform.h"
+#include "platform/physics/collider.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/storage/prefs.h"
+#include "platform/core/transform.h"
 #include "state/saved_keys.h"
 
 namespace bv {

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "platform/ai_pilot.h"
-#include "platform/ref.h"
+#include "platform/aircraft/ai_pilot.h"
+#include "platform/core/ref.h"
 
 namespace bv {
 

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "platform/matrix.h"
-#include "platform/mesh_builders.h"
+#include "platform/math/matrix.h"
+#include "platform/render/mesh_builders.h"
 
 namespace bv::scenes {
 namespace {

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/math.h"
-#include "platform/mesh.h"
+#include "platform/math/math.h"
+#include "platform/render/mesh.h"
 #include "scenes/aircraft_templates.h"
 
 namespace bv::scenes {

@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/behaviour.h"
-#include "platform/math.h"
-#include "platform/ref.h"
+#include "platform/core/behaviour.h"
+#include "platform/math/math.h"
+#include "platform/core/ref.h"
 
 namespace bv {
 class FlightController;

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bv::scenes {
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "mission/game_manager.h"
-#include "platform/animated_text.h"
-#include "platform/pilot_input.h"
-#include "platform/ui_scrollbar.h"
+#include "platform/ui/animated_text.h"
+#include "platform/aircraft/pilot_input.h"
+#include "platform/ui/scrollbar.h"
 #include "scenes/gameplay_parts.h"
 #include "scenes/mission_routes.h"
 #include "scenes/touch_controls.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "mission/game_manager.h"
-#include "platform/prefs.h"
+#include "platform/storage/prefs.h"
 #include "state/saved_keys.h"
 #include "scenes/gameplay_parts.h"
 #include "scenes/ui_kit.h"

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 
 namespace bv {
 class AudioClip;

@@ -5,7 +5,7 @@
 // sounds and the effects), and the scene objects found by tag ("water_splash",
 // "player_cam", "box").
 
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bv::scenes {
 

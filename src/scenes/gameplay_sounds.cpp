@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/audio_clip.h"
-#include "platform/math.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/math/math.h"
 #include "scenes/gameplay_parts.h"
 
 namespace bv::scenes {

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/math.h"
+#include "platform/math/math.h"
 #include "scenes/world_layout.h"
 
 namespace bv::scenes {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/game_object.h"
-#include "platform/prefs.h"
-#include "platform/time.h"
+#include "platform/core/game_object.h"
+#include "platform/storage/prefs.h"
+#include "platform/time/time.h"
 #include "state/saved_keys.h"
 #include "state/scene_list.h"
 

@@ -2,7 +2,7 @@
 // Flying one mission from start to outcome without a window: for the command line, the
 // campaign test and the benchmarks.
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "scenes/autopilot.h"
 
 namespace bv::scenes {

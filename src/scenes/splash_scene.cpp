@@ -1,7 +1,7 @@
 #include "scenes/splash_scene.h"
 
-#include "platform/behaviour.h"
-#include "platform/camera.h"
+#include "platform/core/behaviour.h"
+#include "platform/render/camera.h"
 #include "state/scene_list.h"
 #include "scenes/ui_kit.h"
 

@@ -3,16 +3,16 @@
 #include <algorithm>
 
 #include "mission/game_manager.h"
-#include "platform/audio_clip.h"
-#include "platform/audio_source.h"
-#include "platform/collider.h"
-#include "platform/input.h"
-#include "platform/light.h"
-#include "platform/pilot_input.h"
-#include "platform/render_settings.h"
-#include "platform/rigidbody.h"
-#include "platform/ui_image.h"
-#include "platform/ui_text.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/physics/collider.h"
+#include "platform/input/input.h"
+#include "platform/render/light.h"
+#include "platform/aircraft/pilot_input.h"
+#include "platform/render/render_settings.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 
 namespace bv::scenes {
 

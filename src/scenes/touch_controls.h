@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/behaviour.h"
-#include "platform/game_object.h"
-#include "platform/ref.h"
-#include "platform/ui_pointer.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/game_object.h"
+#include "platform/core/ref.h"
+#include "platform/ui/pointer.h"
 
 namespace bv {
 class BoxCollider;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/ui_canvas.h"
+#include "platform/ui/canvas.h"
 
 namespace bv::scenes::ui {
 namespace {

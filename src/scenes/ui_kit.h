@@ -7,14 +7,14 @@
 #include <memory>
 #include <string>
 
-#include "platform/game_object.h"
-#include "platform/math.h"
-#include "platform/texture.h"
-#include "platform/ui_button.h"
-#include "platform/ui_canvas.h"
-#include "platform/ui_image.h"
-#include "platform/ui_rect_transform.h"
-#include "platform/ui_text.h"
+#include "platform/core/game_object.h"
+#include "platform/math/math.h"
+#include "platform/render/texture.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 
 namespace bv::scenes::ui {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/camera.h"
-#include "platform/collider.h"
-#include "platform/mesh_builders.h"
-#include "platform/mesh_renderer.h"
+#include "platform/render/camera.h"
+#include "platform/physics/collider.h"
+#include "platform/render/mesh_builders.h"
+#include "platform/render/mesh_renderer.h"
 #include "scenes/world_meshes.h"
 
 namespace bv::scenes {

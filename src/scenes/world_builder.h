@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/behaviour.h"
-#include "platform/ref.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/ref.h"
 
-#include "platform/game_object.h"
-#include "platform/material.h"
+#include "platform/core/game_object.h"
+#include "platform/render/material.h"
 #include "scenes/world_layout.h"
 
 namespace bv::scenes {

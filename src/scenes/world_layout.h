@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/math.h"
+#include "platform/math/math.h"
 #include "scenes/world_random.h"
 
 namespace bv::scenes {

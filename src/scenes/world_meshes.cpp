@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/matrix.h"
+#include "platform/math/matrix.h"
 
 namespace bv::scenes {
 namespace {

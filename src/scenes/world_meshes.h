@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/mesh.h"
-#include "platform/mesh_builders.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_builders.h"
 #include "scenes/world_layout.h"
 
 namespace bv::scenes {

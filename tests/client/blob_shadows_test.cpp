@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "client/blob_shadows.h"
-#include "platform/game_object.h"
-#include "platform/mesh_builders.h"
-#include "platform/mesh_renderer.h"
+#include "platform/core/game_object.h"
+#include "platform/render/mesh_builders.h"
+#include "platform/render/mesh_renderer.h"
 #include "support/engine_fixture.h"
 
 namespace bv::test {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui_button.h"
-#include "platform/ui_canvas.h"
-#include "platform/ui_image.h"
-#include "platform/ui_system.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/ui_system.h"
 #include "support/engine_fixture.h"
 
 namespace bv::client {

@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "client/mesh_lod.h"
-#include "platform/mesh_builders.h"
+#include "platform/render/mesh_builders.h"
 
 namespace bv::client {
 namespace {

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "platform/audio_source.h"
-#include "platform/audio_system.h"
-#include "platform/game_object.h"
-#include "platform/procedural_clips.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
+#include "platform/core/game_object.h"
+#include "platform/audio/procedural_clips.h"
 #include "support/engine_fixture.h"
 
 namespace bv::client {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "client/mesh_lod.h"
-#include "platform/mesh_builders.h"
+#include "platform/render/mesh_builders.h"
 
 namespace bv::client {
 namespace {

@@ -5,8 +5,8 @@
 #include "mission/disapear_ring.h"
 #include "mission/mission_fixture.h"
 #include "mission/park_plane.h"
-#include "platform/collider.h"
-#include "platform/rigidbody.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 
 namespace bv::test {
 namespace {

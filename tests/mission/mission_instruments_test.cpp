@@ -2,10 +2,10 @@
 
 #include "mission/mission_fixture.h"
 #include "mission/mission_format.h"
-#include "platform/flight_controller.h"
-#include "platform/rigidbody.h"
-#include "platform/ui_image.h"
-#include "platform/ui_text.h"
+#include "platform/aircraft/flight_controller.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 
 namespace bv::test {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "mission/mission_fixture.h"
-#include "platform/time.h"
+#include "platform/time/time.h"
 
 namespace bv::test {
 namespace {

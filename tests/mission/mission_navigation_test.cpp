@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "mission/mission_fixture.h"
-#include "platform/audio_source.h"
-#include "platform/prefs.h"
-#include "platform/scene.h"
-#include "platform/time.h"
-#include "platform/ui_canvas.h"
-#include "platform/ui_scrollbar.h"
+#include "platform/audio/audio_source.h"
+#include "platform/storage/prefs.h"
+#include "platform/scene/scene.h"
+#include "platform/time/time.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/scrollbar.h"
 #include "state/saved_keys.h"
 #include "state/scene_list.h"
 

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "mission/mission_fixture.h"
-#include "platform/particle_system.h"
-#include "platform/rigidbody.h"
-#include "platform/time.h"
+#include "platform/render/particle_system.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/time/time.h"
 
 namespace bv::test {
 namespace {

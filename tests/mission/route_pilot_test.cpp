@@ -4,9 +4,9 @@
 
 #include "mission/mission_fixture.h"
 #include "mission/route_pilot.h"
-#include "platform/collider.h"
-#include "platform/rigidbody.h"
-#include "platform/ui_image.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/ui/image.h"
 
 namespace bv::test {
 namespace {

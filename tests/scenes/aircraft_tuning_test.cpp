@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/flight_controller.h"
-#include "platform/particle_system.h"
-#include "platform/prefs.h"
+#include "platform/aircraft/flight_controller.h"
+#include "platform/render/particle_system.h"
+#include "platform/storage/prefs.h"
 #include "scenes/aircraft_templates.h"
 #include "state/saved_keys.h"
 #include "support/engine_fixture.h"

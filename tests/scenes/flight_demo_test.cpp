@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "platform/camera.h"
-#include "platform/flight_controller.h"
+#include "platform/render/camera.h"
+#include "platform/aircraft/flight_controller.h"
 #include "scenes/flight_demo_scene.h"
 #include "support/engine_fixture.h"
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "mission/game_manager.h"
-#include "platform/prefs.h"
-#include "platform/scene.h"
-#include "platform/time.h"
-#include "platform/ui_system.h"
+#include "platform/storage/prefs.h"
+#include "platform/scene/scene.h"
+#include "platform/time/time.h"
+#include "platform/ui/ui_system.h"
 #include "scenes/build_list.h"
 #include "scenes/mission_run.h"
 #include "state/saved_keys.h"

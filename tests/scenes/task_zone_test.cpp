@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "mission/game_manager.h"
-#include "platform/particle_system.h"
-#include "platform/rigidbody.h"
-#include "platform/ui_button.h"
-#include "platform/ui_image.h"
+#include "platform/render/particle_system.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
 #include "scenes/build_list.h"
 #include "scenes/mission_routes.h"
 #include "scenes/mission_run.h"

@@ -8,10 +8,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/camera.h"
-#include "platform/collider.h"
-#include "platform/mesh_renderer.h"
-#include "platform/physics.h"
+#include "platform/render/camera.h"
+#include "platform/physics/collider.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/physics/physics.h"
 #include "scenes/world_builder.h"
 #include "scenes/world_meshes.h"
 #include "support/engine_fixture.h"

@@ -1,8 +1,8 @@
 #include "support/engine_fixture.h"
 
-#include "platform/application.h"
-#include "platform/audio_source.h"
-#include "platform/screen.h"
+#include "platform/app/application.h"
+#include "platform/audio/audio_source.h"
+#include "platform/app/screen.h"
 
 #include <unistd.h>
 #include <atomic>
