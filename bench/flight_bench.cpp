@@ -8,11 +8,11 @@
 
 #include "platform/aircraft/ai_pilot.h"
 #include "platform/aircraft/aircraft_builder.h"
-#include "platform/physics/collider.h"
-#include "platform/core/engine.h"
 #include "platform/aircraft/flight_controller.h"
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 
 namespace {

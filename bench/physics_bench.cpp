@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/physics/collider.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 
@@ -125,9 +125,11 @@ void BareBulletCity(benchmark::State& state, bool tuned) {
         shapes.push_back(std::make_unique<btBoxShape>(btVector3(size.x, size.y, size.z) * 0.5f));
         auto o = std::make_unique<btCollisionObject>();
         o->setCollisionShape(shapes.back().get());
-        o->setWorldTransform(btTransform(btQuaternion::getIdentity(),
-                                         btVector3(centre.x, centre.y, centre.z)));
-        if (sensor) o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        o->setWorldTransform(
+            btTransform(btQuaternion::getIdentity(), btVector3(centre.x, centre.y, centre.z)));
+        if (sensor)
+            o->setCollisionFlags(o->getCollisionFlags() |
+                                 btCollisionObject::CF_NO_CONTACT_RESPONSE);
         o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
         if (tuned) o->setActivationState(ISLAND_SLEEPING);
         world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,

@@ -18,9 +18,9 @@ namespace fs = std::filesystem;
 // A store holding every key the game writes, as after some hours of play.
 void FillLikeAPlayedGame(bv::PrefsStore& store) {
     using namespace bv::keys;
-    for (std::string_view key : {kCoins, kLevelUnlocked, kCurrentLevel, kPlayerNo, kTotalVideosWatched,
-                                 kSound, kControls, kMainMenu, kReview, kFuelTank, kStart,
-                                 kPolicyCheck, kNpa, kYesPrivacy}) {
+    for (std::string_view key :
+         {kCoins, kLevelUnlocked, kCurrentLevel, kPlayerNo, kTotalVideosWatched, kSound, kControls,
+          kMainMenu, kReview, kFuelTank, kStart, kPolicyCheck, kNpa, kYesPrivacy}) {
         store.SetInt(key, 1);
     }
     for (int i = 1; i <= 9; ++i) store.SetInt(BuyCarKey(i), 1);

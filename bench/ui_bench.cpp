@@ -11,8 +11,8 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
-#include "platform/ui/ui_system.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
 
 namespace {
 

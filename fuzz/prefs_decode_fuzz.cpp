@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bv::PrefsMap values;
     if (bv::DecodePrefs(bytes, values)) return 0;
     bv::PrefsMap again;
-    if (bv::DecodePrefs(bv::EncodePrefs(values), again) || again.size() != values.size()) std::abort();
+    if (bv::DecodePrefs(bv::EncodePrefs(values), again) || again.size() != values.size())
+        std::abort();
     for (const auto& [key, value] : values) {
         auto it = again.find(key);
         if (it == again.end() || it->second.isFloat != value.isFloat) std::abort();

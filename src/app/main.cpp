@@ -11,9 +11,9 @@
 #include "client/client.h"
 #endif
 #include "platform/app/application.h"
-#include "platform/storage/data_dir.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/storage/data_dir.h"
 #include "scenes/build_list.h"
 #include "scenes/mission_run.h"
 #include "state/product.h"

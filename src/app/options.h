@@ -22,7 +22,7 @@ struct Options {
     std::optional<int> aircraft;
     bool autopilot = false;
     int autopilotTraceFrames = 0;  // 0: no trace
-    bool realTime = false;  // headless: follow the wall clock instead of fixed frame time
+    bool realTime = false;         // headless: follow the wall clock instead of fixed frame time
 };
 
 /// Parses argv; on a bad option returns nullopt and fills `error`.

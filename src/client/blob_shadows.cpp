@@ -28,13 +28,15 @@ Vector3 OnPlane(Vector3 v, Vector3 n) { return v - n * Vector3::Dot(v, n); }
 
 }  // namespace
 
-Blob BlobFor(const VisibleRenderer& caster, Vector3 groundPoint, Vector3 groundNormal, float height) {
+Blob BlobFor(const VisibleRenderer& caster, Vector3 groundPoint, Vector3 groundNormal,
+             float height) {
     Blob b;
     const float fade = 1.0f - height / kFadeHeight;
     if (fade <= 0.0f) return b;
     const Bounds local = caster.renderer->GetMesh()->GetBounds();
     const Vector3 e = local.Extents();
-    const Vector3 n = groundNormal.SqrMagnitude() > 0.0f ? groundNormal.Normalized() : Vector3::Up();
+    const Vector3 n =
+        groundNormal.SqrMagnitude() > 0.0f ? groundNormal.Normalized() : Vector3::Up();
     const float spread = kSpread + std::max(height, 0.0f) * kSpreadPerMetre;
     // The footprint: the caster's own sideways and lengthways half sizes, laid on the ground.
     b.axisA = OnPlane(caster.localToWorld.MultiplyVector({e.x, 0.0f, 0.0f}), n) * spread;
@@ -51,15 +53,18 @@ BlobShadows::~BlobShadows() {
 }
 
 bool BlobShadows::Init(std::string& error) {
-    if (!program_.Build("blob shadow", shaders::kBlobVertex, shaders::kBlobFragment, error)) return false;
+    if (!program_.Build("blob shadow", shaders::kBlobVertex, shaders::kBlobFragment, error))
+        return false;
     uViewProj_ = program_.Uniform("uViewProj");
     uTint_ = program_.Uniform("uTint");
-    MakeVertexArray(vao_, vbo_, sizeof(Vertex),
-                    {{0, 3, GL_FLOAT, false, 0}, {1, 2, GL_FLOAT, false, 12}, {2, 1, GL_FLOAT, false, 20}});
+    MakeVertexArray(
+        vao_, vbo_, sizeof(Vertex),
+        {{0, 3, GL_FLOAT, false, 0}, {1, 2, GL_FLOAT, false, 12}, {2, 1, GL_FLOAT, false, 20}});
     return true;
 }
 
-void BlobShadows::Collect(const std::vector<VisibleRenderer>& candidates, Vector3 eye, float distance) {
+void BlobShadows::Collect(const std::vector<VisibleRenderer>& candidates, Vector3 eye,
+                          float distance) {
     blobs_.clear();
     bodies_.clear();
     const float reach2 = distance * distance;
@@ -102,7 +107,8 @@ int BlobShadows::Draw(const CameraView& view) {
                                     b.center + b.axisA + b.axisB, b.center - b.axisA + b.axisB};
         static constexpr float kUv[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
         for (int i : {0, 1, 2, 0, 2, 3}) {
-            vertices_.push_back({corners[i].x, corners[i].y, corners[i].z, kUv[i][0], kUv[i][1], b.darkness});
+            vertices_.push_back(
+                {corners[i].x, corners[i].y, corners[i].z, kUv[i][0], kUv[i][1], b.darkness});
         }
     }
     program_.Use();

@@ -27,7 +27,8 @@ struct Blob {
 
 /// The blob `caster` throws when its footprint's middle is `height` metres above ground
 /// with normal `groundNormal` at `groundPoint`; darkness 0 when it is too high to throw one.
-Blob BlobFor(const VisibleRenderer& caster, Vector3 groundPoint, Vector3 groundNormal, float height);
+Blob BlobFor(const VisibleRenderer& caster, Vector3 groundPoint, Vector3 groundNormal,
+             float height);
 
 class BlobShadows {
 public:

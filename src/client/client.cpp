@@ -8,13 +8,13 @@
 
 #include "client/screenshot.h"
 #include "client/sdl_audio.h"
-#include "platform/audio/audio_system.h"
 #include "client/sdl_input.h"
-#include "platform/core/engine.h"
-#include "platform/input/input.h"
-#include "platform/core/log.h"
-#include "platform/render/quality_settings.h"
 #include "platform/app/screen.h"
+#include "platform/audio/audio_system.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/render/quality_settings.h"
 #include "platform/ui/ui_system.h"
 
 namespace bv::client {
@@ -76,7 +76,10 @@ bool Client::Open(const ClientOptions& options, std::string& error) {
         return false;
     }
     Log::Info("Renderer: " + window_.RendererName() + " (" + std::string(TierName(window_.Tier())) +
-              ", " + (window_.Samples() > 0 ? std::to_string(window_.Samples()) + "x multisampling" : "no multisampling") + ")");
+              ", " +
+              (window_.Samples() > 0 ? std::to_string(window_.Samples()) + "x multisampling"
+                                     : "no multisampling") +
+              ")");
     return true;
 }
 
@@ -84,7 +87,8 @@ void Client::PumpEvents(Engine& engine) {
     int winW = 0, winH = 0;
     SDL_GetWindowSize(window_.Handle(), &winW, &winH);
     window_.DrawableSize(width_, height_);
-    const float pixelScale = winW > 0 ? static_cast<float>(width_) / static_cast<float>(winW) : 1.0f;
+    const float pixelScale =
+        winW > 0 ? static_cast<float>(width_) / static_cast<float>(winW) : 1.0f;
     const UiSystem* ui = engine.GetSystem<UiSystem>();
     const SdlInput::OverUi overUi = [ui](Vector2 p) { return ui && ui->IsPointerOverUi(p); };
     SDL_Event e;
@@ -128,9 +132,9 @@ std::string Client::OverlayText() const {
     std::snprintf(text, sizeof text,
                   "%.0f fps   %.2f ms (worst %.2f)\ndraw calls %d   triangles %lld\n"
                   "cameras %d   renderers %d   particles %d\n%dx%d   %s   %s",
-                  avg > 0.0 ? 1000.0 / avg : 0.0, avg, worst, s.drawCalls, static_cast<long long>(s.triangles),
-                  s.cameras, s.renderers, s.particles, width_, height_, quality.c_str(),
-                  std::string(TierName(renderer_->Tier())).c_str());
+                  avg > 0.0 ? 1000.0 / avg : 0.0, avg, worst, s.drawCalls,
+                  static_cast<long long>(s.triangles), s.cameras, s.renderers, s.particles, width_,
+                  height_, quality.c_str(), std::string(TierName(renderer_->Tier())).c_str());
     return text;
 }
 

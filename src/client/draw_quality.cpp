@@ -27,7 +27,9 @@ GpuTier TierOf(std::string_view rendererName) {
     return GpuTier::Hardware;
 }
 
-std::string_view TierName(GpuTier tier) { return tier == GpuTier::Software ? "software" : "hardware"; }
+std::string_view TierName(GpuTier tier) {
+    return tier == GpuTier::Software ? "software" : "hardware";
+}
 
 DrawQuality DrawQualityFor(const QualityLevel& level, GpuTier tier) {
     DrawQuality q;

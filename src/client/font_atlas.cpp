@@ -22,9 +22,9 @@ std::vector<char32_t> Repertoire() {
     std::vector<char32_t> cps;
     for (char32_t c = 32; c < 127; ++c) cps.push_back(c);
     for (char32_t c = 160; c < 256; ++c) cps.push_back(c);
-    for (char32_t c : {U'\u2018', U'\u2019', U'\u201C', U'\u201D', U'\u2013', U'\u2014',
-                       U'\u2022', U'\u2026', U'\u20AC', U'\u2122', U'\u2190', U'\u2192',
-                       U'\u2191', U'\u2193', U'\u2605', U'\u2606', U'\uFFFD'})
+    for (char32_t c : {U'\u2018', U'\u2019', U'\u201C', U'\u201D', U'\u2013', U'\u2014', U'\u2022',
+                       U'\u2026', U'\u20AC', U'\u2122', U'\u2190', U'\u2192', U'\u2191', U'\u2193',
+                       U'\u2605', U'\u2606', U'\uFFFD'})
         cps.push_back(c);
     return cps;
 }
@@ -87,8 +87,9 @@ bool FontAtlas::Bake(Face& face, bool bold, std::string& error) {
         stbtt_GetCodepointHMetrics(&face.info, static_cast<int>(cp), &adv, &lsb);
         g.advance = static_cast<float>(adv) * face.scale;
         int w = 0, h = 0, xoff = 0, yoff = 0;
-        unsigned char* sdf = stbtt_GetCodepointSDF(&face.info, face.scale, static_cast<int>(cp), kSpread,
-                                                   kOnEdge, kPixelDistScale, &w, &h, &xoff, &yoff);
+        unsigned char* sdf =
+            stbtt_GetCodepointSDF(&face.info, face.scale, static_cast<int>(cp), kSpread, kOnEdge,
+                                  kPixelDistScale, &w, &h, &xoff, &yoff);
         if (sdf) {
             if (penX_ + w + 1 > kAtlasSide) {
                 penX_ = 1;
@@ -102,8 +103,8 @@ bool FontAtlas::Bake(Face& face, bool bold, std::string& error) {
             }
             for (int y = 0; y < h; ++y) {
                 for (int x = 0; x < w; ++x) {
-                    pixels_[static_cast<size_t>(penY_ + y) * kAtlasSide + static_cast<size_t>(penX_ + x)] =
-                        sdf[y * w + x];
+                    pixels_[static_cast<size_t>(penY_ + y) * kAtlasSide +
+                            static_cast<size_t>(penX_ + x)] = sdf[y * w + x];
                 }
             }
             stbtt_FreeSDF(sdf, nullptr);
@@ -133,7 +134,8 @@ float FontAtlas::Kerning(char32_t left, char32_t right, bool bold) const {
     const Face* f = bold ? bold_.get() : regular_.get();
     if (!f) return 0.0f;
     return static_cast<float>(stbtt_GetCodepointKernAdvance(&f->info, static_cast<int>(left),
-                                                            static_cast<int>(right))) * f->scale;
+                                                            static_cast<int>(right))) *
+           f->scale;
 }
 
 std::u32string DecodeUtf8(const std::string& text) {

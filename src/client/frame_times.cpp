@@ -9,7 +9,8 @@ namespace bv::client {
 
 double FrameTimes::Average() const {
     if (samples_.empty()) return 0.0;
-    return std::accumulate(samples_.begin(), samples_.end(), 0.0) / static_cast<double>(samples_.size());
+    return std::accumulate(samples_.begin(), samples_.end(), 0.0) /
+           static_cast<double>(samples_.size());
 }
 
 double FrameTimes::Percentile(double fraction) const {
@@ -30,7 +31,8 @@ std::string FrameTimes::Summary() const {
     char line[200];
     std::snprintf(line, sizeof line,
                   "frames %zu: average %.2f ms, p50 %.2f ms, p95 %.2f ms, p99 %.2f ms, max %.2f ms",
-                  samples_.size(), Average(), Percentile(0.5), Percentile(0.95), Percentile(0.99), Max());
+                  samples_.size(), Average(), Percentile(0.5), Percentile(0.95), Percentile(0.99),
+                  Max());
     return line;
 }
 
@@ -45,7 +47,8 @@ void DrawCounts::Add(int drawCalls, int64_t triangles) {
 std::string DrawCounts::Summary() const {
     const double f = frames_ ? static_cast<double>(frames_) : 1.0;
     char line[200];
-    std::snprintf(line, sizeof line, "draw calls: average %.1f, max %d; triangles: average %.0f, max %lld",
+    std::snprintf(line, sizeof line,
+                  "draw calls: average %.1f, max %d; triangles: average %.0f, max %lld",
                   static_cast<double>(calls_) / f, maxCalls_, static_cast<double>(triangles_) / f,
                   static_cast<long long>(maxTriangles_));
     return line;

@@ -28,7 +28,9 @@ public:
     void Add(int drawCalls, int64_t triangles);
     int MaxDrawCalls() const { return maxCalls_; }
     int64_t MaxTriangles() const { return maxTriangles_; }
-    double AverageDrawCalls() const { return frames_ ? static_cast<double>(calls_) / frames_ : 0.0; }
+    double AverageDrawCalls() const {
+        return frames_ ? static_cast<double>(calls_) / frames_ : 0.0;
+    }
     /// "draw calls: average 41.0, max 57; triangles: average 12034, max 15210"
     std::string Summary() const;
 

@@ -9,11 +9,11 @@ BV_GL_FUNCTIONS(BV_GL_DEFINE)
 #undef BV_GL_DEFINE
 
 bool Load(std::string& error) {
-#define BV_GL_LOAD(type, name)                                                   \
-    name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name));           \
-    if (!name) {                                                                 \
-        error = "OpenGL function gl" #name " is missing";                        \
-        return false;                                                            \
+#define BV_GL_LOAD(type, name)                                        \
+    name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name)); \
+    if (!name) {                                                      \
+        error = "OpenGL function gl" #name " is missing";             \
+        return false;                                                 \
     }
     BV_GL_FUNCTIONS(BV_GL_LOAD)
 #undef BV_GL_LOAD

@@ -56,7 +56,8 @@ void GpuMeshes::Upload(const Mesh& mesh, GpuMesh& gpu) {
         const Vector3& nr = mesh.Normals()[i];
         const Vector2& t = mesh.Uvs()[i];
         Color c = hasColors ? mesh.Colors()[i] : Color::White();
-        verts[i] = {p.x, p.y, p.z, nr.x, nr.y, nr.z, t.x, t.y, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+        verts[i] = {p.x, p.y, p.z,       nr.x,      nr.y,      nr.z,
+                    t.x, t.y, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
     }
     gl::BindVertexArray(gpu.vao);
     gl::BindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
@@ -74,7 +75,8 @@ void GpuMeshes::Upload(const Mesh& mesh, GpuMesh& gpu) {
     gl::EnableVertexAttribArray(kUv);
     gl::VertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
     gl::EnableVertexAttribArray(kColor);
-    gl::VertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(32));
+    gl::VertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                            reinterpret_cast<void*>(32));
     gl::BindVertexArray(0);
     gpu.version = mesh.Version();
 }

@@ -10,12 +10,14 @@ namespace {
 constexpr const char* kTargetIncomplete = "Renderer: render target cannot be drawn into";
 }
 
-void StoreLevels(const uint8_t* pixels, int width, int height, const std::vector<MipLevel>& below, bool replace) {
+void StoreLevels(const uint8_t* pixels, int width, int height, const std::vector<MipLevel>& below,
+                 bool replace) {
     const auto store = [replace](int index, int w, int h, const uint8_t* data) {
         if (replace) {
             gl::TexSubImage2D(GL_TEXTURE_2D, index, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, data);
         } else {
-            gl::TexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+            gl::TexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                           data);
         }
     };
     gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -77,11 +79,14 @@ void GpuTextures::Upload(const Texture& texture, GpuTexture& gpu) {
     // Point-filtered pictures are never minified through mips. The rest get their levels
     // from the CPU: see mip_chain.h for why not glGenerateMipmap.
     const bool point = texture.Filter() == FilterMode::Point;
-    const std::vector<MipLevel> below = point ? std::vector<MipLevel>{} : MipChainBelow(flipped.data(), w, h);
+    const std::vector<MipLevel> below =
+        point ? std::vector<MipLevel>{} : MipChainBelow(flipped.data(), w, h);
     const int levels = 1 + static_cast<int>(below.size());
-    StoreLevels(flipped.data(), w, h, below, gpu.width == w && gpu.height == h && gpu.levels == levels);
+    StoreLevels(flipped.data(), w, h, below,
+                gpu.width == w && gpu.height == h && gpu.levels == levels);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                      point ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
     const GLint wrap = texture.Wrap() == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -113,7 +118,8 @@ const GpuTexture& GpuTextures::Target(const std::shared_ptr<Texture>& texture) {
     gl::GenFramebuffers(1, &gpu.framebuffer);
     gl::BindFramebuffer(GL_FRAMEBUFFER, gpu.framebuffer);
     gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gpu.id, 0);
-    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, gpu.depthBuffer);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                gpu.depthBuffer);
     if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         Log::ErrorOnce(kTargetIncomplete, kTargetIncomplete);
     }

@@ -13,11 +13,11 @@ namespace bv::client {
 
 struct GpuTexture {
     GLuint id = 0;
-    GLuint framebuffer = 0;   // render targets only
-    GLuint depthBuffer = 0;   // render targets only
+    GLuint framebuffer = 0;  // render targets only
+    GLuint depthBuffer = 0;  // render targets only
     int width = 0;
     int height = 0;
-    int levels = 0;           // mip levels stored, the picture itself included
+    int levels = 0;  // mip levels stored, the picture itself included
     uint64_t version = 0;
     std::weak_ptr<Texture> source;
 };
@@ -25,7 +25,8 @@ struct GpuTexture {
 /// Stores an RGBA8 picture (rows packed, bottom row first) and the mip levels `below` it in
 /// the bound 2D texture. `replace` writes into levels already stored at these sizes instead
 /// of making them anew.
-void StoreLevels(const uint8_t* pixels, int width, int height, const std::vector<MipLevel>& below, bool replace);
+void StoreLevels(const uint8_t* pixels, int width, int height, const std::vector<MipLevel>& below,
+                 bool replace);
 
 class GpuTextures {
 public:

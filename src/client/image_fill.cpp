@@ -47,7 +47,8 @@ void FillTriangles(const Image& image, std::vector<Vector2>& out) {
     }
     // The sweep starts at the origin's edge and turns clockwise or not; it is cut into
     // slices narrow enough that each slice's outer edge lies on one side of the square.
-    static constexpr float kStartAngles[] = {-kPi / 2, 0.0f, kPi / 2, kPi};  // bottom, right, top, left
+    static constexpr float kStartAngles[] = {-kPi / 2, 0.0f, kPi / 2,
+                                             kPi};  // bottom, right, top, left
     const int origin = std::clamp(image.GetFillOrigin(), 0, 3);
     const float start = kStartAngles[origin];
     const float sweep = amount * 2.0f * kPi * (image.FillClockwise() ? -1.0f : 1.0f);

@@ -20,12 +20,9 @@ struct Level {
     bool skyline;
     float smallest;
 };
-constexpr Level kLevelTable[MeshLods::kLevels] = {{500.0f, 2.0f, false, 0.0f},
-                                                  {900.0f, 4.0f, false, 0.0f},
-                                                  {1400.0f, 8.0f, false, 0.0f},
-                                                  {1800.0f, 60.0f, true, 4.3f},
-                                                  {2600.0f, 120.0f, true, 6.3f},
-                                                  {3600.0f, 200.0f, true, 8.7f}};
+constexpr Level kLevelTable[MeshLods::kLevels] = {
+    {500.0f, 2.0f, false, 0.0f},  {900.0f, 4.0f, false, 0.0f},   {1400.0f, 8.0f, false, 0.0f},
+    {1800.0f, 60.0f, true, 4.3f}, {2600.0f, 120.0f, true, 6.3f}, {3600.0f, 200.0f, true, 8.7f}};
 /// The coarsest clustered level: tiles of a block near by that lie farther out still use it.
 constexpr int kLastClustered = 2;
 static_assert(!kLevelTable[kLastClustered].skyline && kLevelTable[kLastClustered + 1].skyline);
@@ -40,7 +37,8 @@ bool Spread(const Mesh& mesh) {
 /// Big, or a block with a little on it: copies of smaller things would save next to nothing.
 bool WorthCopying(const Mesh& mesh) {
     const int triangles = mesh.TriangleCount();
-    return triangles >= MeshLods::kMinTriangles || (triangles >= MeshLods::kMinSpreadTriangles && Spread(mesh));
+    return triangles >= MeshLods::kMinTriangles ||
+           (triangles >= MeshLods::kMinSpreadTriangles && Spread(mesh));
 }
 
 /// The level for `distance`: -1 (the mesh itself) nearer than the first.
@@ -88,9 +86,7 @@ Vector3 FaceNormal(const std::vector<Vector3>& p, uint32_t a, uint32_t b, uint32
     return Vector3::Cross(p[b] - p[a], p[c] - p[a]);
 }
 
-bool FacesGround(Vector3 n) {
-    return n.y < -kGroundFacing * n.Magnitude();
-}
+bool FacesGround(Vector3 n) { return n.y < -kGroundFacing * n.Magnitude(); }
 
 // A face seen from straight above: more than this share of its normal vertical.
 constexpr float kUpward = 0.3f;
@@ -99,9 +95,7 @@ constexpr float kCellsPerPixel = 1.5f;
 // How upright a mesh must stand for its upward faces to look up in the world too.
 constexpr float kUpright = 0.999f;
 
-std::string FarName(const Mesh& mesh) {
-    return mesh.Name() + " (far)";
-}
+std::string FarName(const Mesh& mesh) { return mesh.Name() + " (far)"; }
 
 /// The index range [start, end) of each material run, in order.
 template <class Visit>
@@ -140,7 +134,9 @@ std::shared_ptr<const TiledMesh> OneTile(std::shared_ptr<Mesh> mesh) {
     auto out = std::make_shared<TiledMesh>();
     out->bounds.push_back(mesh->GetBounds());
     out->empty.push_back(mesh->Indices().empty());
-    ForEachRun(*mesh, [&](size_t, uint32_t start, uint32_t end) { out->first.insert(out->first.end(), {start, end}); });
+    ForEachRun(*mesh, [&](size_t, uint32_t start, uint32_t end) {
+        out->first.insert(out->first.end(), {start, end});
+    });
     out->mesh = std::move(mesh);
     return out;
 }
@@ -175,12 +171,14 @@ void AppendTiles(int tiles, const Choose& choose, std::vector<MeshRange>& out) {
         if (!current) return;
         for (size_t r = 0; r < current->Runs(); ++r) {
             const uint32_t start = current->Start(r, from), end = current->Start(r, to);
-            if (end > start) out.push_back({&current->mesh, r, start, end - start, nearest, middle});
+            if (end > start)
+                out.push_back({&current->mesh, r, start, end - start, nearest, middle});
         }
     };
     const auto gap = [&](int until) {
         uint32_t indices = 0;
-        for (size_t r = 0; r < current->Runs(); ++r) indices += current->Start(r, until) - current->Start(r, to);
+        for (size_t r = 0; r < current->Runs(); ++r)
+            indices += current->Start(r, until) - current->Start(r, to);
         return indices / 3;
     };
     for (int t = 0; t < tiles; ++t) {
@@ -217,7 +215,8 @@ TileGrid TileGrid::Over(const Bounds& bounds, float size) {
 }
 
 int TileGrid::TileAt(float x, float z) const {
-    const int row = CellIndex((z - z0) / depth, rows), column = CellIndex((x - x0) / width, columns);
+    const int row = CellIndex((z - z0) / depth, rows),
+              column = CellIndex((x - x0) / width, columns);
     // Rows run back and forth, so a row ends next to where the next one starts.
     return row * columns + (row % 2 == 0 ? column : columns - 1 - column);
 }
@@ -225,15 +224,18 @@ int TileGrid::TileAt(float x, float z) const {
 Bounds TileGrid::Square(int tile, const Bounds& b) const {
     const Vector2 m = Middle(tile);
     const float hw = width * 0.5f, hd = depth * 0.5f;
-    Bounds out{{std::clamp(b.min.x, m.x - hw, m.x + hw), b.min.y, std::clamp(b.min.z, m.y - hd, m.y + hd)},
-               {std::clamp(b.max.x, m.x - hw, m.x + hw), b.max.y, std::clamp(b.max.z, m.y - hd, m.y + hd)}};
+    Bounds out{
+        {std::clamp(b.min.x, m.x - hw, m.x + hw), b.min.y, std::clamp(b.min.z, m.y - hd, m.y + hd)},
+        {std::clamp(b.max.x, m.x - hw, m.x + hw), b.max.y,
+         std::clamp(b.max.z, m.y - hd, m.y + hd)}};
     return out;
 }
 
 Vector2 TileGrid::Middle(int tile) const {
     const int row = tile / columns, along = tile % columns;
     const int column = row % 2 == 0 ? along : columns - 1 - along;
-    return {x0 + (static_cast<float>(column) + 0.5f) * width, z0 + (static_cast<float>(row) + 0.5f) * depth};
+    return {x0 + (static_cast<float>(column) + 0.5f) * width,
+            z0 + (static_cast<float>(row) + 0.5f) * depth};
 }
 
 std::shared_ptr<const TiledMesh> TiledMesh::Of(const Mesh& mesh, const TileGrid& grid) {
@@ -292,15 +294,16 @@ std::shared_ptr<const TiledMesh> TiledMesh::Of(const Mesh& mesh, const TileGrid&
         const Vector3 middle{m.x, mesh.GetBounds().min.y, m.y};
         out->bounds[static_cast<size_t>(t)] = {middle, middle};
     }
-    out->mesh = FarMesh(mesh.Name(), p, std::move(indices), mesh.Normals(), mesh.Uvs(), mesh.Colors(),
-                        std::move(runs));
+    out->mesh = FarMesh(mesh.Name(), p, std::move(indices), mesh.Normals(), mesh.Uvs(),
+                        mesh.Colors(), std::move(runs));
     return out;
 }
 
 void AppendWholeRuns(const std::shared_ptr<Mesh>& mesh, float sqrDistance, float sqrMiddleDistance,
                      std::vector<MeshRange>& out) {
     ForEachRun(*mesh, [&](size_t r, uint32_t start, uint32_t end) {
-        if (end > start) out.push_back({&mesh, r, start, end - start, sqrDistance, sqrMiddleDistance});
+        if (end > start)
+            out.push_back({&mesh, r, start, end - start, sqrDistance, sqrMiddleDistance});
     });
 }
 
@@ -329,9 +332,12 @@ std::shared_ptr<Mesh> SimplifiedMesh(const Mesh& mesh, float cell) {
     std::vector<bool> exact(vertices.size(), false);
     const float longest = kExactCells * cell;
     for (size_t t = 0; t + 2 < faces.size(); t += 3) {
-        const Vector3 a = vertices[faces[t]], b = vertices[faces[t + 1]], c = vertices[faces[t + 2]];
-        const float edge = std::max({(b - a).SqrMagnitude(), (c - b).SqrMagnitude(), (a - c).SqrMagnitude()});
-        if (edge > longest * longest) exact[faces[t]] = exact[faces[t + 1]] = exact[faces[t + 2]] = true;
+        const Vector3 a = vertices[faces[t]], b = vertices[faces[t + 1]],
+                      c = vertices[faces[t + 2]];
+        const float edge =
+            std::max({(b - a).SqrMagnitude(), (c - b).SqrMagnitude(), (a - c).SqrMagnitude()});
+        if (edge > longest * longest)
+            exact[faces[t]] = exact[faces[t + 1]] = exact[faces[t + 2]] = true;
     }
     std::unordered_map<Key, uint32_t, KeyHash> byKey;
     std::vector<Cluster> clusters;
@@ -430,7 +436,7 @@ int64_t Bits(float f) {
 /// Joins the vertices that share a position, so the faces of one box (split apart for
 /// flat shading) come together as one piece again.
 class Pieces {
-  public:
+public:
     explicit Pieces(const std::vector<Vector3>& positions) : parent_(positions.size()) {
         std::unordered_map<Key, uint32_t, KeyHash> first;
         first.reserve(positions.size());
@@ -453,7 +459,7 @@ class Pieces {
         if (a != b) parent_[std::max(a, b)] = std::min(a, b);
     }
 
-  private:
+private:
     std::vector<uint32_t> parent_;
 };
 
@@ -488,9 +494,7 @@ struct ColorSum {
     Color Mean() const { return {r / weight, g / weight, b / weight, a / weight}; }
 };
 
-float Axis(Vector3 v, int axis) {
-    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
-}
+float Axis(Vector3 v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
 
 /// What a face of a box shows: the colour at its foot and at its top, and over all of it.
 struct Seen {
@@ -1121,7 +1125,8 @@ void MeshLods::Finish() {
 
 const std::shared_ptr<Mesh>* MeshLods::Ready(Entry& e, int level, const Bounds& bounds,
                                              Vector3 eye) {
-    if (!kLevelTable[level].skyline) return e.clustered[level] ? &e.clustered[level]->mesh : nullptr;
+    if (!kLevelTable[level].skyline)
+        return e.clustered[level] ? &e.clustered[level]->mesh : nullptr;
     Cut* cut = CutFor(e, level, bounds, eye);
     return cut ? &cut->mesh : nullptr;
 }
@@ -1151,7 +1156,8 @@ MeshLods::Cut* MeshLods::CutFor(Entry& e, int level, const Bounds& bounds, Vecto
             }));
             dropped_ = true;
         }
-        cuts.push_back({key, 0, e.skylines[level]->Cut(static_cast<uint8_t>(sides), ceiling), nullptr});
+        cuts.push_back(
+            {key, 0, e.skylines[level]->Cut(static_cast<uint8_t>(sides), ceiling), nullptr});
         found = cuts.end() - 1;
     }
     found->used = ++uses_;
@@ -1215,12 +1221,14 @@ void MeshLods::Ask(Entry& e, const std::shared_ptr<Mesh>& mesh, int level) {
     }
 }
 
-void MeshLods::Ranges(const std::shared_ptr<Mesh>& mesh, float sqrDistance, const Matrix4x4& localToWorld,
-                      Vector3 eye, const Frustum& view, std::vector<MeshRange>& out) {
+void MeshLods::Ranges(const std::shared_ptr<Mesh>& mesh, float sqrDistance,
+                      const Matrix4x4& localToWorld, Vector3 eye, const Frustum& view,
+                      std::vector<MeshRange>& out) {
     const float distance = std::sqrt(sqrDistance);
     const int level = LevelAt(distance);
     const auto whole = [&] {
-        const float middle = (mesh->GetBounds().Transformed(localToWorld).Center() - eye).SqrMagnitude();
+        const float middle =
+            (mesh->GetBounds().Transformed(localToWorld).Center() - eye).SqrMagnitude();
         AppendWholeRuns(For(mesh, distance, localToWorld, eye), sqrDistance, middle, out);
     };
     if (!Spread(*mesh) || !WorthCopying(*mesh) || (level >= 0 && kLevelTable[level].skyline)) {
@@ -1233,36 +1241,40 @@ void MeshLods::Ranges(const std::shared_ptr<Mesh>& mesh, float sqrDistance, cons
     const bool moved = !(localToWorld == Matrix4x4::Identity());
     const Vector3 localEye = moved ? localToWorld.Inverse().MultiplyPoint3x4(eye) : eye;
     const Bounds& bounds = mesh->GetBounds();
-    AppendTiles(e.grid.Count(), [&](int t) {
-        // Where a tile lies: what the mesh has in it (a copy's corners may have moved a
-        // little into a tile the mesh leaves empty).
-        const TiledMesh* area = e.whole.get();
-        for (int l = 0; area->empty[static_cast<size_t>(t)] && l <= kLastClustered; ++l) {
-            if (e.clustered[l] && !e.clustered[l]->empty[static_cast<size_t>(t)]) area = e.clustered[l].get();
-        }
-        if (area->empty[static_cast<size_t>(t)]) return TileChoice{nullptr, 0.0f, true};
-        const Bounds& local = area->bounds[static_cast<size_t>(t)];
-        const Bounds box = moved ? local.Transformed(localToWorld) : local;
-        if (!view.Intersects(box)) return TileChoice{};
-        // How far a tile is goes by its own square of ground: a long strip of ground whose
-        // middle falls in it reaches far beyond it.
-        const Bounds own = e.grid.Square(t, local);
-        const Bounds near = moved ? own.Transformed(localToWorld) : own;
-        const float d2 = near.SqrDistance(eye);
-        const auto choose = [&](const TiledMesh* copy) { return Choose(copy, near, eye); };
-        // Past the clustered copies a block near by takes its finest skyline only: a few
-        // hundred triangles either way, in fewer ranges.
-        const int want = std::min(LevelAt(std::sqrt(d2)), kLastClustered + 1);
-        if (want >= 0) Ask(e, mesh, want);
-        if (const TiledMesh* copy = TiledReady(e, want, bounds, localEye)) return choose(copy);
-        // Until its copy is ready the nearest finer one that is stands in: at skyline range
-        // only another skyline or the coarsest clustered copy, else the tile waits for it.
-        for (int l = want - 1; l >= kWhole; --l) {
-            if (want > kLastClustered && l < kLastClustered) break;
-            if (const TiledMesh* copy = TiledReady(e, l, bounds, localEye)) return choose(copy);
-        }
-        return TileChoice{};
-    }, out);
+    AppendTiles(
+        e.grid.Count(),
+        [&](int t) {
+            // Where a tile lies: what the mesh has in it (a copy's corners may have moved a
+            // little into a tile the mesh leaves empty).
+            const TiledMesh* area = e.whole.get();
+            for (int l = 0; area->empty[static_cast<size_t>(t)] && l <= kLastClustered; ++l) {
+                if (e.clustered[l] && !e.clustered[l]->empty[static_cast<size_t>(t)])
+                    area = e.clustered[l].get();
+            }
+            if (area->empty[static_cast<size_t>(t)]) return TileChoice{nullptr, 0.0f, true};
+            const Bounds& local = area->bounds[static_cast<size_t>(t)];
+            const Bounds box = moved ? local.Transformed(localToWorld) : local;
+            if (!view.Intersects(box)) return TileChoice{};
+            // How far a tile is goes by its own square of ground: a long strip of ground whose
+            // middle falls in it reaches far beyond it.
+            const Bounds own = e.grid.Square(t, local);
+            const Bounds near = moved ? own.Transformed(localToWorld) : own;
+            const float d2 = near.SqrDistance(eye);
+            const auto choose = [&](const TiledMesh* copy) { return Choose(copy, near, eye); };
+            // Past the clustered copies a block near by takes its finest skyline only: a few
+            // hundred triangles either way, in fewer ranges.
+            const int want = std::min(LevelAt(std::sqrt(d2)), kLastClustered + 1);
+            if (want >= 0) Ask(e, mesh, want);
+            if (const TiledMesh* copy = TiledReady(e, want, bounds, localEye)) return choose(copy);
+            // Until its copy is ready the nearest finer one that is stands in: at skyline range
+            // only another skyline or the coarsest clustered copy, else the tile waits for it.
+            for (int l = want - 1; l >= kWhole; --l) {
+                if (want > kLastClustered && l < kLastClustered) break;
+                if (const TiledMesh* copy = TiledReady(e, l, bounds, localEye)) return choose(copy);
+            }
+            return TileChoice{};
+        },
+        out);
 }
 
 void MeshLods::Sweep() {
@@ -1277,7 +1289,8 @@ void KeepUpward(const Mesh& mesh, uint32_t start, uint32_t end, std::vector<uint
     const auto& indices = mesh.Indices();
     for (uint32_t i = start; i + 2 < end; i += 3) {
         const Vector3 n = FaceNormal(vertices, indices[i], indices[i + 1], indices[i + 2]);
-        if (n.y > kUpward * n.Magnitude()) kept.insert(kept.end(), {indices[i], indices[i + 1], indices[i + 2]});
+        if (n.y > kUpward * n.Magnitude())
+            kept.insert(kept.end(), {indices[i], indices[i + 1], indices[i + 2]});
     }
 }
 
@@ -1293,8 +1306,8 @@ std::shared_ptr<Mesh> UpwardFaces(const Mesh& mesh) {
         out.indexCount = static_cast<uint32_t>(kept.size()) - out.indexStart;
         runs.push_back(out);
     });
-    return FarMesh(mesh.Name() + " (from above)", vertices, std::move(kept), mesh.Normals(), mesh.Uvs(),
-                   mesh.Colors(), std::move(runs));
+    return FarMesh(mesh.Name() + " (from above)", vertices, std::move(kept), mesh.Normals(),
+                   mesh.Uvs(), mesh.Colors(), std::move(runs));
 }
 
 std::shared_ptr<const TiledMesh> UpwardFaces(const TiledMesh& tiles) {
@@ -1316,8 +1329,8 @@ std::shared_ptr<const TiledMesh> UpwardFaces(const TiledMesh& tiles) {
         run.indexCount = static_cast<uint32_t>(kept.size()) - run.indexStart;
         runs.push_back(run);
     }
-    out->mesh = FarMesh(mesh.Name() + " (from above)", mesh.Vertices(), std::move(kept), mesh.Normals(),
-                        mesh.Uvs(), mesh.Colors(), std::move(runs));
+    out->mesh = FarMesh(mesh.Name() + " (from above)", mesh.Vertices(), std::move(kept),
+                        mesh.Normals(), mesh.Uvs(), mesh.Colors(), std::move(runs));
     return out;
 }
 
@@ -1331,7 +1344,8 @@ const TiledMesh* MeshLods::ClusteredTiles(const std::shared_ptr<Mesh>& mesh, int
 
 float MeshLods::ClusterCell(int level) { return kLevelTable[level].cell; }
 
-TopDownCopies::Entry* TopDownCopies::Copy(const std::shared_ptr<Mesh>& mesh, const Matrix4x4& localToWorld) {
+TopDownCopies::Entry* TopDownCopies::Copy(const std::shared_ptr<Mesh>& mesh,
+                                          const Matrix4x4& localToWorld) {
     if (!WorthCopying(*mesh)) return nullptr;
     // Turned or tipped, its faces would no longer look up in the world as they do in the mesh.
     const Vector3 up = localToWorld.MultiplyVector(Vector3::Up());
@@ -1348,24 +1362,27 @@ TopDownCopies::Entry* TopDownCopies::Copy(const std::shared_ptr<Mesh>& mesh, con
         }
         if (Spread(*mesh)) {
             // The copy in tiles is the same picture: only it is kept.
-            e.tiles = TiledMesh::Of(*e.copy, TileGrid::Over(mesh->GetBounds(), MeshLods::kTileSize));
+            e.tiles =
+                TiledMesh::Of(*e.copy, TileGrid::Over(mesh->GetBounds(), MeshLods::kTileSize));
             e.copy = e.tiles->mesh;
         }
     }
     return &e;
 }
 
-const std::shared_ptr<Mesh>& TopDownCopies::For(const std::shared_ptr<Mesh>& mesh, const Matrix4x4& localToWorld) {
+const std::shared_ptr<Mesh>& TopDownCopies::For(const std::shared_ptr<Mesh>& mesh,
+                                                const Matrix4x4& localToWorld) {
     const Entry* e = Copy(mesh, localToWorld);
     return e ? e->copy : mesh;
 }
 
-void TopDownCopies::Ranges(const std::shared_ptr<Mesh>& mesh, float sqrDistance, const Matrix4x4& localToWorld,
-                           Vector3 eye, const Frustum& view, float metresPerPixel, MeshLods& lods,
-                           std::vector<MeshRange>& out) {
+void TopDownCopies::Ranges(const std::shared_ptr<Mesh>& mesh, float sqrDistance,
+                           const Matrix4x4& localToWorld, Vector3 eye, const Frustum& view,
+                           float metresPerPixel, MeshLods& lods, std::vector<MeshRange>& out) {
     Entry* e = Copy(mesh, localToWorld);
     if (!e || !e->tiles) {
-        const float middle = (mesh->GetBounds().Transformed(localToWorld).Center() - eye).SqrMagnitude();
+        const float middle =
+            (mesh->GetBounds().Transformed(localToWorld).Center() - eye).SqrMagnitude();
         return AppendWholeRuns(e ? e->copy : mesh, sqrDistance, middle, out);
     }
     // The coarsest clustered copy whose cells are no wider than a pixel and a half; until it
@@ -1387,11 +1404,14 @@ void TopDownCopies::Ranges(const std::shared_ptr<Mesh>& mesh, float sqrDistance,
         break;
     }
     const TiledMesh& tiles = *chosen;
-    AppendTiles(tiles.grid.Count(), [&](int t) {
-        if (tiles.empty[static_cast<size_t>(t)]) return TileChoice{nullptr, 0.0f, true};
-        const Bounds box = tiles.bounds[static_cast<size_t>(t)].Transformed(localToWorld);
-        return view.Intersects(box) ? Choose(&tiles, box, eye) : TileChoice{};
-    }, out);
+    AppendTiles(
+        tiles.grid.Count(),
+        [&](int t) {
+            if (tiles.empty[static_cast<size_t>(t)]) return TileChoice{nullptr, 0.0f, true};
+            const Bounds box = tiles.bounds[static_cast<size_t>(t)].Transformed(localToWorld);
+            return view.Intersects(box) ? Choose(&tiles, box, eye) : TileChoice{};
+        },
+        out);
 }
 
 void TopDownCopies::Sweep() {

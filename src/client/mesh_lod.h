@@ -145,7 +145,7 @@ void AppendWholeRuns(const std::shared_ptr<Mesh>& mesh, float sqrDistance, float
                      std::vector<MeshRange>& out);
 
 class MeshLods {
-  public:
+public:
     /// Meshes with fewer triangles are always drawn whole, except blocks (wider than two
     /// tiles) from kMinSpreadTriangles.
     static constexpr int kMinTriangles = 1500;
@@ -186,7 +186,7 @@ class MeshLods {
     /// Whether copies were let go since the last call (their uploads can be freed).
     bool TakeDropped() { return std::exchange(dropped_, false); }
 
-  private:
+private:
     /// Skyline copies kept per level and mesh: one for each way the camera sees it.
     static constexpr size_t kCutsKept = 4;
     struct Cut {
@@ -271,7 +271,8 @@ public:
     /// The mesh to draw for `mesh`, placed by `localToWorld`, under a camera looking
     /// straight down: its copy of upward faces when the mesh is big and stands upright
     /// (made on first use, remade when the mesh changes), else the mesh itself.
-    const std::shared_ptr<Mesh>& For(const std::shared_ptr<Mesh>& mesh, const Matrix4x4& localToWorld);
+    const std::shared_ptr<Mesh>& For(const std::shared_ptr<Mesh>& mesh,
+                                     const Matrix4x4& localToWorld);
     /// What to draw of `mesh` for such a camera seeing `view`: its copy, and of a copy that
     /// spreads over several tiles only the tiles in view. A block is drawn from the upward
     /// faces of the clustered copy in `lods` whose cells are no wider than about a pixel and

@@ -13,7 +13,8 @@ namespace {
 /// most of the picture.
 constexpr float kNearBy = 600.0f;
 
-constexpr const char* kVariantFailed = "Renderer: a surface program failed to build, its meshes are not drawn: ";
+constexpr const char* kVariantFailed =
+    "Renderer: a surface program failed to build, its meshes are not drawn: ";
 
 int KindOf(ShaderKind s) {
     switch (s) {
@@ -34,7 +35,8 @@ int KindOf(ShaderKind s) {
 std::shared_ptr<Texture> TextureOf(const Material& m) {
     // The sky component hands its picture over by property name.
     static constexpr const char* kSkyProperty = "_Texture01";
-    if (m.Shader() == ShaderKind::Sky && m.HasTexture(kSkyProperty)) return m.GetTexture(kSkyProperty);
+    if (m.Shader() == ShaderKind::Sky && m.HasTexture(kSkyProperty))
+        return m.GetTexture(kSkyProperty);
     return m.MainTexture();
 }
 
@@ -60,7 +62,8 @@ MeshPass::Program* MeshPass::ProgramFor(const shaders::MeshVariant& variant) {
     if (found != programs_.end()) return found->second->broken ? nullptr : found->second.get();
     auto p = std::make_unique<Program>();
     std::string error;
-    const std::string vertex = shaders::MeshVertex(variant), fragment = shaders::MeshFragment(variant);
+    const std::string vertex = shaders::MeshVertex(variant),
+                      fragment = shaders::MeshFragment(variant);
     if (!p->program.Build("mesh", vertex.c_str(), fragment.c_str(), error)) {
         Log::Error(kVariantFailed + error);
         p->broken = true;
@@ -68,12 +71,12 @@ MeshPass::Program* MeshPass::ProgramFor(const shaders::MeshVariant& variant) {
         return nullptr;
     }
     const ShaderProgram& s = p->program;
-    p->u = {s.Uniform("uModel"),        s.Uniform("uViewProj"),     s.Uniform("uNormalMatrix"),
-            s.Uniform("uTexST"),        s.Uniform("uColor"),        s.Uniform("uTex"),
-            s.Uniform("uCameraPos"),    s.Uniform("uSunDir"),       s.Uniform("uSunColor"),
+    p->u = {s.Uniform("uModel"),        s.Uniform("uViewProj"),      s.Uniform("uNormalMatrix"),
+            s.Uniform("uTexST"),        s.Uniform("uColor"),         s.Uniform("uTex"),
+            s.Uniform("uCameraPos"),    s.Uniform("uSunDir"),        s.Uniform("uSunColor"),
             s.Uniform("uAmbientSky"),   s.Uniform("uAmbientGround"), s.Uniform("uSkyColor"),
-            s.Uniform("uGloss"),        s.Uniform("uFogParams"),    s.Uniform("uFogColor"),
-            s.Uniform("uShadowMap"),    s.Uniform("uShadowMatrix"), s.Uniform("uShadowTexel"),
+            s.Uniform("uGloss"),        s.Uniform("uFogParams"),     s.Uniform("uFogColor"),
+            s.Uniform("uShadowMap"),    s.Uniform("uShadowMatrix"),  s.Uniform("uShadowTexel"),
             s.Uniform("uCameraForward")};
     Program* out = p.get();
     programs_.emplace(key, std::move(p));
@@ -92,7 +95,8 @@ shaders::MeshVariant MeshPass::VariantOf(const Material& m) const {
     return v;
 }
 
-void MeshPass::Collect(const std::vector<VisibleRenderer>& visible, GpuMeshes& meshes, MeshLods& lods) {
+void MeshPass::Collect(const std::vector<VisibleRenderer>& visible, GpuMeshes& meshes,
+                       MeshLods& lods) {
     opaque_.clear();
     transparent_.clear();
     const Frustum frustum = Frustum::FromMatrix(view_.viewProjection);
@@ -103,7 +107,8 @@ void MeshPass::Collect(const std::vector<VisibleRenderer>& visible, GpuMeshes& m
             fromAbove_.Ranges(r.GetMesh(), v.sqrDistance, v.localToWorld, view_.position, frustum,
                               view_.metresPerPixel, lods, ranges_);
         } else {
-            lods.Ranges(r.GetMesh(), v.sqrDistance, v.localToWorld, view_.position, frustum, ranges_);
+            lods.Ranges(r.GetMesh(), v.sqrDistance, v.localToWorld, view_.position, frustum,
+                        ranges_);
         }
         const Mesh* uploaded = nullptr;
         const GpuMesh* gpu = nullptr;
@@ -114,8 +119,14 @@ void MeshPass::Collect(const std::vector<VisibleRenderer>& visible, GpuMeshes& m
             }
             const Material* m = r.MaterialFor(range.run);
             if (!m) m = &DefaultMaterial();
-            Item item{m, gpu, &v.localToWorld, range.start, range.count,
-                      range.sqrDistance, range.sqrMiddleDistance, VariantOf(*m).Key()};
+            Item item{m,
+                      gpu,
+                      &v.localToWorld,
+                      range.start,
+                      range.count,
+                      range.sqrDistance,
+                      range.sqrMiddleDistance,
+                      VariantOf(*m).Key()};
             (m->IsTransparent() ? transparent_ : opaque_).push_back(item);
         }
     }
@@ -126,7 +137,8 @@ void MeshPass::Collect(const std::vector<VisibleRenderer>& visible, GpuMeshes& m
     std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
         if (a.material->RenderQueue() != b.material->RenderQueue())
             return a.material->RenderQueue() < b.material->RenderQueue();
-        const bool nearA = a.sqrMiddleDistance < kNearBy * kNearBy, nearB = b.sqrMiddleDistance < kNearBy * kNearBy;
+        const bool nearA = a.sqrMiddleDistance < kNearBy * kNearBy,
+                   nearB = b.sqrMiddleDistance < kNearBy * kNearBy;
         if (nearA != nearB) return nearA;
         if (nearA) return a.sqrMiddleDistance < b.sqrMiddleDistance;
         if (a.variant != b.variant) return a.variant < b.variant;
@@ -220,7 +232,8 @@ void MeshPass::DrawItems(const std::vector<Item>& items, GpuTextures& textures) 
             ShaderProgram::Set(u.texST, Color{s.x, s.y, o.x, o.y});
             ShaderProgram::Set(u.color, m.GetColor());
             ShaderProgram::Set(u.gloss, m.Glossiness());
-            if (const auto texture = TextureOf(m)) gl::BindTexture(GL_TEXTURE_2D, textures.Get(texture));
+            if (const auto texture = TextureOf(m))
+                gl::BindTexture(GL_TEXTURE_2D, textures.Get(texture));
             // The sky is seen from inside; everything else only from its front.
             if (m.Shader() == ShaderKind::Sky) {
                 gl::Disable(GL_CULL_FACE);
@@ -245,8 +258,9 @@ void MeshPass::DrawItems(const std::vector<Item>& items, GpuTextures& textures) 
             boundMesh = it.mesh;
             gl::BindVertexArray(it.mesh->vao);
         }
-        gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(it.count), GL_UNSIGNED_INT,
-                         reinterpret_cast<void*>(static_cast<uintptr_t>(it.start) * sizeof(uint32_t)));
+        gl::DrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(it.count), GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(static_cast<uintptr_t>(it.start) * sizeof(uint32_t)));
         ++drawCalls_;
         triangles_ += it.count / 3;
         // Software GL sets up every triangle on this thread and shades pixels on its own

@@ -19,7 +19,8 @@ MipLevel HalveRgba(const uint8_t* pixels, int width, int height) {
         for (int x = 0; x < out.width; ++x) {
             const size_t left = static_cast<size_t>(x * 2) * 4, right = left + dx * 4;
             for (int c = 0; c < 4; ++c) {
-                const int sum = top[left + c] + top[right + c] + bottom[left + c] + bottom[right + c];
+                const int sum =
+                    top[left + c] + top[right + c] + bottom[left + c] + bottom[right + c];
                 *to++ = static_cast<uint8_t>((sum + 2) / 4);
             }
         }

@@ -11,7 +11,7 @@ namespace bv::client {
 struct MipLevel {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> pixels;   // RGBA8, rows packed
+    std::vector<uint8_t> pixels;  // RGBA8, rows packed
 };
 
 /// The level below a `width` x `height` RGBA8 picture: half its size in each direction

@@ -7,13 +7,14 @@
 
 namespace bv::client {
 
-void Mixer::Start(VoiceId id, const std::shared_ptr<const AudioClip>& clip, const VoiceParams& params,
-                  float startSeconds) {
+void Mixer::Start(VoiceId id, const std::shared_ptr<const AudioClip>& clip,
+                  const VoiceParams& params, float startSeconds) {
     // Silent clips (known only by their length) have nothing to mix.
     if (!clip || !clip->HasSamples() || clip->Frequency() <= 0) return;
     std::lock_guard lock(mutex_);
     std::erase_if(voices_, [&](const Voice& v) { return v.id == id; });
-    voices_.push_back({id, clip, params, std::max(0.0, static_cast<double>(startSeconds) * clip->Frequency())});
+    voices_.push_back(
+        {id, clip, params, std::max(0.0, static_cast<double>(startSeconds) * clip->Frequency())});
 }
 
 void Mixer::Change(VoiceId id, const VoiceParams& params) {
@@ -51,7 +52,8 @@ void Mixer::Mix(float* out, int frames) {
             v.position = -1.0;
             continue;
         }
-        const double step = static_cast<double>(std::max(0.0f, v.params.pitch)) * clip.Frequency() / rate_;
+        const double step =
+            static_cast<double>(std::max(0.0f, v.params.pitch)) * clip.Frequency() / rate_;
         const float gain = v.params.volume;
         for (int f = 0; f < frames; ++f) {
             if (v.position >= length) {

@@ -35,7 +35,9 @@ bool ParticlePass::Init(std::string& error) {
     uAdditive_ = program_.Uniform("uAdditive");
 
     MakeVertexArray(vao_, vbo_, sizeof(Vertex),
-                    {{0, 3, GL_FLOAT, false, 0}, {1, 2, GL_FLOAT, false, 12}, {2, 4, GL_UNSIGNED_BYTE, true, 20}});
+                    {{0, 3, GL_FLOAT, false, 0},
+                     {1, 2, GL_FLOAT, false, 12},
+                     {2, 4, GL_UNSIGNED_BYTE, true, 20}});
     gl::GenBuffers(1, &ibo_);
     gl::BindVertexArray(vao_);
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
@@ -73,7 +75,12 @@ void ParticlePass::EnsureIndices(size_t quads) {
     for (size_t q = 0; q < n; ++q) {
         const auto b = static_cast<uint32_t>(q * 4);
         uint32_t* i = &idx[q * 6];
-        i[0] = b; i[1] = b + 1; i[2] = b + 2; i[3] = b; i[4] = b + 2; i[5] = b + 3;
+        i[0] = b;
+        i[1] = b + 1;
+        i[2] = b + 2;
+        i[3] = b;
+        i[4] = b + 2;
+        i[5] = b + 3;
     }
     gl::BindVertexArray(vao_);
     gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)),
@@ -81,8 +88,8 @@ void ParticlePass::EnsureIndices(size_t quads) {
     indexQuads_ = n;
 }
 
-void ParticlePass::Draw(std::vector<ParticleSystem*>& systems, const CameraView& view, Vector3 right,
-                        Vector3 up, const SceneLighting& l, GpuTextures& textures) {
+void ParticlePass::Draw(std::vector<ParticleSystem*>& systems, const CameraView& view,
+                        Vector3 right, Vector3 up, const SceneLighting& l, GpuTextures& textures) {
     drawn_ = 0;
     drawCalls_ = 0;
     if (systems.empty()) return;
@@ -90,7 +97,9 @@ void ParticlePass::Draw(std::vector<ParticleSystem*>& systems, const CameraView&
         return (ps->GetGameObject()->GetTransform().Position() - view.position).SqrMagnitude();
     };
     std::sort(systems.begin(), systems.end(),
-              [&](const ParticleSystem* a, const ParticleSystem* b) { return distance(a) > distance(b); });
+              [&](const ParticleSystem* a, const ParticleSystem* b) {
+                  return distance(a) > distance(b);
+              });
 
     program_.Use();
     ShaderProgram::Set(uViewProj_, view.viewProjection);
@@ -109,8 +118,8 @@ void ParticlePass::Draw(std::vector<ParticleSystem*>& systems, const CameraView&
         const auto& particles = ps->Particles();
         if (particles.empty()) continue;
         const bool local = ps->Settings().simulationSpace == SimulationSpace::Local;
-        const Matrix4x4 toWorld = local ? LocalToWorldMatrix(ps->GetGameObject()->GetTransform())
-                                        : Matrix4x4::Identity();
+        const Matrix4x4 toWorld =
+            local ? LocalToWorldMatrix(ps->GetGameObject()->GetTransform()) : Matrix4x4::Identity();
         vertices_.clear();
         vertices_.reserve(particles.size() * 4);
         for (const Particle& p : particles) {
@@ -122,8 +131,8 @@ void ParticlePass::Draw(std::vector<ParticleSystem*>& systems, const CameraView&
             const Vector3 corners[4] = {c - dx - dy, c + dx - dy, c + dx + dy, c - dx + dy};
             const float uvs[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
             for (int k = 0; k < 4; ++k) {
-                vertices_.push_back({corners[k].x, corners[k].y, corners[k].z, uvs[k][0], uvs[k][1],
-                                     r, g, b, a});
+                vertices_.push_back(
+                    {corners[k].x, corners[k].y, corners[k].z, uvs[k][0], uvs[k][1], r, g, b, a});
             }
         }
         const Material* m = ps->GetMaterial().get();
@@ -135,13 +144,15 @@ void ParticlePass::Draw(std::vector<ParticleSystem*>& systems, const CameraView&
         if (additive) {
             gl::BlendFunc(GL_ONE, GL_ONE);
         } else {
-            gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                  GL_ONE_MINUS_SRC_ALPHA);
         }
         EnsureIndices(particles.size());
         // Orphan the buffer each system so the driver need not wait on the last draw.
         gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                        vertices_.data(), GL_STREAM_DRAW);
-        gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(particles.size() * 6), GL_UNSIGNED_INT, nullptr);
+        gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(particles.size() * 6), GL_UNSIGNED_INT,
+                         nullptr);
         drawn_ += static_cast<int>(particles.size());
         ++drawCalls_;
     }

@@ -15,7 +15,9 @@ namespace {
 void KeepLive(std::vector<VisibleRenderer>& list) {
     const Engine* engine = Engine::CurrentOrNull();
     if (!engine) return;
-    std::erase_if(list, [&](const VisibleRenderer& v) { return !engine->IsLive(*v.renderer->GetGameObject()); });
+    std::erase_if(list, [&](const VisibleRenderer& v) {
+        return !engine->IsLive(*v.renderer->GetGameObject());
+    });
 }
 
 // How many draws software GL queues before its pixel workers are given them.
@@ -31,7 +33,8 @@ struct PixelRect {
 
 PixelRect ToPixels(Rect r, int width, int height) {
     const float x0 = std::clamp(r.x, 0.0f, 1.0f), y0 = std::clamp(r.y, 0.0f, 1.0f);
-    const float x1 = std::clamp(r.x + r.width, 0.0f, 1.0f), y1 = std::clamp(r.y + r.height, 0.0f, 1.0f);
+    const float x1 = std::clamp(r.x + r.width, 0.0f, 1.0f),
+                y1 = std::clamp(r.y + r.height, 0.0f, 1.0f);
     const int px = static_cast<int>(x0 * static_cast<float>(width) + 0.5f);
     const int py = static_cast<int>(y0 * static_cast<float>(height) + 0.5f);
     return {px, py, static_cast<int>(x1 * static_cast<float>(width) + 0.5f) - px,
@@ -120,8 +123,8 @@ void Renderer::DrawCameras(int width, int height) {
     const auto paintsWindow = [](const Camera& c) {
         const CameraClearFlags f = c.ClearFlags();
         const Rect r = c.ViewportRect();
-        return (f == CameraClearFlags::SolidColor || f == CameraClearFlags::Skybox) && r.x <= 0.0f &&
-               r.y <= 0.0f && r.x + r.width >= 1.0f && r.y + r.height >= 1.0f;
+        return (f == CameraClearFlags::SolidColor || f == CameraClearFlags::Skybox) &&
+               r.x <= 0.0f && r.y <= 0.0f && r.x + r.width >= 1.0f && r.y + r.height >= 1.0f;
     };
     const auto firstOnWindow = std::find_if(cameras_.begin(), cameras_.end(),
                                             [](const Camera* c) { return !c->TargetTexture(); });
@@ -166,9 +169,11 @@ void Renderer::DrawCamera(Camera& camera, int width, int height, const ShadowInp
     const float scale = QualitySettings::Current().drawDistanceScale;
     const float aspect = static_cast<float>(px.w) / static_cast<float>(px.h);
     const Transform& t = camera.GetGameObject()->GetTransform();
-    CameraView view{DrawProjection(camera, aspect, scale) * camera.WorldToCameraMatrix(), t.Position(), t.Forward()};
+    CameraView view{DrawProjection(camera, aspect, scale) * camera.WorldToCameraMatrix(),
+                    t.Position(), t.Forward()};
     view.fromAbove = camera.Orthographic() && view.forward.y < -kStraightDown;
-    if (view.fromAbove) view.metresPerPixel = 2.0f * camera.OrthographicSize() / static_cast<float>(px.h);
+    if (view.fromAbove)
+        view.metresPerPixel = 2.0f * camera.OrthographicSize() / static_cast<float>(px.h);
     // A camera may see through the scene's fog (the minimap, hundreds of metres up).
     SceneLighting lighting = lighting_;
     if (!camera.DrawsFog()) lighting.fogMode = 0;
@@ -219,7 +224,8 @@ void Renderer::DrawCamera(Camera& camera, int width, int height, const ShadowInp
 
     Renderables::VisibleParticles(camera, particles_);
     if (const Engine* engine = Engine::CurrentOrNull()) {
-        std::erase_if(particles_, [&](ParticleSystem* p) { return !engine->IsLive(*p->GetGameObject()); });
+        std::erase_if(particles_,
+                      [&](ParticleSystem* p) { return !engine->IsLive(*p->GetGameObject()); });
     }
     if (!particles_.empty() && Ready(particlePass_, particleState_)) {
         particlePass_.Draw(particles_, view, t.Right(), t.Up(), lighting, textures_);

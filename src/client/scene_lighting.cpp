@@ -31,9 +31,15 @@ SceneLighting SceneLighting::From(const RenderSettings& s) {
     l.skyGround = Vector3::Scale(l.skyHorizon, {0.78f, 0.8f, 0.82f});
     if (s.fog) {
         switch (s.fogMode) {
-            case FogMode::Linear: l.fogMode = 1; break;
-            case FogMode::Exponential: l.fogMode = 2; break;
-            case FogMode::ExponentialSquared: l.fogMode = 3; break;
+            case FogMode::Linear:
+                l.fogMode = 1;
+                break;
+            case FogMode::Exponential:
+                l.fogMode = 2;
+                break;
+            case FogMode::ExponentialSquared:
+                l.fogMode = 3;
+                break;
         }
     }
     l.fogStart = s.fogStartDistance;
@@ -47,10 +53,14 @@ float SceneLighting::FullFogDistance() const {
     // 1 - exp(-k) passes 0.995 at k = ln 200.
     constexpr float kOpaque = 5.2983174f;
     switch (fogMode) {
-        case 1: return std::max(fogEnd, fogStart);
-        case 2: return fogDensity > 0.0f ? kOpaque / fogDensity : INFINITY;
-        case 3: return fogDensity > 0.0f ? std::sqrt(kOpaque) / fogDensity : INFINITY;
-        default: return INFINITY;
+        case 1:
+            return std::max(fogEnd, fogStart);
+        case 2:
+            return fogDensity > 0.0f ? kOpaque / fogDensity : INFINITY;
+        case 3:
+            return fogDensity > 0.0f ? std::sqrt(kOpaque) / fogDensity : INFINITY;
+        default:
+            return INFINITY;
     }
 }
 

@@ -37,31 +37,49 @@ void Navigate(UiMove move) {
 }  // namespace
 
 KeyCode MapKey(SDL_Keycode key) {
-    if (key >= SDLK_a && key <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
+    if (key >= SDLK_a && key <= SDLK_z)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
     if (key >= SDLK_0 && key <= SDLK_9)
         return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (key - SDLK_0));
     if (key >= SDLK_F1 && key <= SDLK_F12)
         return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
     switch (key) {
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
-        case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_TAB:
+            return KeyCode::Tab;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return KeyCode::Return;
+        case SDLK_KP_ENTER:
+            return KeyCode::Return;
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return KeyCode::Escape;
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_DELETE: return KeyCode::Delete;
-        case SDLK_UP: return KeyCode::UpArrow;
-        case SDLK_DOWN: return KeyCode::DownArrow;
-        case SDLK_RIGHT: return KeyCode::RightArrow;
-        case SDLK_LEFT: return KeyCode::LeftArrow;
-        case SDLK_PAGEUP: return KeyCode::PageUp;
-        case SDLK_PAGEDOWN: return KeyCode::PageDown;
-        case SDLK_RSHIFT: return KeyCode::RightShift;
-        case SDLK_LSHIFT: return KeyCode::LeftShift;
-        case SDLK_RCTRL: return KeyCode::RightControl;
-        case SDLK_LCTRL: return KeyCode::LeftControl;
-        default: return KeyCode::None;
+        case SDLK_AC_BACK:
+            return KeyCode::Escape;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_DELETE:
+            return KeyCode::Delete;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_PAGEUP:
+            return KeyCode::PageUp;
+        case SDLK_PAGEDOWN:
+            return KeyCode::PageDown;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RCTRL:
+            return KeyCode::RightControl;
+        case SDLK_LCTRL:
+            return KeyCode::LeftControl;
+        default:
+            return KeyCode::None;
     }
 }
 
@@ -110,7 +128,8 @@ void SdlInput::Handle(const SDL_Event& e, float pixelScale, const OverUi& overUi
             const bool down = e.type == SDL_KEYDOWN;
             const SDL_Keycode sym = e.key.keysym.sym;
             if (sym == SDLK_TAB) {
-                if (down) Navigate((e.key.keysym.mod & KMOD_SHIFT) ? UiMove::Previous : UiMove::Next);
+                if (down)
+                    Navigate((e.key.keysym.mod & KMOD_SHIFT) ? UiMove::Previous : UiMove::Next);
                 break;
             }
             if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && Confirm(kConfirmEnter, down)) break;
@@ -119,9 +138,11 @@ void SdlInput::Handle(const SDL_Event& e, float pixelScale, const OverUi& overUi
         }
         case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // fingers arrive as fingers
-            const Vector2 p{static_cast<float>(e.motion.x) * pixelScale, static_cast<float>(e.motion.y) * pixelScale};
+            const Vector2 p{static_cast<float>(e.motion.x) * pixelScale,
+                            static_cast<float>(e.motion.y) * pixelScale};
             pending_.push_back(InputEvent::MouseMove(p));
-            mouseDelta_ = mouseDelta_ + Vector2{static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)};
+            mouseDelta_ = mouseDelta_ + Vector2{static_cast<float>(e.motion.xrel),
+                                                static_cast<float>(e.motion.yrel)};
             if (mouseDown_) pending_.push_back(InputEvent::TouchMove(0, p));
             break;
         }
@@ -129,10 +150,12 @@ void SdlInput::Handle(const SDL_Event& e, float pixelScale, const OverUi& overUi
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            const Vector2 p{static_cast<float>(e.button.x) * pixelScale, static_cast<float>(e.button.y) * pixelScale};
-            const int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
-                               : e.button.button == SDL_BUTTON_MIDDLE                           ? 2
-                                                                                                : -1;
+            const Vector2 p{static_cast<float>(e.button.x) * pixelScale,
+                            static_cast<float>(e.button.y) * pixelScale};
+            const int button = e.button.button == SDL_BUTTON_LEFT     ? 0
+                               : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                               : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                      : -1;
             if (button < 0) break;
             Key(static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button), down);
             if (button != 0) break;
@@ -151,8 +174,10 @@ void SdlInput::Handle(const SDL_Event& e, float pixelScale, const OverUi& overUi
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             int w = 0, h = 0;
-            if (SDL_Window* win = SDL_GetWindowFromID(e.tfinger.windowID)) SDL_GL_GetDrawableSize(win, &w, &h);
-            const Vector2 p{e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h)};
+            if (SDL_Window* win = SDL_GetWindowFromID(e.tfinger.windowID))
+                SDL_GL_GetDrawableSize(win, &w, &h);
+            const Vector2 p{e.tfinger.x * static_cast<float>(w),
+                            e.tfinger.y * static_cast<float>(h)};
             // Finger 0 is the mouse; real fingers count from 1.
             const int id = 1 + static_cast<int>(e.tfinger.fingerId % 1000);
             if (e.type == SDL_FINGERDOWN) pending_.push_back(InputEvent::TouchDown(id, p));
@@ -168,7 +193,8 @@ void SdlInput::Handle(const SDL_Event& e, float pixelScale, const OverUi& overUi
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
             std::erase_if(controllers_, [&](SDL_GameController* c) {
-                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) != e.cdevice.which) return false;
+                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) != e.cdevice.which)
+                    return false;
                 SDL_GameControllerClose(c);
                 return true;
             });
@@ -181,15 +207,28 @@ void SdlInput::Handle(const SDL_Event& e, float pixelScale, const OverUi& overUi
                     if (!Confirm(kConfirmPad, down)) Key(KeyCode::Space, down);
                     break;
                 case SDL_CONTROLLER_BUTTON_B:
-                case SDL_CONTROLLER_BUTTON_BACK: Key(KeyCode::Escape, down); break;
+                case SDL_CONTROLLER_BUTTON_BACK:
+                    Key(KeyCode::Escape, down);
+                    break;
                 // Start pauses: the back key brings up the game's pause (quit) panel and leaves it.
-                case SDL_CONTROLLER_BUTTON_START: Key(KeyCode::Escape, down); break;
+                case SDL_CONTROLLER_BUTTON_START:
+                    Key(KeyCode::Escape, down);
+                    break;
                 // The D-pad moves the UI's selection; the left stick flies.
-                case SDL_CONTROLLER_BUTTON_DPAD_UP: if (down) Navigate(UiMove::Up); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: if (down) Navigate(UiMove::Down); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: if (down) Navigate(UiMove::Left); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: if (down) Navigate(UiMove::Right); break;
-                default: break;
+                case SDL_CONTROLLER_BUTTON_DPAD_UP:
+                    if (down) Navigate(UiMove::Up);
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+                    if (down) Navigate(UiMove::Down);
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+                    if (down) Navigate(UiMove::Left);
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+                    if (down) Navigate(UiMove::Right);
+                    break;
+                default:
+                    break;
             }
             break;
         }
@@ -213,15 +252,17 @@ float SdlInput::StickAxis(SDL_GameControllerAxis axis) const {
 void SdlInput::EndOfEvents() {
     const bool* h = held_;
     auto clamp1 = [](float v) { return std::clamp(v, -1.0f, 1.0f); };
-    const float horizontal = clamp1(Held(h, KeyCode::RightArrow) + Held(h, KeyCode::D) -
-                                    Held(h, KeyCode::LeftArrow) - Held(h, KeyCode::A) +
-                                    StickAxis(SDL_CONTROLLER_AXIS_LEFTX));
+    const float horizontal =
+        clamp1(Held(h, KeyCode::RightArrow) + Held(h, KeyCode::D) - Held(h, KeyCode::LeftArrow) -
+               Held(h, KeyCode::A) + StickAxis(SDL_CONTROLLER_AXIS_LEFTX));
     // SDL's stick Y grows downward; pulling back raises the nose, as keys do with "down".
-    const float vertical = clamp1(Held(h, KeyCode::UpArrow) + Held(h, KeyCode::W) - Held(h, KeyCode::DownArrow) -
-                                  Held(h, KeyCode::S) - StickAxis(SDL_CONTROLLER_AXIS_LEFTY));
-    const float mouseX = clamp1(mouseDelta_.x / kMousePixelsPerUnit + Held(h, KeyCode::E) - Held(h, KeyCode::Q) +
-                                StickAxis(SDL_CONTROLLER_AXIS_RIGHTX));
-    const float mouseY = clamp1(-mouseDelta_.y / kMousePixelsPerUnit - StickAxis(SDL_CONTROLLER_AXIS_RIGHTY));
+    const float vertical =
+        clamp1(Held(h, KeyCode::UpArrow) + Held(h, KeyCode::W) - Held(h, KeyCode::DownArrow) -
+               Held(h, KeyCode::S) - StickAxis(SDL_CONTROLLER_AXIS_LEFTY));
+    const float mouseX = clamp1(mouseDelta_.x / kMousePixelsPerUnit + Held(h, KeyCode::E) -
+                                Held(h, KeyCode::Q) + StickAxis(SDL_CONTROLLER_AXIS_RIGHTX));
+    const float mouseY =
+        clamp1(-mouseDelta_.y / kMousePixelsPerUnit - StickAxis(SDL_CONTROLLER_AXIS_RIGHTY));
     const float fire = (Held(h, KeyCode::Space) > 0.0f || fireFromMouse_) ? 1.0f : 0.0f;
     mouseDelta_ = {};
 
@@ -263,7 +304,8 @@ void SdlInput::ReleaseHeld() {
 }
 
 void SdlInput::Poll(std::vector<InputEvent>& out) {
-    out.insert(out.end(), std::make_move_iterator(pending_.begin()), std::make_move_iterator(pending_.end()));
+    out.insert(out.end(), std::make_move_iterator(pending_.begin()),
+               std::make_move_iterator(pending_.end()));
     pending_.clear();
 }
 

@@ -29,7 +29,9 @@ public:
     static void Set(GLint loc, Vector2 v) { gl::Uniform2f(loc, v.x, v.y); }
     static void Set(GLint loc, Vector3 v) { gl::Uniform3f(loc, v.x, v.y, v.z); }
     static void Set(GLint loc, Color c) { gl::Uniform4f(loc, c.r, c.g, c.b, c.a); }
-    static void Set(GLint loc, const Matrix4x4& m) { gl::UniformMatrix4fv(loc, 1, GL_FALSE, m.Data()); }
+    static void Set(GLint loc, const Matrix4x4& m) {
+        gl::UniformMatrix4fv(loc, 1, GL_FALSE, m.Data());
+    }
 
 private:
     GLuint id_ = 0;

@@ -5,15 +5,16 @@
 namespace bv::client::shaders {
 
 // Fog shared by everything drawn in the world.
-#define BV_FOG_GLSL                                                                         \
-    "uniform int uFogMode;   // 0 off, 1 linear, 2 exponential, 3 exponential squared\n"   \
-    "uniform vec3 uFogParams; // start, end, density\n"                                     \
-    "uniform vec3 uFogColor;\n"                                                             \
-    "float FogFactor(float d) {\n"                                                          \
-    "    if (uFogMode == 1) return clamp((d - uFogParams.x) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0);\n" \
-    "    if (uFogMode == 2) return 1.0 - exp(-uFogParams.z * d);\n"                          \
-    "    if (uFogMode == 3) { float k = uFogParams.z * d; return 1.0 - exp(-k * k); }\n"    \
-    "    return 0.0;\n"                                                                     \
+#define BV_FOG_GLSL                                                                              \
+    "uniform int uFogMode;   // 0 off, 1 linear, 2 exponential, 3 exponential squared\n"         \
+    "uniform vec3 uFogParams; // start, end, density\n"                                          \
+    "uniform vec3 uFogColor;\n"                                                                  \
+    "float FogFactor(float d) {\n"                                                               \
+    "    if (uFogMode == 1) return clamp((d - uFogParams.x) / max(uFogParams.y - uFogParams.x, " \
+    "0.001), 0.0, 1.0);\n"                                                                       \
+    "    if (uFogMode == 2) return 1.0 - exp(-uFogParams.z * d);\n"                              \
+    "    if (uFogMode == 3) { float k = uFogParams.z * d; return 1.0 - exp(-k * k); }\n"         \
+    "    return 0.0;\n"                                                                          \
     "}\n"
 
 // The mesh program is built once per combination of surface, texture, shadow and fog that a
@@ -278,13 +279,13 @@ void main() {}
 // empty are shaded. Its colour changes slowly across the screen, so it is worked out at the
 // points of a screen-covering grid and blended between them; only the sun's disc, which is
 // small and sharp, is shaded per pixel, by a quad of its own.
-#define BV_SKY_GLSL                                                                          \
-    "uniform mat4 uInvViewProj;\n"                                                           \
-    "uniform vec3 uCameraPos;\n"                                                             \
-    "uniform vec3 uSunDir;\n"                                                                \
-    "vec3 RayAt(vec2 ndc) {\n"                                                               \
-    "    vec4 far = uInvViewProj * vec4(ndc, 1.0, 1.0);\n"                                   \
-    "    return far.xyz / far.w - uCameraPos;\n"                                             \
+#define BV_SKY_GLSL                                        \
+    "uniform mat4 uInvViewProj;\n"                         \
+    "uniform vec3 uCameraPos;\n"                           \
+    "uniform vec3 uSunDir;\n"                              \
+    "vec3 RayAt(vec2 ndc) {\n"                             \
+    "    vec4 far = uInvViewProj * vec4(ndc, 1.0, 1.0);\n" \
+    "    return far.xyz / far.w - uCameraPos;\n"           \
     "}\n"
 
 const char* const kSkyVertex = "#version 330 core\n" BV_SKY_GLSL R"(

@@ -18,7 +18,8 @@ void ShadowMap::Free() {
 }
 
 bool ShadowMap::Init(std::string& error) {
-    if (!program_.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
+    if (!program_.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error))
+        return false;
     uLightMvp_ = program_.Uniform("uLightMvp");
     return true;
 }
@@ -44,9 +45,9 @@ void ShadowMap::Resize(int size) {
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-ShadowInput ShadowMap::Render(const std::vector<VisibleRenderer>& candidates, Vector3 cameraPosition,
-                              Vector3 cameraForward, Vector3 toSun, int size, float distance,
-                              GpuMeshes& meshes) {
+ShadowInput ShadowMap::Render(const std::vector<VisibleRenderer>& candidates,
+                              Vector3 cameraPosition, Vector3 cameraForward, Vector3 toSun,
+                              int size, float distance, GpuMeshes& meshes) {
     ShadowInput out;
     if (size <= 0 || distance <= 0.0f) return out;
     if (size != size_) Resize(size);
@@ -66,8 +67,9 @@ ShadowInput ShadowMap::Render(const std::vector<VisibleRenderer>& candidates, Ve
     c.x = std::floor(c.x / texel) * texel;
     c.y = std::floor(c.y / texel) * texel;
     const float depthReach = radius * 4.0f;
-    const Matrix4x4 projection = Matrix4x4::Ortho(c.x - radius, c.x + radius, c.y - radius,
-                                                  c.y + radius, -c.z - depthReach, -c.z + depthReach);
+    const Matrix4x4 projection =
+        Matrix4x4::Ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, -c.z - depthReach,
+                         -c.z + depthReach);
     const Matrix4x4 lightViewProj = projection * view;
 
     gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
@@ -92,14 +94,15 @@ ShadowInput ShadowMap::Render(const std::vector<VisibleRenderer>& candidates, Ve
         const GpuMesh& gpu = meshes.Get(mesh);
         ShaderProgram::Set(uLightMvp_, lightViewProj * v.localToWorld);
         gl::BindVertexArray(gpu.vao);
-        gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh->Indices().size()), GL_UNSIGNED_INT,
-                         nullptr);
+        gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh->Indices().size()),
+                         GL_UNSIGNED_INT, nullptr);
     }
     gl::BindVertexArray(0);
     gl::Disable(GL_POLYGON_OFFSET_FILL);
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
 
-    Matrix4x4 bias = Matrix4x4::Translate({0.5f, 0.5f, 0.5f}) * Matrix4x4::Scale({0.5f, 0.5f, 0.5f});
+    Matrix4x4 bias =
+        Matrix4x4::Translate({0.5f, 0.5f, 0.5f}) * Matrix4x4::Scale({0.5f, 0.5f, 0.5f});
     out.on = true;
     out.texture = texture_;
     out.worldToShadow = bias * lightViewProj;

@@ -59,13 +59,14 @@ bool SkyPass::Init(std::string& error) {
     gl::GenBuffers(1, &ibo_);
     gl::BindVertexArray(vao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
-    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(points.size() * sizeof(float)), points.data(),
-                   GL_STATIC_DRAW);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(points.size() * sizeof(float)),
+                   points.data(), GL_STATIC_DRAW);
     gl::EnableVertexAttribArray(0);
     gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
-                   indices.data(), GL_STATIC_DRAW);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                   GL_STATIC_DRAW);
     gl::BindVertexArray(0);
     // Core profile draws need a vertex array bound, even one with no attributes.
     gl::GenVertexArrays(1, &emptyVao_);
@@ -79,7 +80,8 @@ int SkyPass::Draw(const Matrix4x4& viewProjection, Vector3 cameraPosition, const
     ShaderProgram::Set(uCameraPos_, cameraPosition);
     ShaderProgram::Set(uZenith_, l.skyZenith);
     const bool fog = l.fogMode != 0;
-    ShaderProgram::Set(uHorizon_, fog ? l.skyHorizon + (l.fogColor - l.skyHorizon) * 0.6f : l.skyHorizon);
+    ShaderProgram::Set(uHorizon_,
+                       fog ? l.skyHorizon + (l.fogColor - l.skyHorizon) * 0.6f : l.skyHorizon);
     ShaderProgram::Set(uBelow_, fog ? l.fogColor : l.skyGround);
     ShaderProgram::Set(uSunDir_, l.toSun);
     ShaderProgram::Set(uSunColor_, l.hasSun ? l.sunColor : Vector3{});
@@ -96,7 +98,8 @@ int SkyPass::Draw(const Matrix4x4& viewProjection, Vector3 cameraPosition, const
     // The disc, when the sun is ahead of a perspective camera (the clip w of a direction is
     // its depth in front of the eye).
     const Vector3 d = l.toSun;
-    const float ahead = viewProjection(3, 0) * d.x + viewProjection(3, 1) * d.y + viewProjection(3, 2) * d.z;
+    const float ahead =
+        viewProjection(3, 0) * d.x + viewProjection(3, 1) * d.y + viewProjection(3, 2) * d.z;
     if (l.hasSun && ahead > 0.1f) {
         sunProgram_.Use();
         ShaderProgram::Set(uSunInvViewProj_, inverse);

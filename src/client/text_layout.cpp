@@ -14,12 +14,12 @@ struct NamedColor {
 
 // The names rich text knows, as the editor the game was written in spells them.
 constexpr NamedColor kNamedColors[] = {
-    {"red", Color::Rgb8(255, 0, 0)},      {"green", Color::Rgb8(0, 128, 0)},
-    {"blue", Color::Rgb8(0, 0, 255)},     {"yellow", Color::Rgb8(255, 255, 0)},
+    {"red", Color::Rgb8(255, 0, 0)},       {"green", Color::Rgb8(0, 128, 0)},
+    {"blue", Color::Rgb8(0, 0, 255)},      {"yellow", Color::Rgb8(255, 255, 0)},
     {"white", Color::Rgb8(255, 255, 255)}, {"black", Color::Rgb8(0, 0, 0)},
-    {"orange", Color::Rgb8(255, 165, 0)}, {"cyan", Color::Rgb8(0, 255, 255)},
+    {"orange", Color::Rgb8(255, 165, 0)},  {"cyan", Color::Rgb8(0, 255, 255)},
     {"magenta", Color::Rgb8(255, 0, 255)}, {"grey", Color::Rgb8(128, 128, 128)},
-    {"gray", Color::Rgb8(128, 128, 128)}, {"lime", Color::Rgb8(0, 255, 0)},
+    {"gray", Color::Rgb8(128, 128, 128)},  {"lime", Color::Rgb8(0, 255, 0)},
 };
 
 bool ParseColor(const std::string& v, Color& out, float alpha) {
@@ -52,7 +52,8 @@ bool IsSpace(char32_t c) { return c == U' ' || c == U'\t'; }
 
 }  // namespace
 
-std::vector<TextLayout::Char> TextLayout::ParseRichText(const std::string& text, Color base, bool bold) {
+std::vector<TextLayout::Char> TextLayout::ParseRichText(const std::string& text, Color base,
+                                                        bool bold) {
     std::vector<Char> out;
     std::vector<Color> colors{base};
     int boldDepth = bold ? 1 : 0;
@@ -62,7 +63,8 @@ std::vector<TextLayout::Char> TextLayout::ParseRichText(const std::string& text,
             const size_t close = cps.find(U'>', i);
             if (close != std::u32string::npos && close - i < 40) {
                 std::string tag;
-                for (size_t k = i + 1; k < close; ++k) tag.push_back(cps[k] < 128 ? static_cast<char>(cps[k]) : '?');
+                for (size_t k = i + 1; k < close; ++k)
+                    tag.push_back(cps[k] < 128 ? static_cast<char>(cps[k]) : '?');
                 Color c;
                 bool known = true;
                 if (tag.rfind("color=", 0) == 0 && ParseColor(tag.substr(6), c, base.a)) {
@@ -117,7 +119,8 @@ void TextLayout::BreakLines(const FontAtlas& font, const std::vector<Char>& char
                 width = 0.0f;
                 for (size_t k = begin; k < i; ++k) {
                     width += font.Find(chars[k].cp, chars[k].bold).advance * scale;
-                    if (k > begin) width += font.Kerning(chars[k - 1].cp, chars[k].cp, chars[k].bold) * scale;
+                    if (k > begin)
+                        width += font.Kerning(chars[k - 1].cp, chars[k].cp, chars[k].bold) * scale;
                 }
             } else {
                 // One word longer than the box: break it where it reaches the edge.
@@ -169,7 +172,8 @@ int TextLayout::Layout(const FontAtlas& font, const std::string& text, const Tex
         if (column == 2) pen = box.x + box.width - line.width;
         // Whole pixels keep small text crisp.
         pen = std::round(pen);
-        const float baseline = std::round(top + lineHeight * static_cast<float>(li) + font.Ascent() * scale);
+        const float baseline =
+            std::round(top + lineHeight * static_cast<float>(li) + font.Ascent() * scale);
         for (size_t i = line.begin; i < line.end; ++i) {
             const Char& c = chars[i];
             const Glyph& g = font.Find(c.cp, c.bold);

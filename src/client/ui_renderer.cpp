@@ -56,8 +56,8 @@ void UiRenderer::StartFontBake() {
 bool UiRenderer::Init(const GpuTextures& textures, std::string& error) {
     for (int mode = 0; mode < 3; ++mode) {
         Program& p = programs_[mode];
-        const std::string fragment = "#version 330 core\n#define MODE " + std::to_string(mode) + "\n" +
-                                     shaders::kUiFragment;
+        const std::string fragment =
+            "#version 330 core\n#define MODE " + std::to_string(mode) + "\n" + shaders::kUiFragment;
         if (!p.program.Build("ui", shaders::kUiVertex, fragment.c_str(), error)) return false;
         p.uScreen = p.program.Uniform("uScreen");
         p.uTex = p.program.Uniform("uTex");
@@ -129,11 +129,11 @@ void UiRenderer::Flush() {
     // for every new allocation, and each upload between draws is a stall of its own.
     if (vertices_.size() > vboCapacity_) {
         vboCapacity_ = std::max(vertices_.size(), vboCapacity_ * 2);
-        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_ * sizeof(Vertex)), nullptr,
-                       GL_STREAM_DRAW);
+        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_ * sizeof(Vertex)),
+                       nullptr, GL_STREAM_DRAW);
     }
-    gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
-                      vertices_.data());
+    gl::BufferSubData(GL_ARRAY_BUFFER, 0,
+                      static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data());
     int boundProgram = -1;
     GLuint boundTexture = 0;
     for (const Batch& b : batches_) {
@@ -159,9 +159,12 @@ void UiRenderer::Flush() {
 void UiRenderer::Rect(float x0, float y0, float x1, float y1, Color c) {
     Use(white_, 0);
     const uint8_t r = Byte(c.r), g = Byte(c.g), b = Byte(c.b), a = Byte(c.a);
-    vertices_.insert(vertices_.end(), {{x0, y0, 0, 0, r, g, b, a, 0}, {x1, y0, 1, 0, r, g, b, a, 0},
-                                       {x1, y1, 1, 1, r, g, b, a, 0}, {x0, y0, 0, 0, r, g, b, a, 0},
-                                       {x1, y1, 1, 1, r, g, b, a, 0}, {x0, y1, 0, 1, r, g, b, a, 0}});
+    vertices_.insert(vertices_.end(), {{x0, y0, 0, 0, r, g, b, a, 0},
+                                       {x1, y0, 1, 0, r, g, b, a, 0},
+                                       {x1, y1, 1, 1, r, g, b, a, 0},
+                                       {x0, y0, 0, 0, r, g, b, a, 0},
+                                       {x1, y1, 1, 1, r, g, b, a, 0},
+                                       {x0, y1, 0, 1, r, g, b, a, 0}});
 }
 
 void UiRenderer::Frame(const UiRect& r, float gap, float width, Color c) {
@@ -176,7 +179,9 @@ void UiRenderer::Frame(const UiRect& r, float gap, float width, Color c) {
 void UiRenderer::RoundedRect(const UiRect& r, float radius, Color c, float frame) {
     Use(white_, 0);
     const uint8_t cr = Byte(c.r), cg = Byte(c.g), cb = Byte(c.b), ca = Byte(c.a);
-    const auto put = [&](float x, float y, uint8_t a) { vertices_.push_back({x, y, 0, 0, cr, cg, cb, a, 0}); };
+    const auto put = [&](float x, float y, uint8_t a) {
+        vertices_.push_back({x, y, 0, 0, cr, cg, cb, a, 0});
+    };
     const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
     if (frame > 0.0f && frame < std::min(r.width, r.height) * 0.5f) {
         // The edges between the corners, `frame` deep; the corners whole.
@@ -203,31 +208,39 @@ void UiRenderer::RoundedRect(const UiRect& r, float radius, Color c, float frame
                     {x0 + radius, y1 - radius, 0.5f * kPi}};
     for (const auto& k : corners) {
         for (int i = 0; i < steps; ++i) {
-            const float a0 = k.start + 0.5f * kPi * static_cast<float>(i) / static_cast<float>(steps);
-            const float a1 = k.start + 0.5f * kPi * static_cast<float>(i + 1) / static_cast<float>(steps);
+            const float a0 =
+                k.start + 0.5f * kPi * static_cast<float>(i) / static_cast<float>(steps);
+            const float a1 =
+                k.start + 0.5f * kPi * static_cast<float>(i + 1) / static_cast<float>(steps);
             const float c0 = std::cos(a0), s0 = std::sin(a0), c1 = std::cos(a1), s1 = std::sin(a1);
-            put(k.cx, k.cy, ca), put(k.cx + c0 * inner, k.cy + s0 * inner, ca), put(k.cx + c1 * inner, k.cy + s1 * inner, ca);
-            const float ix0 = k.cx + c0 * inner, iy0 = k.cy + s0 * inner, ix1 = k.cx + c1 * inner, iy1 = k.cy + s1 * inner;
-            const float ox0 = k.cx + c0 * outer, oy0 = k.cy + s0 * outer, ox1 = k.cx + c1 * outer, oy1 = k.cy + s1 * outer;
+            put(k.cx, k.cy, ca), put(k.cx + c0 * inner, k.cy + s0 * inner, ca),
+                put(k.cx + c1 * inner, k.cy + s1 * inner, ca);
+            const float ix0 = k.cx + c0 * inner, iy0 = k.cy + s0 * inner, ix1 = k.cx + c1 * inner,
+                        iy1 = k.cy + s1 * inner;
+            const float ox0 = k.cx + c0 * outer, oy0 = k.cy + s0 * outer, ox1 = k.cx + c1 * outer,
+                        oy1 = k.cy + s1 * outer;
             put(ix0, iy0, ca), put(ox0, oy0, 0), put(ox1, oy1, 0);
             put(ix0, iy0, ca), put(ox1, oy1, 0), put(ix1, iy1, ca);
         }
     }
 }
 
-void UiRenderer::AddImage(const UiNode& node, const Image& image, Color color, GpuTextures& textures) {
+void UiRenderer::AddImage(const UiNode& node, const Image& image, Color color,
+                          GpuTextures& textures) {
     if (color.a <= 0.0f) return;
     const bool whole = image.Type() == ImageType::Simple || image.FillAmount() >= 1.0f;
     if (image.CornerRadius() > 0.0f && !image.GetTexture() && whole) {
         const UiRect& r = node.screenRect;
-        const float radius = std::min({image.CornerRadius() * node.scale, r.width * 0.5f, r.height * 0.5f});
+        const float radius =
+            std::min({image.CornerRadius() * node.scale, r.width * 0.5f, r.height * 0.5f});
         if (radius >= 1.0f) {
             RoundedRect(r, radius, color, image.FrameWidth() * node.scale);
             return;
         }
     }
     if (const float frame = image.FrameWidth() * node.scale;
-        frame > 0.0f && !image.GetTexture() && whole && frame < std::min(node.screenRect.width, node.screenRect.height) * 0.5f) {
+        frame > 0.0f && !image.GetTexture() && whole &&
+        frame < std::min(node.screenRect.width, node.screenRect.height) * 0.5f) {
         Frame(node.screenRect, -frame, frame, color);  // inside its edges
         return;
     }
@@ -240,7 +253,8 @@ void UiRenderer::AddImage(const UiNode& node, const Image& image, Color color, G
     for (const Vector2& p : fill_) {
         // The fill's square has its origin at the bottom left, the screen at the top left;
         // textures are uploaded so that v = 1 is the picture's top row.
-        vertices_.push_back({r.x + p.x * r.width, r.y + (1.0f - p.y) * r.height, p.x, p.y, cr, cg, cb, ca, 0});
+        vertices_.push_back(
+            {r.x + p.x * r.width, r.y + (1.0f - p.y) * r.height, p.x, p.y, cr, cg, cb, ca, 0});
     }
 }
 
@@ -250,21 +264,25 @@ void UiRenderer::AddGlyphs(const std::vector<GlyphQuad>& quads, float dx, float 
         const Color c = Multiply(q.color, multiply);
         const uint8_t r = Byte(c.r), g = Byte(c.g), b = Byte(c.b), a = Byte(c.a);
         const float x0 = q.x0 + dx, y0 = q.y0 + dy, x1 = q.x1 + dx, y1 = q.y1 + dy;
-        vertices_.insert(vertices_.end(),
-                         {{x0, y0, q.u0, q.v0, r, g, b, a, edge}, {x1, y0, q.u1, q.v0, r, g, b, a, edge},
-                          {x1, y1, q.u1, q.v1, r, g, b, a, edge}, {x0, y0, q.u0, q.v0, r, g, b, a, edge},
-                          {x1, y1, q.u1, q.v1, r, g, b, a, edge}, {x0, y1, q.u0, q.v1, r, g, b, a, edge}});
+        vertices_.insert(vertices_.end(), {{x0, y0, q.u0, q.v0, r, g, b, a, edge},
+                                           {x1, y0, q.u1, q.v0, r, g, b, a, edge},
+                                           {x1, y1, q.u1, q.v1, r, g, b, a, edge},
+                                           {x0, y0, q.u0, q.v0, r, g, b, a, edge},
+                                           {x1, y1, q.u1, q.v1, r, g, b, a, edge},
+                                           {x0, y1, q.u0, q.v1, r, g, b, a, edge}});
     }
 }
 
-const UiRenderer::LaidOutText* UiRenderer::LayOut(const Text& text, const TextStyle& style, const TextBox& box,
-                                                  float scale) {
+const UiRenderer::LaidOutText* UiRenderer::LayOut(const Text& text, const TextStyle& style,
+                                                  const TextBox& box, float scale) {
     // Laying a text out (best fit above all) costs far more than drawing it, and most texts
     // stay as they are from one frame to the next.
     LaidOutText& t = laidOut_[&text];
     const bool bestFit = text.BestFit();
-    const bool same = t.usedInFrame != 0 && t.text == text.GetText() && t.style == style && t.box == box && t.bestFit == bestFit && t.scale == scale &&
-                      (!bestFit || (t.bestFitMin == text.BestFitMinSize() && t.bestFitMax == text.BestFitMaxSize()));
+    const bool same = t.usedInFrame != 0 && t.text == text.GetText() && t.style == style &&
+                      t.box == box && t.bestFit == bestFit && t.scale == scale &&
+                      (!bestFit || (t.bestFitMin == text.BestFitMinSize() &&
+                                    t.bestFitMax == text.BestFitMaxSize()));
     t.usedInFrame = frame_;
     if (same) return t.glyphs.empty() ? nullptr : &t;
     t.text = text.GetText();
@@ -276,7 +294,8 @@ const UiRenderer::LaidOutText* UiRenderer::LayOut(const Text& text, const TextSt
     t.scale = scale;
     TextStyle laid = style;
     if (bestFit) {
-        laid.pixelSize = TextLayout::BestFitSize(font_, t.text, style, box, t.bestFitMin, t.bestFitMax, scale);
+        laid.pixelSize =
+            TextLayout::BestFitSize(font_, t.text, style, box, t.bestFitMin, t.bestFitMax, scale);
     }
     t.pixelSize = laid.pixelSize;
     t.glyphs.clear();
@@ -315,7 +334,9 @@ void UiRenderer::Draw(GpuTextures& textures, int width, int height) {
     ui->BuildLayout(nodes_);
     ++frame_;
     // Texts not drawn for a few seconds (their panel closed, or gone) are forgotten.
-    if (frame_ % 256 == 0) std::erase_if(laidOut_, [&](const auto& kv) { return frame_ - kv.second.usedInFrame > 256; });
+    if (frame_ % 256 == 0)
+        std::erase_if(laidOut_,
+                      [&](const auto& kv) { return frame_ - kv.second.usedInFrame > 256; });
     if (nodes_.empty()) return;
     // A control tints its target graphic by its state (normal, pressed, switched off).
     const GameObject* selected = ui->Selected();
@@ -378,7 +399,7 @@ void UiRenderer::DrawOverlay(const std::string& text, int width, int height) {
     float right = 0.0f;
     for (const GlyphQuad& q : glyphs_) right = std::max(right, q.x1);
     const float bottom = 12.0f + static_cast<float>(lines) * (font_.Ascent() - font_.Descent()) *
-                                      style.pixelSize / FontAtlas::kBakeSize;
+                                     style.pixelSize / FontAtlas::kBakeSize;
     Rect(6, 6, right + 10, bottom + 8, Color(0.0f, 0.0f, 0.0f, 0.55f));
     Use(atlas_, 1);
     AddGlyphs(glyphs_, 0.0f, 0.0f, Color::White(), kGlyphEdge);

@@ -77,8 +77,10 @@ private:
     /// pixel; with a `frame` width, only that much of it along its edges.
     void RoundedRect(const UiRect& r, float radius, Color c, float frame = 0.0f);
     void AddText(const UiNode& node, const Text& text, Color color);
-    void AddGlyphs(const std::vector<GlyphQuad>& quads, float dx, float dy, Color multiply, float edge);
-    const LaidOutText* LayOut(const Text& text, const TextStyle& style, const TextBox& box, float scale);
+    void AddGlyphs(const std::vector<GlyphQuad>& quads, float dx, float dy, Color multiply,
+                   float edge);
+    const LaidOutText* LayOut(const Text& text, const TextStyle& style, const TextBox& box,
+                              float scale);
 
     /// Plain colour, picture and text, each its own program so none pays for the others.
     struct Program {
@@ -88,7 +90,7 @@ private:
     Program programs_[3];
     Vector2 screen_;
     GLuint vao_ = 0, vbo_ = 0, atlas_ = 0;
-    GLuint white_ = 0;  // the texture cache's
+    GLuint white_ = 0;        // the texture cache's
     size_t vboCapacity_ = 0;  // vertices the buffer's storage holds
     std::vector<Batch> batches_;
     std::unordered_map<const Text*, LaidOutText> laidOut_;

@@ -2,7 +2,8 @@
 
 namespace bv::client {
 
-void MakeVertexArray(GLuint& vao, GLuint& vbo, size_t stride, std::initializer_list<VertexAttribute> attributes) {
+void MakeVertexArray(GLuint& vao, GLuint& vbo, size_t stride,
+                     std::initializer_list<VertexAttribute> attributes) {
     gl::GenVertexArrays(1, &vao);
     gl::GenBuffers(1, &vbo);
     gl::BindVertexArray(vao);

@@ -18,6 +18,7 @@ struct VertexAttribute {
 
 /// Creates `vao` and `vbo` and describes vertices of `stride` bytes holding `attributes`.
 /// Leaves no vertex array bound.
-void MakeVertexArray(GLuint& vao, GLuint& vbo, size_t stride, std::initializer_list<VertexAttribute> attributes);
+void MakeVertexArray(GLuint& vao, GLuint& vbo, size_t stride,
+                     std::initializer_list<VertexAttribute> attributes);
 
 }  // namespace bv::client

@@ -13,9 +13,12 @@ constexpr float kOpeningEffectDelay = 2.0f;
 
 EngineTuning EngineTuningFor(int level) {
     switch (level) {
-        case 1: return {11.0f, 10.0f, 1.5f};
-        case 4: return {35.0f};
-        default: return {45.0f};
+        case 1:
+            return {11.0f, 10.0f, 1.5f};
+        case 4:
+            return {35.0f};
+        default:
+            return {45.0f};
     }
 }
 
@@ -28,9 +31,11 @@ void TuneForLevel(FlightController& controller) {
     EngineTuning tuning = EngineTuningFor(level);
     controller.SetMaxEnginePower(tuning.maxEnginePower);
     if (tuning.airBrakesEffect >= 0.0f) controller.SetAirBrakesEffect(tuning.airBrakesEffect);
-    if (tuning.throttleChangeSpeed >= 0.0f) controller.SetThrottleChangeSpeed(tuning.throttleChangeSpeed);
+    if (tuning.throttleChangeSpeed >= 0.0f)
+        controller.SetThrottleChangeSpeed(tuning.throttleChangeSpeed);
     if (level == 1) Log::Info("level_1 in areoplane control");
-    if (PlaysOpeningEffect(level)) controller.Invoke(&FlightController::play_particless, kOpeningEffectDelay);
+    if (PlaysOpeningEffect(level))
+        controller.Invoke(&FlightController::play_particless, kOpeningEffectDelay);
 }
 
 }  // namespace bv::mission

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/behaviour.h"
-#include "platform/game_object.h"
-#include "platform/ref.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/game_object.h"
+#include "platform/core/ref.h"
 
 namespace bv {
 

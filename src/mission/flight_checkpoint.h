@@ -5,9 +5,9 @@
 // states; nothing in the mission rules does.
 
 #include "platform/core/behaviour.h"
-#include "platform/math/math.h"
 #include "platform/core/ref.h"
 #include "platform/core/transform.h"
+#include "platform/math/math.h"
 
 namespace bv {
 

@@ -21,8 +21,8 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/game_object.h"
 #include "platform/core/ref.h"
-#include "platform/time/routine.h"
 #include "platform/core/transform.h"
+#include "platform/time/routine.h"
 
 namespace bv {
 

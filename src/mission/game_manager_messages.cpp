@@ -5,10 +5,10 @@
 
 #include "mission/game_manager.h"
 #include "mission/mission_levels.h"
-#include "platform/ui/animated_text.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/time/routine.h"
+#include "platform/ui/animated_text.h"
 
 namespace bv {
 namespace {
@@ -19,7 +19,8 @@ constexpr float kTutorialStepSeconds = 5.0f;
 constexpr float kClickVolume = 0.7f;
 constexpr int kTutorialLevel = 1;
 
-constexpr std::string_view kThrottleHint = "Pull the throttle up to speed up and down to speed down";
+constexpr std::string_view kThrottleHint =
+    "Pull the throttle up to speed up and down to speed down";
 constexpr std::string_view kYawHint = "Use yaw input to move laft or right";
 constexpr std::string_view kClimbHint = "Move joystick verticle to get some height";
 constexpr std::string_view kTurnHint = "Move joystick horizontal to turn left or right";

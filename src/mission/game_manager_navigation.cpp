@@ -8,15 +8,15 @@
 
 #include <string>
 
-#include "mission/mission_levels.h"
 #include "mission/game_manager.h"
+#include "mission/mission_levels.h"
 #include "mission/mission_services.h"
 #include "platform/app/application.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/storage/prefs.h"
 #include "platform/scene/scene.h"
+#include "platform/storage/prefs.h"
 #include "platform/time/time.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/scrollbar.h"
@@ -81,7 +81,8 @@ void LoadMainMenu() {
         SceneManager::LoadScene(scenes_list::kMainMenuIndex);
         return;
     }
-    FallBack(std::to_string(scenes_list::kMainMenuIndex), std::to_string(scenes_list::kSplashIndex));
+    FallBack(std::to_string(scenes_list::kMainMenuIndex),
+             std::to_string(scenes_list::kSplashIndex));
     SceneManager::LoadScene(scenes_list::kSplashIndex);
 }
 
@@ -158,7 +159,8 @@ void GameManager::NextMission() {
         Prefs::SetInt(keys::kCurrentLevel, CurrentLevelNumber + 1);
         LoadIntro(scenes_list::kThunderStormIndex);
     } else {
-        Prefs::SetInt(keys::kCurrentLevel, check_level ? mission::kExtraLevel : CurrentLevelNumber + 1);
+        Prefs::SetInt(keys::kCurrentLevel,
+                      check_level ? mission::kExtraLevel : CurrentLevelNumber + 1);
         SceneManager::LoadScene(scenes_list::kGameplayIndex);
     }
 }

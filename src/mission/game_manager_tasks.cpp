@@ -1,11 +1,11 @@
 // The tasks over a target zone: the supply box of the cargo levels, the water shower of
 // the rescue levels, and the aircraft's own effects.
 
-#include "mission/mission_levels.h"
 #include "mission/game_manager.h"
+#include "mission/mission_levels.h"
 
-#include "platform/render/particle_system.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/particle_system.h"
 
 namespace bv {
 namespace {
@@ -24,7 +24,8 @@ constexpr bool IsCargoLevel(int level) {
 
 void PlayEffectOn(GameObject* plane, int child) {
     GameObject* holder = plane ? plane->Child(child) : nullptr;
-    if (auto* effect = holder ? holder->GetComponent<ParticleSystem>() : nullptr) effect->Play(true);
+    if (auto* effect = holder ? holder->GetComponent<ParticleSystem>() : nullptr)
+        effect->Play(true);
 }
 
 }  // namespace

@@ -35,6 +35,8 @@ std::optional<BarReading> SpeedBar(float forwardSpeed) {
 
 std::string AltitudeReadout(float altitude) { return FormatWhole(altitude); }
 
-std::string SpeedReadout(float forwardSpeed) { return FormatWhole(forwardSpeed * kSpeedReadoutFactor); }
+std::string SpeedReadout(float forwardSpeed) {
+    return FormatWhole(forwardSpeed * kSpeedReadoutFactor);
+}
 
 }  // namespace bv::mission

@@ -6,10 +6,10 @@
 #include "mission/game_manager.h"
 #include "mission/mission_levels.h"
 #include "mission/mission_services.h"
-#include "platform/physics/collider.h"
 #include "platform/aircraft/flight_audio.h"
 #include "platform/aircraft/flight_controller.h"
 #include "platform/core/log.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 
 namespace bv {
@@ -20,7 +20,8 @@ constexpr std::string_view kEndPointLog = "endpoint";
 
 GameManager* Controller() {
     GameManager* gm = GameManager::Instance.Get();
-    if (!gm) Log::ErrorOnce("aircraft without controller", "no mission controller: contact skipped");
+    if (!gm)
+        Log::ErrorOnce("aircraft without controller", "no mission controller: contact skipped");
     return gm;
 }
 

@@ -24,7 +24,8 @@ public:
     static constexpr std::string_view kWaterTag = "WATER";
     static constexpr std::string_view kObstacleTag = "OBSTACLE";
     static constexpr std::string_view kPlayerCamTag = "player_cam";
-    static constexpr std::string_view kFirstRingMessage = "Well Done Captain! You are on right way.";
+    static constexpr std::string_view kFirstRingMessage =
+        "Well Done Captain! You are on right way.";
     /// The pad takes the aircraft only below this speed.
     static constexpr float kLandingSpeed = 10.0f;
 

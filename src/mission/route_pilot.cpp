@@ -3,11 +3,11 @@
 #include <string>
 
 #include "mission/game_manager.h"
-#include "platform/physics/collider.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/storage/prefs.h"
 #include "platform/core/transform.h"
+#include "platform/physics/collider.h"
+#include "platform/storage/prefs.h"
 #include "state/saved_keys.h"
 
 namespace bv {
@@ -46,7 +46,8 @@ void RoutePilot::Start() {
     if (!escort && !chase) return;
     GameManager* gm = GameManager::Instance.Get();
     if (!gm) {
-        Log::ErrorOnce("route pilot without controller", "RoutePilot: no mission controller to report to");
+        Log::ErrorOnce("route pilot without controller",
+                       "RoutePilot: no mission controller to report to");
         return;
     }
     gm->Range = chase ? kChaseRange : kEscortRange;
@@ -60,7 +61,8 @@ void RoutePilot::FixedUpdate() {
     AiPilot::FixedUpdate();
     Transform* waypoint = Waypoint(CurrentWayPoint);
     if (!waypoint) return;
-    distanceBtwAIagentandPosition = Vector3::Distance(GetTransform().Position(), waypoint->Position());
+    distanceBtwAIagentandPosition =
+        Vector3::Distance(GetTransform().Position(), waypoint->Position());
     if (distanceBtwAIagentandPosition < kReachedDistance && !callonce) Next_Position();
 }
 

@@ -10,10 +10,10 @@
 #include "platform/aircraft/aircraft_builder.h"
 #include "platform/aircraft/flight_audio.h"
 #include "platform/aircraft/flight_controller.h"
+#include "platform/aircraft/pilot_input.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
-#include "platform/aircraft/pilot_input.h"
 #include "scenes/aircraft_meshes.h"
 #include "scenes/gameplay_parts.h"
 
@@ -190,7 +190,9 @@ Template PlayerAircraft(int index) {
         b.root->AddComponent<PilotInput>();
         auto* sound = b.root->AddComponent<FlightAudio>();
         const MissionSounds& clips = Sounds();
-        sound->engineClip = kAircraft[static_cast<size_t>(index)].kind == AircraftKind::Jet ? clips.jet : clips.propeller;
+        sound->engineClip = kAircraft[static_cast<size_t>(index)].kind == AircraftKind::Jet
+                                ? clips.jet
+                                : clips.propeller;
         sound->windClip = clips.wind;
         b.root->AddComponent<AiPilot>()->SetEnabled(false);
         auto* park = b.root->AddComponent<parkPlane>();

@@ -7,14 +7,14 @@
 #include "mission/check_point.h"
 #include "mission/game_manager.h"
 #include "mission/park_plane.h"
-#include "platform/physics/collider.h"
 #include "platform/aircraft/flight_controller.h"
-#include "platform/input/input.h"
-#include "platform/core/log.h"
-#include "platform/physics/physics.h"
 #include "platform/aircraft/pilot_input.h"
-#include "platform/storage/prefs.h"
+#include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/storage/prefs.h"
 #include "platform/time/time.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -53,14 +53,18 @@ float Heading(Vector3 v) { return std::atan2(v.x, v.z); }
 std::string MissionOutcome::Describe(int level, int aircraft) const {
     char buf[200];
     if (levelSelect) {
-        std::snprintf(buf, sizeof buf, "level %d aircraft %d: landed on the free pad, level select open, time %.2f s",
-                      level, aircraft, seconds);
+        std::snprintf(
+            buf, sizeof buf,
+            "level %d aircraft %d: landed on the free pad, level select open, time %.2f s", level,
+            aircraft, seconds);
     } else if (!finished) {
-        std::snprintf(buf, sizeof buf, "level %d aircraft %d: unfinished after %.2f s", level, aircraft, seconds);
+        std::snprintf(buf, sizeof buf, "level %d aircraft %d: unfinished after %.2f s", level,
+                      aircraft, seconds);
     } else {
-        std::snprintf(buf, sizeof buf, "level %d aircraft %d: %s, stars %d, time %.2f s, coins %d, fuel left %.0f%%",
-                      level, aircraft, success ? "mission complete" : "mission failed", stars, seconds, coins,
-                      fuel * 100.0f);
+        std::snprintf(buf, sizeof buf,
+                      "level %d aircraft %d: %s, stars %d, time %.2f s, coins %d, fuel left %.0f%%",
+                      level, aircraft, success ? "mission complete" : "mission failed", stars,
+                      seconds, coins, fuel * 100.0f);
     }
     return buf;
 }
@@ -88,7 +92,8 @@ MissionOutcome Autopilot::Outcome() const {
         if (won && s && s->ActiveSelf()) out.stars = i + 1;
     }
     out.coins = Prefs::GetInt(keys::kCoins, 0) - coinsAtStart_;
-    out.fuel = fuelAtEnd_ >= 0.0f ? fuelAtEnd_ : (gm->fill_Image ? gm->fill_Image->FillAmount() : 0.0f);
+    out.fuel =
+        fuelAtEnd_ >= 0.0f ? fuelAtEnd_ : (gm->fill_Image ? gm->fill_Image->FillAmount() : 0.0f);
     return out;
 }
 
@@ -125,17 +130,20 @@ void Autopilot::Update() {
         Vector3 p = plane->GetTransform().Position();
         auto* flight = flight_.Get();
         char line[240];
-        std::snprintf(line, sizeof line,
-                      "autopilot: t=%.1f phase=%d rings=%d pos=(%.0f, %.0f, %.0f) speed=%.0f alt=%.0f "
-                      "roll=%.2f pitch=%.2f thr=%.2f bank=%.0f nose=%.0f other=%.0f",
-                      gm->GetTimer(), static_cast<int>(phase_), ringsPassed_, p.x, p.y, p.z,
-                      flight ? flight->ForwardSpeed() : 0.0f, flight ? flight->Altitude() : 0.0f, c.roll, c.pitch,
-                      c.throttle,
-                      std::atan2(-(plane->GetTransform().Rotation() * Vector3::Right()).y,
-                                 (plane->GetTransform().Rotation() * Vector3::Up()).y) * kRad2Deg,
-                      std::asin(std::clamp((plane->GetTransform().Rotation() * Vector3::Forward()).y, -1.0f, 1.0f)) *
-                          kRad2Deg,
-                      opponent_ ? Vector3::Distance(opponent_->GetTransform().Position(), p) : -1.0f);
+        std::snprintf(
+            line, sizeof line,
+            "autopilot: t=%.1f phase=%d rings=%d pos=(%.0f, %.0f, %.0f) speed=%.0f alt=%.0f "
+            "roll=%.2f pitch=%.2f thr=%.2f bank=%.0f nose=%.0f other=%.0f",
+            gm->GetTimer(), static_cast<int>(phase_), ringsPassed_, p.x, p.y, p.z,
+            flight ? flight->ForwardSpeed() : 0.0f, flight ? flight->Altitude() : 0.0f, c.roll,
+            c.pitch, c.throttle,
+            std::atan2(-(plane->GetTransform().Rotation() * Vector3::Right()).y,
+                       (plane->GetTransform().Rotation() * Vector3::Up()).y) *
+                kRad2Deg,
+            std::asin(std::clamp((plane->GetTransform().Rotation() * Vector3::Forward()).y, -1.0f,
+                                 1.0f)) *
+                kRad2Deg,
+            opponent_ ? Vector3::Distance(opponent_->GetTransform().Position(), p) : -1.0f);
         Log::Info(line);
     }
 }
@@ -146,7 +154,8 @@ void Autopilot::Apply(const Command& c) {
     Input::SetAxis(PilotInput::kYawAxis, std::clamp(c.yaw, -1.0f, 1.0f));
     Input::SetAxis(PilotInput::kBrakeAxis, c.brake ? 1.0f : 0.0f);
     GameManager* gm = GameManager::Instance.Get();
-    if (Scrollbar* throttle = gm ? gm->throttle.Get() : nullptr) throttle->SetValue(mathf::Clamp01(c.throttle));
+    if (Scrollbar* throttle = gm ? gm->throttle.Get() : nullptr)
+        throttle->SetValue(mathf::Clamp01(c.throttle));
 }
 
 void Autopilot::Fly(GameObject& plane, Command& c) {
@@ -164,7 +173,9 @@ void Autopilot::Fly(GameObject& plane, Command& c) {
         float err = Wrap(runwayHeading - Heading(nose));
         c.yaw = err * 3.0f;
         if (flight->ForwardSpeed() > 44.0f) {
-            Vector3 ahead = t.Position() + Vector3(std::sin(runwayHeading), 0.0f, std::cos(runwayHeading)) * 400.0f;
+            Vector3 ahead =
+                t.Position() +
+                Vector3(std::sin(runwayHeading), 0.0f, std::cos(runwayHeading)) * 400.0f;
             ahead.y = t.Position().y + 60.0f;
             SteerTo(plane, ahead, c, 5.0f);
             c.throttle = 1.0f;
@@ -190,13 +201,17 @@ void Autopilot::Fly(GameObject& plane, Command& c) {
             }
         }
         switch (route_->target) {
-            case RouteTarget::Pad: phase_ = Phase::Final; break;
+            case RouteTarget::Pad:
+                phase_ = Phase::Final;
+                break;
             case RouteTarget::EndPoint:
                 SteerTo(plane, route_->endPoint, c);
                 HoldSpeed(plane, cruiseSpeed, c);
                 Avoid(plane, c);
                 return;
-            case RouteTarget::TaskZone: phase_ = Phase::Task; break;
+            case RouteTarget::TaskZone:
+                phase_ = Phase::Task;
+                break;
         }
     }
     if (phase_ == Phase::Task) {
@@ -260,7 +275,8 @@ void Autopilot::FlyRing(GameObject& plane, GameObject& ring, Command& c) {
     Vector3 vel0 = body_.Get()->Velocity();
     float offAxis = std::fabs(Wrap(Heading(facing) - Heading(vel0)));
     Vector3 aim = centre + facing * 40.0f;
-    if (offAxis > 55.0f * kDeg && along < -260.0f) aim = centre + facing * std::max(along * 0.45f, -420.0f);
+    if (offAxis > 55.0f * kDeg && along < -260.0f)
+        aim = centre + facing * std::max(along * 0.45f, -420.0f);
     aim.y = centre.y;
     SteerTo(plane, aim, c);
     // Slow down for sharp turns, as the warnings ask: how far the aircraft must still turn
@@ -275,7 +291,8 @@ void Autopilot::FlyRing(GameObject& plane, GameObject& ring, Command& c) {
 }
 
 Vector3 Autopilot::NextPoint(int index) const {
-    if (index < static_cast<int>(route_->rings.size())) return route_->rings[static_cast<size_t>(index)].position;
+    if (index < static_cast<int>(route_->rings.size()))
+        return route_->rings[static_cast<size_t>(index)].position;
     const WorldLayout& world = WorldLayout::City();
     if (route_->target == RouteTarget::Pad) return route_->PadEnd(world).Threshold();
     return route_->FinishPoint(world);
@@ -286,7 +303,8 @@ void Autopilot::FlyLanding(GameObject& plane, Command& c) {
     const WorldLayout& world = WorldLayout::City();
     RunwayEnd pad = route_->PadEnd(world);
     const bool roof = pad.runway->name == WorldLayout::kHospitalRoof;
-    const float touchdown = roof ? kRoofTouchdownAlong : std::min(kTouchdownAlong, pad.Length() * 0.3f);
+    const float touchdown =
+        roof ? kRoofTouchdownAlong : std::min(kTouchdownAlong, pad.Length() * 0.3f);
     Vector3 dir = pad.Direction();
     Vector3 right = Vector3::Cross(Vector3::Up(), dir);
     Vector3 threshold = pad.Threshold();
@@ -306,7 +324,8 @@ void Autopilot::FlyLanding(GameObject& plane, Command& c) {
         c.brake = true;
         // Above the lift-off speed the wings would carry it up again: keep the nose down.
         c.pitch = flight->ForwardSpeed() > 34.0f ? -0.25f : 0.0f;
-        c.yaw = Wrap(Heading(dir) - Heading(plane.GetTransform().Rotation() * Vector3::Forward())) * 2.0f -
+        c.yaw = Wrap(Heading(dir) - Heading(plane.GetTransform().Rotation() * Vector3::Forward())) *
+                    2.0f -
                 lateral * 0.02f;
         return;
     }
@@ -405,12 +424,14 @@ void Autopilot::SteerTo(GameObject& plane, Vector3 aim, Command& c, float maxBan
     float bankWanted = std::clamp(err * 2.0f, -maxBankDeg * kDeg, maxBankDeg * kDeg);
     c.roll = (bankWanted - bank) * 2.0f - rollRate * 0.4f;
     // Climb or descend along the line to the aim, damped by the pitch rate.
-    float climbWanted = std::clamp(std::atan2(to.y, std::max(horizontal, 60.0f)), -12.0f * kDeg, 18.0f * kDeg);
+    float climbWanted =
+        std::clamp(std::atan2(to.y, std::max(horizontal, 60.0f)), -12.0f * kDeg, 18.0f * kDeg);
     float climb = std::asin(std::clamp((speed > 20.0f ? vel.y / speed : nose.y), -1.0f, 1.0f));
     float pitchRate = -Vector3::Dot(spin, right);  // nose going up
     // A banked wing lifts less upward; pull a little more in the turn.
     float turnPull = (1.0f / std::max(0.4f, std::cos(bank)) - 1.0f) * 0.35f;
-    c.pitch = ((climbWanted - climb) * 2.0f - pitchRate * 0.9f) / std::max(0.5f, std::cos(bank)) + turnPull;
+    c.pitch = ((climbWanted - climb) * 2.0f - pitchRate * 0.9f) / std::max(0.5f, std::cos(bank)) +
+              turnPull;
     c.yaw = std::clamp(err * 1.5f, -0.6f, 0.6f);
 }
 
@@ -462,7 +483,9 @@ void Autopilot::Avoid(GameObject& plane, Command& c) {
         // any ground less than a second and a half away.
         bool ahead = Physics::Raycast(pos + dir * 12.0f, dir, speed * 2.5f, &hit) && solid() &&
                      (hit.point.y > pos.y - 12.0f || hit.distance < speed * 1.5f);
-        bool low = Physics::Raycast(pos + Vector3(0.0f, -3.0f, 0.0f), Vector3::Down(), 12.0f, &hit) && solid();
+        bool low =
+            Physics::Raycast(pos + Vector3(0.0f, -3.0f, 0.0f), Vector3::Down(), 12.0f, &hit) &&
+            solid();
         if (ahead || low) avoidUntil_ = static_cast<float>(Time::GameTime()) + 1.5f;
     }
     if (static_cast<float>(Time::GameTime()) < avoidUntil_) {

@@ -9,15 +9,15 @@
 #include <string>
 
 #include "platform/core/behaviour.h"
-#include "platform/math/math.h"
 #include "platform/core/ref.h"
+#include "platform/math/math.h"
 
 namespace bv {
 class FlightController;
 class GameObject;
 class Rigidbody;
 class parkPlane;
-}
+}  // namespace bv
 
 namespace bv::scenes {
 

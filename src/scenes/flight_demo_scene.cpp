@@ -5,25 +5,25 @@
 #include <string>
 #include <vector>
 
-#include "platform/aircraft/aircraft_builder.h"
 #include "platform/aircraft/ai_steering.h"
-#include "platform/render/camera.h"
-#include "platform/rigs/chase_camera.h"
-#include "platform/physics/collider.h"
+#include "platform/aircraft/aircraft_builder.h"
 #include "platform/aircraft/flight_audio.h"
 #include "platform/aircraft/flight_controller.h"
-#include "platform/input/input.h"
+#include "platform/aircraft/pilot_input.h"
+#include "platform/audio/procedural_clips.h"
 #include "platform/core/game_object.h"
-#include "platform/render/light.h"
 #include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/physics/collider.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_builders.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/rigs/minimap.h"
 #include "platform/render/particle_system.h"
-#include "platform/aircraft/pilot_input.h"
-#include "platform/audio/procedural_clips.h"
 #include "platform/render/render_settings.h"
+#include "platform/rigs/chase_camera.h"
+#include "platform/rigs/minimap.h"
 #include "platform/time/time.h"
 
 namespace bv::scenes {
@@ -49,7 +49,8 @@ public:
 
     void Start() override {
         flight_ = GetGameObject()->GetComponent<FlightController>();
-        if (auto* pilot = GetGameObject()->GetComponent<PilotInput>()) pilot->SetThrottleInput(kCruiseThrottle);
+        if (auto* pilot = GetGameObject()->GetComponent<PilotInput>())
+            pilot->SetThrottleInput(kCruiseThrottle);
         steering_.cruiseThrottle = kCruiseThrottle;
         startHeight_ = GetTransform().Position().y;
         InvokeRepeating(&DemoPilot::Report, 1.0f, 1.0f);
@@ -66,7 +67,8 @@ public:
         Input::SetAxis(PilotInput::kPitchAxis, in.pitch);
         Input::SetAxis(PilotInput::kYawAxis, in.yaw);
         Vector3 toRing = ring->Position() - body.position;
-        if (toRing.Magnitude() < kRingPassed && Vector3::Dot(toRing, GetTransform().Forward()) < 0.0f) {
+        if (toRing.Magnitude() < kRingPassed &&
+            Vector3::Dot(toRing, GetTransform().Forward()) < 0.0f) {
             ++next_;
         }
     }
@@ -155,7 +157,8 @@ void BuildFlightDemoScene(Scene&) {
     field->GetTransform().SetPosition({500.0f, -5.0f, 250.0f});
     field->AddComponent<BoxCollider>()->SetSize({4000.0f, 10.0f, 3500.0f});
     auto runwayPaint = Material::Create(ShaderKind::Lit, Color::Rgb8(60, 62, 70));
-    Place("Runway", MeshBuilders::Box({30.0f, 0.1f, 1200.0f}), runwayPaint, {-300.0f, 0.05f, -100.0f});
+    Place("Runway", MeshBuilders::Box({30.0f, 0.1f, 1200.0f}), runwayPaint,
+          {-300.0f, 0.05f, -100.0f});
     auto asphalt = Material::Create(ShaderKind::Lit, Color::Rgb8(82, 86, 96));
     auto road = MeshBuilders::Box({240.0f, 0.1f, 10.0f});
     Place("Road EW", road, asphalt, {0.0f, 0.05f, 10.0f});
@@ -172,18 +175,23 @@ void BuildFlightDemoScene(Scene&) {
     for (int gx = -5; gx <= 5; ++gx) {
         for (int gz = -5; gz <= 5; ++gz) {
             if (gx == 0 || gz == 0) continue;  // the two roads
-            const float x = static_cast<float>(gx) * 20.0f, z = static_cast<float>(gz) * 20.0f + 10.0f;
+            const float x = static_cast<float>(gx) * 20.0f,
+                        z = static_cast<float>(gz) * 20.0f + 10.0f;
             const float centre = 1.0f - std::min(1.0f, std::sqrt(x * x + z * z) / 130.0f);
             const float h = 4.0f + rng.Next() * 10.0f + centre * centre * 46.0f * rng.Next();
             const float w = 9.0f + rng.Next() * 6.0f, d = 9.0f + rng.Next() * 6.0f;
             const Color c = kFacades[static_cast<size_t>(rng.Next() * 6.0f) % 6];
-            parts.push_back({box.get(), Matrix4x4::TRS({x, h * 0.5f, z}, Quaternion::Identity(), {w, h, d}), c});
+            parts.push_back({box.get(),
+                             Matrix4x4::TRS({x, h * 0.5f, z}, Quaternion::Identity(), {w, h, d}),
+                             c});
             GameObject* block = GameObject::Create("Building");
             block->GetTransform().SetPosition({x, h * 0.5f, z});
             block->AddComponent<BoxCollider>()->SetSize({w, h, d});
             if (h < 10.0f) {
-                parts.push_back({roof.get(), Matrix4x4::TRS({x, h + 1.5f, z}, Quaternion::Identity(), {w, 3.0f, d}),
-                                 Color::Rgb8(170, 72, 56)});
+                parts.push_back(
+                    {roof.get(),
+                     Matrix4x4::TRS({x, h + 1.5f, z}, Quaternion::Identity(), {w, 3.0f, d}),
+                     Color::Rgb8(170, 72, 56)});
             }
         }
     }
@@ -196,8 +204,10 @@ void BuildFlightDemoScene(Scene&) {
     for (int i = 0; i < 60; ++i) {
         const float a = static_cast<float>(i) * 0.37f, r = 128.0f + rng.Next() * 40.0f;
         const Vector3 p{std::cos(a) * r, 0.0f, std::sin(a) * r + 10.0f};
-        trees.push_back({trunk.get(), Matrix4x4::Translate(p + Vector3{0, 1.0f, 0}), Color::Rgb8(120, 84, 56)});
-        trees.push_back({crown.get(), Matrix4x4::Translate(p + Vector3{0, 5.2f, 0}), Color::Rgb8(66, 138, 72)});
+        trees.push_back(
+            {trunk.get(), Matrix4x4::Translate(p + Vector3{0, 1.0f, 0}), Color::Rgb8(120, 84, 56)});
+        trees.push_back(
+            {crown.get(), Matrix4x4::Translate(p + Vector3{0, 5.2f, 0}), Color::Rgb8(66, 138, 72)});
     }
     Place("Trees", MeshBuilders::Merge(trees), Material::Create(ShaderKind::Lit), {});
 
@@ -211,11 +221,13 @@ void BuildFlightDemoScene(Scene&) {
     std::vector<Ref<Transform>> route;
     for (int i = 0; i < kRingCount; ++i) {
         const float a = static_cast<float>(i) * 2.0f * kPi / kRingCount;
-        const Vector3 at = kCircuitCentre + Vector3(-std::cos(a), 0.0f, std::sin(a)) * kCircuitRadius +
+        const Vector3 at = kCircuitCentre +
+                           Vector3(-std::cos(a), 0.0f, std::sin(a)) * kCircuitRadius +
                            Vector3::Up() * (i % 2 == 0 ? 110.0f : 160.0f);
         GameObject* ring = Place("Ring", ringMesh, ringPaint, at);
         ring->SetTag(kRingTag);
-        ring->GetTransform().SetRotation(Quaternion::LookRotation({std::sin(a), 0.0f, std::cos(a)}));
+        ring->GetTransform().SetRotation(
+            Quaternion::LookRotation({std::sin(a), 0.0f, std::cos(a)}));
         auto* trigger = ring->AddComponent<SphereCollider>();
         trigger->SetRadius(kRingRadius);
         trigger->SetIsTrigger(true);
@@ -232,10 +244,18 @@ void BuildFlightDemoScene(Scene&) {
     auto paint = Material::Create(ShaderKind::Lit, Color::Rgb8(228, 64, 52));
     std::vector<MergePart> body;
     auto unit = MeshBuilders::Box();
-    body.push_back({unit.get(), Matrix4x4::TRS({0.0f, 0.2f, 0.5f}, Quaternion::Identity(), def.fuselage), Color::White()});
-    body.push_back({unit.get(), Matrix4x4::TRS({0.0f, 0.3f, 0.5f}, Quaternion::Identity(), def.wing), Color::White()});
-    body.push_back({unit.get(), Matrix4x4::TRS({0.0f, 0.5f, -3.2f}, Quaternion::Identity(), {4.0f, 0.2f, 1.2f}), Color::White()});
-    body.push_back({unit.get(), Matrix4x4::TRS({0.0f, 1.3f, -3.2f}, Quaternion::Identity(), {0.2f, 1.6f, 1.2f}), Color::White()});
+    body.push_back({unit.get(),
+                    Matrix4x4::TRS({0.0f, 0.2f, 0.5f}, Quaternion::Identity(), def.fuselage),
+                    Color::White()});
+    body.push_back({unit.get(),
+                    Matrix4x4::TRS({0.0f, 0.3f, 0.5f}, Quaternion::Identity(), def.wing),
+                    Color::White()});
+    body.push_back({unit.get(),
+                    Matrix4x4::TRS({0.0f, 0.5f, -3.2f}, Quaternion::Identity(), {4.0f, 0.2f, 1.2f}),
+                    Color::White()});
+    body.push_back({unit.get(),
+                    Matrix4x4::TRS({0.0f, 1.3f, -3.2f}, Quaternion::Identity(), {0.2f, 1.6f, 1.2f}),
+                    Color::White()});
     aircraft->AddComponent<MeshRenderer>(MeshBuilders::Merge(body), paint);
     aircraft->AddComponent<PilotInput>();
     auto* sound = aircraft->AddComponent<FlightAudio>();

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "mission/game_manager.h"
-#include "platform/ui/animated_text.h"
 #include "platform/aircraft/pilot_input.h"
+#include "platform/ui/animated_text.h"
 #include "platform/ui/scrollbar.h"
 #include "scenes/gameplay_parts.h"
 #include "scenes/mission_routes.h"
@@ -61,7 +61,8 @@ private:
 };
 
 Text* Animated(GameObject* parent, Place place, int fontSize) {
-    Text* t = Label("Message", parent, place, "", fontSize, pal::kText, TextAnchor::MiddleCenter, true);
+    Text* t =
+        Label("Message", parent, place, "", fontSize, pal::kText, TextAnchor::MiddleCenter, true);
     t->GetGameObject()->AddComponent<AnimatedText>();
     return t;
 }
@@ -69,60 +70,68 @@ Text* Animated(GameObject* parent, Place place, int fontSize) {
 void TopBar(GameManager& gm, GameObject* hud) {
     // Fuel gauge: a pump badge, the bar and the percentage.
     Image* fuel = Panel("Fuel", hud, {kTopLeft, {36.0f, -28.0f}, {470.0f, 96.0f}}, pal::kPanel);
-    Panel("Badge", fuel->GetGameObject(), {kLeft, {12.0f, 0.0f}, {72.0f, 72.0f}}, pal::kAccent, Disc());
-    Label("Icon", fuel->GetGameObject(), {kLeft, {12.0f, 0.0f}, {72.0f, 72.0f}}, "F", 44, pal::kPanel,
-          TextAnchor::MiddleCenter, true);
+    Panel("Badge", fuel->GetGameObject(), {kLeft, {12.0f, 0.0f}, {72.0f, 72.0f}}, pal::kAccent,
+          Disc());
+    Label("Icon", fuel->GetGameObject(), {kLeft, {12.0f, 0.0f}, {72.0f, 72.0f}}, "F", 44,
+          pal::kPanel, TextAnchor::MiddleCenter, true);
     Panel("Track", fuel->GetGameObject(), {kLeft, {100.0f, 0.0f}, {250.0f, 30.0f}}, pal::kShade);
-    gm.fill_Image = FillBar("Fuel Fill", fuel->GetGameObject(), {kLeft, {100.0f, 0.0f}, {250.0f, 30.0f}}, pal::kGood,
-                            FillMethod::Horizontal, Image::kOriginLeft);
+    gm.fill_Image =
+        FillBar("Fuel Fill", fuel->GetGameObject(), {kLeft, {100.0f, 0.0f}, {250.0f, 30.0f}},
+                pal::kGood, FillMethod::Horizontal, Image::kOriginLeft);
     gm.fill_Image->SetColor(Color::White());
-    gm.FuelConter = Label("Fuel Percent", fuel->GetGameObject(), {kRight, {-14.0f, 0.0f}, {100.0f, 60.0f}}, "100", 40,
-                          pal::kText, TextAnchor::MiddleRight, true);
+    gm.FuelConter =
+        Label("Fuel Percent", fuel->GetGameObject(), {kRight, {-14.0f, 0.0f}, {100.0f, 60.0f}},
+              "100", 40, pal::kText, TextAnchor::MiddleRight, true);
 
     // The mission clock.
     Image* clock = Panel("Clock", hud, {kTop, {0.0f, -24.0f}, {300.0f, 80.0f}}, pal::kPanel);
-    gm.timer_txt = Label("Time", clock->GetGameObject(), {kCenter, {}, {280.0f, 70.0f}}, "0.00", 46, pal::kText,
-                         TextAnchor::MiddleCenter, true);
+    gm.timer_txt = Label("Time", clock->GetGameObject(), {kCenter, {}, {280.0f, 70.0f}}, "0.00", 46,
+                         pal::kText, TextAnchor::MiddleCenter, true);
 
     // Distance to the other aircraft left of the clock and the target's health right of it,
     // shown by the escort and chase levels.
     Image* dist = Panel("Distance", hud, {kTop, {-291.0f, -24.0f}, {250.0f, 80.0f}}, pal::kPanel);
-    Label("Label", dist->GetGameObject(), {kTop, {0.0f, -2.0f}, {230.0f, 30.0f}}, "DISTANCE", 20, pal::kDim,
-          TextAnchor::MiddleCenter, true);
-    Label("Value", dist->GetGameObject(), {kBottom, {0.0f, 2.0f}, {230.0f, 50.0f}}, "00", 38, pal::kText,
-          TextAnchor::MiddleCenter, true);
+    Label("Label", dist->GetGameObject(), {kTop, {0.0f, -2.0f}, {230.0f, 30.0f}}, "DISTANCE", 20,
+          pal::kDim, TextAnchor::MiddleCenter, true);
+    Label("Value", dist->GetGameObject(), {kBottom, {0.0f, 2.0f}, {230.0f, 50.0f}}, "00", 38,
+          pal::kText, TextAnchor::MiddleCenter, true);
     dist->GetGameObject()->SetActive(false);
     gm.DistanceText = dist->GetGameObject();
 
-    Image* health = Panel("Health Bar", hud, {kTop, {376.0f, -34.0f}, {420.0f, 60.0f}}, pal::kShade);
-    FillBar("Fill", health->GetGameObject(), {kCenter, {}, {410.0f, 48.0f}}, pal::kBad, FillMethod::Horizontal,
-            Image::kOriginLeft);
+    Image* health =
+        Panel("Health Bar", hud, {kTop, {376.0f, -34.0f}, {420.0f, 60.0f}}, pal::kShade);
+    FillBar("Fill", health->GetGameObject(), {kCenter, {}, {410.0f, 48.0f}}, pal::kBad,
+            FillMethod::Horizontal, Image::kOriginLeft);
     Label("Value", health->GetGameObject(), {kCenter, {}, {410.0f, 54.0f}}, "100", 30, pal::kText,
           TextAnchor::MiddleCenter, true);
     health->GetGameObject()->SetActive(false);
     gm.HealthBar = health->GetGameObject();
 
     // The instruction banner: child 0 the animated line, child 1 holds the indicator.
-    Image* banner = Panel("Instruction", hud, {kTop, {0.0f, -132.0f}, {1180.0f, 96.0f}}, pal::kPanelLight);
+    Image* banner =
+        Panel("Instruction", hud, {kTop, {0.0f, -132.0f}, {1180.0f, 96.0f}}, pal::kPanelLight);
     Animated(banner->GetGameObject(), {kCenter, {30.0f, 0.0f}, {1060.0f, 90.0f}}, 38);
-    GameObject* indicator = Rect("Indicator", banner->GetGameObject(), {kLeft, {16.0f, 0.0f}, {64.0f, 64.0f}});
+    GameObject* indicator =
+        Rect("Indicator", banner->GetGameObject(), {kLeft, {16.0f, 0.0f}, {64.0f, 64.0f}});
     Panel("Pointer", indicator, {kCenter, {}, {56.0f, 56.0f}}, pal::kAccent, Arrow());
     banner->GetGameObject()->SetActive(false);
     gm.InstructionText = banner->GetGameObject();
 
-    Image* next = Panel("Next Mission", hud, {kTop, {0.0f, -240.0f}, {1000.0f, 80.0f}}, pal::kPanel);
+    Image* next =
+        Panel("Next Mission", hud, {kTop, {0.0f, -240.0f}, {1000.0f, 80.0f}}, pal::kPanel);
     Animated(next->GetGameObject(), {kCenter, {}, {960.0f, 76.0f}}, 34);
     next->GetGameObject()->SetActive(false);
     gm.NextMissionDescriptions = next->GetGameObject();
 
-    Button* pause = MakeButton("Pause", hud, {kTopRight, {-36.0f, -362.0f}, {110.0f, 110.0f}}, "II", pal::kPanel,
-                               [] {
-                                   if (GameManager* g = GameManager::Instance.Get()) {
-                                       g->play_click();
-                                       g->Pause_Resume();
-                                   }
-                               },
-                               52);
+    Button* pause = MakeButton(
+        "Pause", hud, {kTopRight, {-36.0f, -362.0f}, {110.0f, 110.0f}}, "II", pal::kPanel,
+        [] {
+            if (GameManager* g = GameManager::Instance.Get()) {
+                g->play_click();
+                g->Pause_Resume();
+            }
+        },
+        52);
     (void)pause;
 
     // Game speed, in a row left of the pause button.
@@ -136,53 +145,58 @@ void TopBar(GameManager& gm, GameObject* hud) {
                             {"Speed 2x", "2x", &GameManager::time_2}};
     float x = -380.0f;
     for (const Speed& speed : speeds) {
-        MakeButton(speed.name, hud, {kTopRight, {x, -362.0f}, {100.0f, 110.0f}}, speed.caption, pal::kPanel,
-                   [set = speed.set] {
-                       if (GameManager* g = GameManager::Instance.Get()) {
-                           g->play_click();
-                           (g->*set)();
-                       }
-                   },
-                   32);
+        MakeButton(
+            speed.name, hud, {kTopRight, {x, -362.0f}, {100.0f, 110.0f}}, speed.caption,
+            pal::kPanel,
+            [set = speed.set] {
+                if (GameManager* g = GameManager::Instance.Get()) {
+                    g->play_click();
+                    (g->*set)();
+                }
+            },
+            32);
         x += 110.0f;
     }
 }
 
 /// One vertical meter with its sliding tag; the tag's local position follows the mission's
 /// marker rule, so the track spans exactly the marker's travel.
-void Meter(GameObject* parent, const char* name, float x, float bottom, float top, Color color, Ref<Image>& fill,
-           Ref<GameObject>& tag, Ref<Text>& value, const char* caption) {
+void Meter(GameObject* parent, const char* name, float x, float bottom, float top, Color color,
+           Ref<Image>& fill, Ref<GameObject>& tag, Ref<Text>& value, const char* caption) {
     float height = top - bottom;
     float centre = (top + bottom) * 0.5f;
-    Panel(std::string(name) + " Track", parent, {kCenter, {x, centre}, {26.0f, height}}, pal::kShade);
-    fill = FillBar(std::string(name) + " Fill", parent, {kCenter, {x, centre}, {26.0f, height}}, color,
-                   FillMethod::Vertical, Image::kOriginBottom);
+    Panel(std::string(name) + " Track", parent, {kCenter, {x, centre}, {26.0f, height}},
+          pal::kShade);
+    fill = FillBar(std::string(name) + " Fill", parent, {kCenter, {x, centre}, {26.0f, height}},
+                   color, FillMethod::Vertical, Image::kOriginBottom);
     fill->SetFillAmount(0.0f);
-    Label(std::string(name) + " Caption", parent, {kCenter, {x, 222.0f}, {130.0f, 40.0f}}, caption, 28,
-          pal::kDim, TextAnchor::MiddleCenter, true);
-    Image* t = Panel(std::string(name) + " Tag", parent, {kCenter, {x, bottom}, {118.0f, 46.0f}}, pal::kPanelLight);
+    Label(std::string(name) + " Caption", parent, {kCenter, {x, 222.0f}, {130.0f, 40.0f}}, caption,
+          28, pal::kDim, TextAnchor::MiddleCenter, true);
+    Image* t = Panel(std::string(name) + " Tag", parent, {kCenter, {x, bottom}, {118.0f, 46.0f}},
+                     pal::kPanelLight);
     value = Label("Value", t->GetGameObject(), {kCenter, {}, {110.0f, 44.0f}}, "00", 32, pal::kText,
                   TextAnchor::MiddleCenter, true);
     tag = t->GetGameObject();
 }
 
 void Meters(GameManager& gm, GameObject* hud) {
-    Image* back = Panel("Flight Meters", hud, {kLeft, {30.0f, 150.0f}, {300.0f, 460.0f}}, Color::Rgb8(16, 28, 48, 120));
+    Image* back = Panel("Flight Meters", hud, {kLeft, {30.0f, 150.0f}, {300.0f, 460.0f}},
+                        Color::Rgb8(16, 28, 48, 120));
     GameObject* m = back->GetGameObject();
     // Altitude marker y = altitude / 2.9 - 170 over 0..1000; speed y = speed * 1.75 - 170
     // over 0..210 (the bar is full from there).
-    Meter(m, "Altitude", -70.0f, -170.0f, 1000.0f / 2.9f - 170.0f, pal::kSky, gm.AltiTudeFillImg, gm.AltiTag,
-          gm.Altitude, "ALT");
-    Meter(m, "Speed", 70.0f, -170.0f, 210.0f * 1.75f - 170.0f, pal::kAccent, gm.SpeedFillImg, gm.SpeedTag,
-          gm.SpeedText, "SPD");
+    Meter(m, "Altitude", -70.0f, -170.0f, 1000.0f / 2.9f - 170.0f, pal::kSky, gm.AltiTudeFillImg,
+          gm.AltiTag, gm.Altitude, "ALT");
+    Meter(m, "Speed", 70.0f, -170.0f, 210.0f * 1.75f - 170.0f, pal::kAccent, gm.SpeedFillImg,
+          gm.SpeedTag, gm.SpeedText, "SPD");
 }
 
 GameObject* YawButtons(GameObject* layer, float x) {
     GameObject* yaw = Rect("Yaw", layer, {kBottomLeft, {x, 60.0f}, {330.0f, 130.0f}});
     for (int side : {-1, 1}) {
         Button* b = MakeButton(side < 0 ? "Yaw Left" : "Yaw Right", yaw,
-                               {side < 0 ? kLeft : kRight, {}, {150.0f, 120.0f}}, side < 0 ? "<" : ">", pal::kPanel,
-                               nullptr, 60);
+                               {side < 0 ? kLeft : kRight, {}, {150.0f, 120.0f}},
+                               side < 0 ? "<" : ">", pal::kPanel, nullptr, 60);
         auto* hold = b->GetGameObject()->AddComponent<HoldAxis>();
         hold->axis = std::string(PilotInput::kYawAxis);
         hold->value = static_cast<float>(side);
@@ -192,8 +206,10 @@ GameObject* YawButtons(GameObject* layer, float x) {
 
 void Controls(GameManager& gm, GameObject* hud) {
     GameObject* joy = Fill("JoyStick Controls", hud);
-    Image* base = Panel("Joystick", joy, {kBottomLeft, {70.0f, 50.0f}, {320.0f, 320.0f}}, pal::kPanel, Disc());
-    Image* knob = Panel("Knob", base->GetGameObject(), {kCenter, {}, {130.0f, 130.0f}}, pal::kAccent, Disc());
+    Image* base = Panel("Joystick", joy, {kBottomLeft, {70.0f, 50.0f}, {320.0f, 320.0f}},
+                        pal::kPanel, Disc());
+    Image* knob =
+        Panel("Knob", base->GetGameObject(), {kCenter, {}, {130.0f, 130.0f}}, pal::kAccent, Disc());
     knob->SetRaycastTarget(false);
     auto* stick = base->GetGameObject()->AddComponent<VirtualJoystick>();
     stick->knob = knob->GetGameObject();
@@ -203,15 +219,17 @@ void Controls(GameManager& gm, GameObject* hud) {
 
     GameObject* tilt = Fill("Tilt Controls", hud);
     tilt->AddComponent<TiltSteering>();
-    Image* hint = Panel("Tilt Hint", tilt, {kBottomLeft, {70.0f, 200.0f}, {330.0f, 90.0f}}, pal::kPanel);
-    Label("Label", hint->GetGameObject(), {kCenter, {}, {320.0f, 80.0f}}, "TILT TO STEER", 32, pal::kText,
-          TextAnchor::MiddleCenter, true);
+    Image* hint =
+        Panel("Tilt Hint", tilt, {kBottomLeft, {70.0f, 200.0f}, {330.0f, 90.0f}}, pal::kPanel);
+    Label("Label", hint->GetGameObject(), {kCenter, {}, {320.0f, 80.0f}}, "TILT TO STEER", 32,
+          pal::kText, TextAnchor::MiddleCenter, true);
     YawButtons(tilt, 70.0f);
     tilt->SetActive(false);
     gm.TiltControls = tilt;
 
     // Throttle slider bottom right, brake beside it.
-    Image* track = Panel("Throttle", hud, {kBottomRight, {-60.0f, 60.0f}, {130.0f, 440.0f}}, pal::kPanel);
+    Image* track =
+        Panel("Throttle", hud, {kBottomRight, {-60.0f, 60.0f}, {130.0f, 440.0f}}, pal::kPanel);
     GameObject* handleArea = Fill("Handle Area", track->GetGameObject());
     Image* handle = Panel("Handle", handleArea, {kCenter, {}, {0.0f, 0.0f}}, pal::kAccent);
     handle->SetRaycastTarget(false);
@@ -222,13 +240,13 @@ void Controls(GameManager& gm, GameObject* hud) {
     slider->SetSize(0.16f);
     slider->SetHandleRect(handleRect);
     slider->SetValue(0.0f);
-    Label("Caption", track->GetGameObject(), {kTop, {0.0f, 44.0f}, {200.0f, 40.0f}}, "THROTTLE", 28, pal::kDim,
-          TextAnchor::MiddleCenter, true);
+    Label("Caption", track->GetGameObject(), {kTop, {0.0f, 44.0f}, {200.0f, 40.0f}}, "THROTTLE", 28,
+          pal::kDim, TextAnchor::MiddleCenter, true);
     track->GetGameObject()->AddComponent<ThrottleLink>()->slider = slider;
     gm.throttle = slider;
 
-    Button* brake = MakeButton("Brake", hud, {kBottomRight, {-230.0f, 60.0f}, {170.0f, 170.0f}}, "BRAKE", pal::kBad,
-                               nullptr, 34);
+    Button* brake = MakeButton("Brake", hud, {kBottomRight, {-230.0f, 60.0f}, {170.0f, 170.0f}},
+                               "BRAKE", pal::kBad, nullptr, 34);
     brake->GetGameObject()->GetComponent<Image>()->SetTexture(Disc());
     auto* hold = brake->GetGameObject()->AddComponent<HoldAxis>();
     hold->axis = std::string(PilotInput::kBrakeAxis);
@@ -237,15 +255,18 @@ void Controls(GameManager& gm, GameObject* hud) {
 
     // The drop button of the cargo levels: drawn and pressable only once a zone allows it.
     // On a cargo level it drops the box, on a rescue level it releases the water.
-    Button* drop = MakeButton("Drop", hud, {kBottomRight, {-230.0f, 270.0f}, {170.0f, 120.0f}}, "DROP", pal::kGood,
-                              TaskButtonAction, 36);
+    Button* drop = MakeButton("Drop", hud, {kBottomRight, {-230.0f, 270.0f}, {170.0f, 120.0f}},
+                              "DROP", pal::kGood, TaskButtonAction, 36);
     drop->GetGameObject()->AddComponent<CaptionFollowsImage>();
     gm.box_btn = drop->GetGameObject();
 
     // Tutorial arrows: at the throttle, at the yaw buttons, at the stick.
-    Image* a0 = Panel("Throttle Arrow", hud, {kBottomRight, {-200.0f, 420.0f}, {110.0f, 110.0f}}, pal::kAccent, Arrow());
-    Image* a1 = Panel("Yaw Arrow", hud, {kBottomLeft, {550.0f, 210.0f}, {110.0f, 110.0f}}, pal::kAccent, ArrowDown());
-    Image* a2 = Panel("Joystick Arrow", hud, {kBottomLeft, {175.0f, 380.0f}, {110.0f, 110.0f}}, pal::kAccent, ArrowDown());
+    Image* a0 = Panel("Throttle Arrow", hud, {kBottomRight, {-200.0f, 420.0f}, {110.0f, 110.0f}},
+                      pal::kAccent, Arrow());
+    Image* a1 = Panel("Yaw Arrow", hud, {kBottomLeft, {550.0f, 210.0f}, {110.0f, 110.0f}},
+                      pal::kAccent, ArrowDown());
+    Image* a2 = Panel("Joystick Arrow", hud, {kBottomLeft, {175.0f, 380.0f}, {110.0f, 110.0f}},
+                      pal::kAccent, ArrowDown());
     for (Image* a : {a0, a1, a2}) {
         a->SetRaycastTarget(false);
         a->GetGameObject()->SetActive(false);

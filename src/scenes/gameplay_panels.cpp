@@ -6,9 +6,9 @@
 
 #include "mission/game_manager.h"
 #include "platform/storage/prefs.h"
-#include "state/saved_keys.h"
 #include "scenes/gameplay_parts.h"
 #include "scenes/ui_kit.h"
+#include "state/saved_keys.h"
 
 namespace bv::scenes {
 namespace {
@@ -42,14 +42,15 @@ std::function<void()> Click(void (GameManager::*op)(Args...), Args... args) {
 }
 
 /// A dimmed full-screen layer with a card in the middle; returns the card.
-GameObject* Card(GameObject* canvas, const char* name, Vector2 size, const char* title, Color titleColor,
-                 GameObject** layer) {
+GameObject* Card(GameObject* canvas, const char* name, Vector2 size, const char* title,
+                 Color titleColor, GameObject** layer) {
     GameObject* root = Fill(name, canvas);
     root->AddComponent<Image>()->SetColor(pal::kShade);
     Image* card = Panel("Card", root, {kCenter, {}, size}, kCard);
-    Image* band = Panel("Title Band", card->GetGameObject(), {kTop, {}, {size.x, 120.0f}}, titleColor);
-    Label("Title", band->GetGameObject(), {kCenter, {}, {size.x - 40.0f, 110.0f}}, title, 60, pal::kText,
-          TextAnchor::MiddleCenter, true);
+    Image* band =
+        Panel("Title Band", card->GetGameObject(), {kTop, {}, {size.x, 120.0f}}, titleColor);
+    Label("Title", band->GetGameObject(), {kCenter, {}, {size.x - 40.0f, 110.0f}}, title, 60,
+          pal::kText, TextAnchor::MiddleCenter, true);
     root->SetActive(false);
     *layer = root;
     return card->GetGameObject();
@@ -59,28 +60,31 @@ GameObject* Card(GameObject* canvas, const char* name, Vector2 size, const char*
 /// gameplay scene builds the panels again, so it always names the level flown.
 void LevelTag(GameObject* card) {
     int level = Prefs::GetInt(keys::kCurrentLevel, 1);
-    Label("Level", card, {kTopLeft, {30.0f, -128.0f}, {260.0f, 50.0f}}, "LEVEL " + std::to_string(level), 32, pal::kDim,
-          TextAnchor::MiddleLeft, true);
+    Label("Level", card, {kTopLeft, {30.0f, -128.0f}, {260.0f, 50.0f}},
+          "LEVEL " + std::to_string(level), 32, pal::kDim, TextAnchor::MiddleLeft, true);
 }
 
 Ref<Text> RewardRow(GameObject* card, float y, const char* caption, const char* value) {
-    Label(std::string(caption) + " Caption", card, {kTop, {-170.0f, y}, {420.0f, 60.0f}}, caption, 38, pal::kDim,
-          TextAnchor::MiddleLeft, true);
-    return Label(std::string(caption) + " Value", card, {kTop, {220.0f, y}, {300.0f, 60.0f}}, value, 44, pal::kAccent,
-                 TextAnchor::MiddleRight, true);
+    Label(std::string(caption) + " Caption", card, {kTop, {-170.0f, y}, {420.0f, 60.0f}}, caption,
+          38, pal::kDim, TextAnchor::MiddleLeft, true);
+    return Label(std::string(caption) + " Value", card, {kTop, {220.0f, y}, {300.0f, 60.0f}}, value,
+                 44, pal::kAccent, TextAnchor::MiddleRight, true);
 }
 
 void MissionComplete(GameManager& gm, GameObject* canvas) {
     GameObject* layer = nullptr;
-    GameObject* card = Card(canvas, "Mission Complete", {1120.0f, 800.0f}, "MISSION COMPLETE", pal::kGood, &layer);
+    GameObject* card =
+        Card(canvas, "Mission Complete", {1120.0f, 800.0f}, "MISSION COMPLETE", pal::kGood, &layer);
     LevelTag(card);
     // Three alternative star displays: one, two and three lit stars; only one is shown.
     for (int n = 1; n <= 3; ++n) {
-        GameObject* display = Rect(std::to_string(n) + " Stars", card, {kTop, {0.0f, -150.0f}, {600.0f, 170.0f}});
+        GameObject* display =
+            Rect(std::to_string(n) + " Stars", card, {kTop, {0.0f, -150.0f}, {600.0f, 170.0f}});
         for (int k = 0; k < 3; ++k) {
             float lift = k == 1 ? 20.0f : 0.0f;
             float size = k == 1 ? 170.0f : 140.0f;
-            Panel("Star " + std::to_string(k + 1), display, {kCenter, {(static_cast<float>(k) - 1.0f) * 190.0f, lift}, {size, size}},
+            Panel("Star " + std::to_string(k + 1), display,
+                  {kCenter, {(static_cast<float>(k) - 1.0f) * 190.0f, lift}, {size, size}},
                   k < n ? kStarLit : kStarDim, Star());
         }
         display->SetActive(false);
@@ -90,22 +94,24 @@ void MissionComplete(GameManager& gm, GameObject* canvas) {
     gm.level_reward = RewardRow(card, -440.0f, "LEVEL REWARD", "6000");
     Panel("Rule", card, {kTop, {0.0f, -503.0f}, {760.0f, 4.0f}}, pal::kDim);
     gm.total_coins = RewardRow(card, -550.0f, "TOTAL", "0");
-    MakeButton("Home", card, {kBottom, {-330.0f, 40.0f}, {260.0f, 110.0f}}, "HOME", pal::kPanelLight,
-               Call(&GameManager::Home));
-    MakeButton("Restart", card, {kBottom, {0.0f, 40.0f}, {260.0f, 110.0f}}, "RETRY", pal::kPanelLight,
-               Call(&GameManager::RestartMission));
-    MakeButton("Next", card, {kBottom, {330.0f, 40.0f}, {260.0f, 110.0f}}, "NEXT", pal::kGood, Call(&GameManager::WinAd));
+    MakeButton("Home", card, {kBottom, {-330.0f, 40.0f}, {260.0f, 110.0f}}, "HOME",
+               pal::kPanelLight, Call(&GameManager::Home));
+    MakeButton("Restart", card, {kBottom, {0.0f, 40.0f}, {260.0f, 110.0f}}, "RETRY",
+               pal::kPanelLight, Call(&GameManager::RestartMission));
+    MakeButton("Next", card, {kBottom, {330.0f, 40.0f}, {260.0f, 110.0f}}, "NEXT", pal::kGood,
+               Call(&GameManager::WinAd));
     gm.MC_Panel = layer;
 }
 
 void MissionFailed(GameManager& gm, GameObject* canvas) {
     GameObject* layer = nullptr;
-    GameObject* card = Card(canvas, "Mission Failed", {1000.0f, 600.0f}, "MISSION FAILED", pal::kBad, &layer);
+    GameObject* card =
+        Card(canvas, "Mission Failed", {1000.0f, 600.0f}, "MISSION FAILED", pal::kBad, &layer);
     LevelTag(card);
-    Label("Message", card, {kCenter, {0.0f, 40.0f}, {860.0f, 160.0f}}, "Oops! Better luck next time Cap.", 42,
-          pal::kText, TextAnchor::MiddleCenter, true);
-    MakeButton("Home", card, {kBottom, {-180.0f, 50.0f}, {300.0f, 110.0f}}, "HOME", pal::kPanelLight,
-               Call(&GameManager::Home));
+    Label("Message", card, {kCenter, {0.0f, 40.0f}, {860.0f, 160.0f}},
+          "Oops! Better luck next time Cap.", 42, pal::kText, TextAnchor::MiddleCenter, true);
+    MakeButton("Home", card, {kBottom, {-180.0f, 50.0f}, {300.0f, 110.0f}}, "HOME",
+               pal::kPanelLight, Call(&GameManager::Home));
     MakeButton("Restart", card, {kBottom, {180.0f, 50.0f}, {300.0f, 110.0f}}, "RETRY", pal::kAccent,
                Call(&GameManager::FailAD));
     gm.MF_Panel = layer;
@@ -116,19 +122,22 @@ void Pause(GameManager& gm, GameObject* canvas) {
     GameObject* card = Card(canvas, "Pause", {900.0f, 760.0f}, "PAUSED", pal::kSky, &layer);
     MakeButton("Resume", card, {kTop, {0.0f, -170.0f}, {520.0f, 110.0f}}, "RESUME", pal::kGood,
                Click(&GameManager::Pause_Resume));
-    MakeButton("Restart", card, {kTop, {0.0f, -300.0f}, {520.0f, 110.0f}}, "RETRY", pal::kPanelLight,
-               Call(&GameManager::RestartMission));
+    MakeButton("Restart", card, {kTop, {0.0f, -300.0f}, {520.0f, 110.0f}}, "RETRY",
+               pal::kPanelLight, Call(&GameManager::RestartMission));
     MakeButton("Home", card, {kTop, {0.0f, -430.0f}, {520.0f, 110.0f}}, "HOME", pal::kPanelLight,
                Call(&GameManager::Home));
     // Steering choice: each option with its tick mark.
     Label("Controls", card, {kBottom, {0.0f, 150.0f}, {600.0f, 50.0f}}, "CONTROLS", 32, pal::kDim,
           TextAnchor::MiddleCenter, true);
-    Button* tilt = MakeButton("Tilt Option", card, {kBottom, {-170.0f, 40.0f}, {300.0f, 100.0f}}, "TILT",
-                              pal::kPanelLight, Click(&GameManager::ControlsSetting, true));
-    Button* joy = MakeButton("Joystick Option", card, {kBottom, {170.0f, 40.0f}, {300.0f, 100.0f}}, "JOYSTICK",
-                             pal::kPanelLight, Click(&GameManager::ControlsSetting, false));
-    Image* tiltTick = Panel("Tick", tilt->GetGameObject(), {kRight, {-14.0f, 0.0f}, {44.0f, 44.0f}}, pal::kGood, Disc());
-    Image* joyTick = Panel("Tick", joy->GetGameObject(), {kRight, {-14.0f, 0.0f}, {44.0f, 44.0f}}, pal::kGood, Disc());
+    Button* tilt = MakeButton("Tilt Option", card, {kBottom, {-170.0f, 40.0f}, {300.0f, 100.0f}},
+                              "TILT", pal::kPanelLight, Click(&GameManager::ControlsSetting, true));
+    Button* joy =
+        MakeButton("Joystick Option", card, {kBottom, {170.0f, 40.0f}, {300.0f, 100.0f}},
+                   "JOYSTICK", pal::kPanelLight, Click(&GameManager::ControlsSetting, false));
+    Image* tiltTick = Panel("Tick", tilt->GetGameObject(), {kRight, {-14.0f, 0.0f}, {44.0f, 44.0f}},
+                            pal::kGood, Disc());
+    Image* joyTick = Panel("Tick", joy->GetGameObject(), {kRight, {-14.0f, 0.0f}, {44.0f, 44.0f}},
+                           pal::kGood, Disc());
     tiltTick->SetRaycastTarget(false);
     joyTick->SetRaycastTarget(false);
     gm.TiltTick = tiltTick->GetGameObject();
@@ -139,22 +148,25 @@ void Pause(GameManager& gm, GameObject* canvas) {
 void Quit(GameManager& gm, GameObject* canvas) {
     GameObject* layer = nullptr;
     GameObject* card = Card(canvas, "Quit", {900.0f, 500.0f}, "QUIT GAME?", pal::kBad, &layer);
-    Label("Question", card, {kCenter, {0.0f, 20.0f}, {800.0f, 120.0f}}, "Do you really want to leave the cockpit?", 38,
-          pal::kText, TextAnchor::MiddleCenter, false);
-    MakeButton("Yes", card, {kBottom, {-170.0f, 40.0f}, {280.0f, 110.0f}}, "YES", pal::kBad, Call(&GameManager::Quit_Yes));
-    MakeButton("No", card, {kBottom, {170.0f, 40.0f}, {280.0f, 110.0f}}, "NO", pal::kGood, Click(&GameManager::Quit));
+    Label("Question", card, {kCenter, {0.0f, 20.0f}, {800.0f, 120.0f}},
+          "Do you really want to leave the cockpit?", 38, pal::kText, TextAnchor::MiddleCenter,
+          false);
+    MakeButton("Yes", card, {kBottom, {-170.0f, 40.0f}, {280.0f, 110.0f}}, "YES", pal::kBad,
+               Call(&GameManager::Quit_Yes));
+    MakeButton("No", card, {kBottom, {170.0f, 40.0f}, {280.0f, 110.0f}}, "NO", pal::kGood,
+               Click(&GameManager::Quit));
     gm.QuitPanel = layer;
 }
 
 GameObject* Overlay(GameObject* canvas, const char* name, const char* text, bool withBar) {
     GameObject* root = Fill(name, canvas);
     root->AddComponent<Image>()->SetColor(Color::Rgb8(8, 16, 30, 240));
-    Label("Text", root, {kCenter, {0.0f, 60.0f}, {1200.0f, 120.0f}}, text, 72, pal::kText, TextAnchor::MiddleCenter,
-          true);
+    Label("Text", root, {kCenter, {0.0f, 60.0f}, {1200.0f, 120.0f}}, text, 72, pal::kText,
+          TextAnchor::MiddleCenter, true);
     if (withBar) {
         Panel("Track", root, {kCenter, {0.0f, -60.0f}, {900.0f, 28.0f}}, pal::kPanelLight);
-        FillBar("Progress", root, {kCenter, {0.0f, -60.0f}, {900.0f, 28.0f}}, pal::kAccent, FillMethod::Horizontal,
-                Image::kOriginLeft)
+        FillBar("Progress", root, {kCenter, {0.0f, -60.0f}, {900.0f, 28.0f}}, pal::kAccent,
+                FillMethod::Horizontal, Image::kOriginLeft)
             ->SetFillAmount(0.6f);
     }
     root->SetActive(false);
@@ -163,24 +175,31 @@ GameObject* Overlay(GameObject* canvas, const char* name, const char* text, bool
 
 void RateUs(GameManager& gm, GameObject* canvas) {
     GameObject* layer = nullptr;
-    GameObject* card = Card(canvas, "Rate Us", {1000.0f, 560.0f}, "ENJOYING THE FLIGHT?", pal::kAccent, &layer);
+    GameObject* card =
+        Card(canvas, "Rate Us", {1000.0f, 560.0f}, "ENJOYING THE FLIGHT?", pal::kAccent, &layer);
     for (int k = 0; k < 5; ++k) {
-        Panel("Star " + std::to_string(k + 1), card, {kCenter, {(static_cast<float>(k) - 2.0f) * 130.0f, 40.0f}, {110.0f, 110.0f}},
+        Panel("Star " + std::to_string(k + 1), card,
+              {kCenter, {(static_cast<float>(k) - 2.0f) * 130.0f, 40.0f}, {110.0f, 110.0f}},
               kStarLit, Star());
     }
-    MakeButton("Later", card, {kBottom, {-170.0f, 40.0f}, {280.0f, 100.0f}}, "LATER", pal::kPanelLight,
-               Click(&GameManager::rateUspopUp_close));
-    MakeButton("Rate", card, {kBottom, {170.0f, 40.0f}, {280.0f, 100.0f}}, "RATE", pal::kGood, Click(&GameManager::Rate_us));
+    MakeButton("Later", card, {kBottom, {-170.0f, 40.0f}, {280.0f, 100.0f}}, "LATER",
+               pal::kPanelLight, Click(&GameManager::rateUspopUp_close));
+    MakeButton("Rate", card, {kBottom, {170.0f, 40.0f}, {280.0f, 100.0f}}, "RATE", pal::kGood,
+               Click(&GameManager::Rate_us));
     gm.RateUsPopUP = layer;
 }
 
 void LevelSelect(GameManager& gm, GameObject* canvas) {
     GameObject* layer = nullptr;
-    GameObject* card = Card(canvas, "Level Select", {1500.0f, 940.0f}, "CHOOSE A MISSION", pal::kSky, &layer);
+    GameObject* card =
+        Card(canvas, "Level Select", {1500.0f, 940.0f}, "CHOOSE A MISSION", pal::kSky, &layer);
     for (int level = 1; level <= 36; ++level) {
         int col = (level - 1) % 9, row = (level - 1) / 9;
         MakeButton("Level " + std::to_string(level), card,
-                   {kTop, {(static_cast<float>(col) - 4.0f) * 150.0f, -180.0f - static_cast<float>(row) * 150.0f}, {130.0f, 130.0f}},
+                   {kTop,
+                    {(static_cast<float>(col) - 4.0f) * 150.0f,
+                     -180.0f - static_cast<float>(row) * 150.0f},
+                    {130.0f, 130.0f}},
                    std::to_string(level), level == 36 ? pal::kAccent : pal::kPanelLight,
                    Click(&GameManager::level_selection, level), 48);
     }

@@ -4,17 +4,17 @@
 
 #include "mission/game_manager.h"
 #include "platform/audio/audio_source.h"
-#include "platform/render/camera.h"
-#include "platform/rigs/chase_camera.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_builders.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/rigs/minimap.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_settings.h"
-#include "platform/physics/rigidbody.h"
+#include "platform/rigs/chase_camera.h"
+#include "platform/rigs/minimap.h"
 #include "platform/ui/image.h"
 #include "scenes/aircraft_templates.h"
 #include "scenes/autopilot.h"
@@ -173,8 +173,9 @@ void BuildGameplayScene(Scene&) {
     gm->thunder_storm = storm;
     for (int level = 1; level <= 36; ++level) {
         const RouteSpec* route = FindRoute(level);
-        gm->MissionDescriptions.push_back("Mission " + std::to_string(level) +
-                                          (route && route->target == RouteTarget::Pad ? ": fly and land" : ": fly the route"));
+        gm->MissionDescriptions.push_back(
+            "Mission " + std::to_string(level) +
+            (route && route->target == RouteTarget::Pad ? ": fly and land" : ": fly the route"));
     }
 
     GameObject* hudCanvas = ui::MakeCanvas("HUD Canvas", 0);
@@ -183,17 +184,19 @@ void BuildGameplayScene(Scene&) {
     gm->MiniMap = map->GetGameObject()->Parent();
     map->defaultHeight = 900.0f;
     if (Image* display = map->Display()) {
-        if (Canvas* own = display->GetGameObject()->GetComponentInParent<Canvas>()) ui::ScaleAsLaidOut(*own);
+        if (Canvas* own = display->GetGameObject()->GetComponentInParent<Canvas>())
+            ui::ScaleAsLaidOut(*own);
         // A framed map in the top right corner, the pause button beside it.
         auto* rt = display->GetGameObject()->GetComponent<RectTransform>();
         rt->SetSizeDelta({300.0f, 300.0f});
         rt->SetAnchoredPosition({-36.0f, -28.0f});
         // The frame sits on the display's canvas below the map's own, round its edges only:
         // the map covers the rest.
-        ui::Panel("Map Frame", gm->GamePlay.Get(), {ui::kTopRight, {-26.0f, -18.0f}, {320.0f, 320.0f}},
-                  ui::palette::kPanel)
+        ui::Panel("Map Frame", gm->GamePlay.Get(),
+                  {ui::kTopRight, {-26.0f, -18.0f}, {320.0f, 320.0f}}, ui::palette::kPanel)
             ->SetFrameWidth(10.0f);
-        GameObject* dot = ui::Rect("Aircraft Dot", display->GetGameObject(), {ui::kCenter, {}, {22.0f, 22.0f}});
+        GameObject* dot =
+            ui::Rect("Aircraft Dot", display->GetGameObject(), {ui::kCenter, {}, {22.0f, 22.0f}});
         auto* d = dot->AddComponent<Image>();
         d->SetTexture(ui::Disc());
         d->SetColor(ui::palette::kAccent);

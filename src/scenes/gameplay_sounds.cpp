@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <utility>
-#include <cstdint>
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
@@ -28,7 +28,9 @@ private:
     uint32_t state_ = 0xB415u;
 };
 
-std::vector<float> Silence(float seconds) { return std::vector<float>(static_cast<size_t>(seconds * kRate), 0.0f); }
+std::vector<float> Silence(float seconds) {
+    return std::vector<float>(static_cast<size_t>(seconds * kRate), 0.0f);
+}
 
 /// Adds a tone of `hz` from `start` for `length` seconds with a quick attack and decay.
 void AddTone(std::vector<float>& s, float hz, float start, float length, float gain) {
@@ -39,7 +41,9 @@ void AddTone(std::vector<float>& s, float hz, float start, float length, float g
         float env = std::min(1.0f, t * 80.0f) * std::exp(-t * 3.0f / length);
         // A square-ish tone (fundamental and two odd harmonics) reads as a game chime.
         float phase = 2.0f * kPi * hz * t;
-        s[from + i] += gain * env * (std::sin(phase) + 0.3f * std::sin(3.0f * phase) + 0.1f * std::sin(5.0f * phase));
+        s[from + i] +=
+            gain * env *
+            (std::sin(phase) + 0.3f * std::sin(3.0f * phase) + 0.1f * std::sin(5.0f * phase));
     }
 }
 
@@ -95,16 +99,20 @@ MissionSounds Make() {
     m.click = Clip("Click", std::move(click));
     std::vector<float> win = Silence(1.6f);
     const float notes[] = {523.3f, 659.3f, 784.0f, 1046.5f};
-    for (int i = 0; i < 4; ++i) AddTone(win, notes[i], 0.14f * static_cast<float>(i), i == 3 ? 1.0f : 0.3f, 0.35f);
+    for (int i = 0; i < 4; ++i)
+        AddTone(win, notes[i], 0.14f * static_cast<float>(i), i == 3 ? 1.0f : 0.3f, 0.35f);
     m.win = Clip("Mission Complete", std::move(win));
     std::vector<float> fail = Silence(1.8f);
     const float down[] = {392.0f, 349.2f, 311.1f, 261.6f};
-    for (int i = 0; i < 4; ++i) AddTone(fail, down[i], 0.3f * static_cast<float>(i), i == 3 ? 0.9f : 0.35f, 0.35f);
+    for (int i = 0; i < 4; ++i)
+        AddTone(fail, down[i], 0.3f * static_cast<float>(i), i == 3 ? 0.9f : 0.35f, 0.35f);
     m.fail = Clip("Mission Failed", std::move(fail));
     m.crash = Clip("Crash", Rumble(1.6f, 900.0f, 2.5f, 1.6f));
     m.water = Clip("Splash", Rumble(1.2f, 2500.0f, 3.5f, 1.2f));
     m.thunder = Clip("Thunder", Rumble(3.0f, 160.0f, 1.2f, 2.5f));
-    m.propeller = Clip("Propeller Engine", Hum({{90.0f, 0.35f}, {180.0f, 0.2f}, {270.0f, 0.12f}, {45.0f, 0.15f}}, 0.04f));
+    m.propeller =
+        Clip("Propeller Engine",
+             Hum({{90.0f, 0.35f}, {180.0f, 0.2f}, {270.0f, 0.12f}, {45.0f, 0.15f}}, 0.04f));
     m.jet = Clip("Jet Engine", Hum({{220.0f, 0.1f}, {1760.0f, 0.05f}, {3520.0f, 0.03f}}, 0.18f));
     m.wind = Clip("Wind", LoopedNoise(700.0f, 0.9f));
     return m;

@@ -23,23 +23,31 @@ constexpr std::string_view kH = W::kHospitalRoof;
 /// Room on the paving left free before the pad starts and after it ends, metres.
 constexpr float kPadInset = 20.0f;
 
-RingSpec R(float x, float y, float z, std::string_view name = {}) { return {{x, y, z}, name, false}; }
-RingSpec G(float x, float y, float z, std::string_view name = {}) { return {{x, y, z}, name, true}; }
+RingSpec R(float x, float y, float z, std::string_view name = {}) {
+    return {{x, y, z}, name, false};
+}
+RingSpec G(float x, float y, float z, std::string_view name = {}) {
+    return {{x, y, z}, name, true};
+}
 
 /// A ring `height` above the paving, `distance` metres out on the approach to a runway end.
-RingSpec Final(std::string_view runway, float heading, float distance, float height, bool gate = false) {
+RingSpec Final(std::string_view runway, float heading, float distance, float height,
+               bool gate = false) {
     Vector3 p = W::City().End(runway, heading).At(-distance) + Vector3(0.0f, height, 0.0f);
     return {p, {}, gate};
 }
 
 /// A ring straight ahead of a runway end, `along` metres past its threshold.
-RingSpec Climb(std::string_view runway, float heading, float along, float height, bool gate = false) {
+RingSpec Climb(std::string_view runway, float heading, float along, float height,
+               bool gate = false) {
     Vector3 p = W::City().End(runway, heading).At(along) + Vector3(0.0f, height, 0.0f);
     return {p, {}, gate};
 }
 
 /// A ring over the middle of the river at `z`.
-RingSpec River(float z, float height, bool gate = false) { return {{W::RiverX(z), height, z}, {}, gate}; }
+RingSpec River(float z, float height, bool gate = false) {
+    return {{W::RiverX(z), height, z}, {}, gate};
+}
 
 RouteSpec Landing(int level, SpawnSpec spawn, std::vector<RingSpec> rings, std::string_view pad,
                   float padHeading) {
@@ -53,8 +61,8 @@ RouteSpec Landing(int level, SpawnSpec spawn, std::vector<RingSpec> rings, std::
     return r;
 }
 
-RouteSpec Finish(int level, SpawnSpec spawn, std::vector<RingSpec> rings, Vector3 end, float endHeading,
-                 std::optional<OpponentSpec> opponent) {
+RouteSpec Finish(int level, SpawnSpec spawn, std::vector<RingSpec> rings, Vector3 end,
+                 float endHeading, std::optional<OpponentSpec> opponent) {
     RouteSpec r;
     r.level = level;
     r.spawn = spawn;
@@ -106,11 +114,11 @@ std::vector<RouteSpec> MakeRoutes() {
                              G(1700.0f, 160.0f, 1900.0f)},
                             {2500.0f, 150.0f, 2400.0f}, 45.0f, OnRunway(kS, 90.0f, 120.0f, 3)));
     // 4: north along the west bank to the north field, on less engine power.
-    routes.push_back(Landing(4, {kN, 90.0f},
-                             {Climb(kN, 90.0f, 1200.0f, 60.0f), R(-800.0f, 110.0f, -100.0f),
-                              R(-650.0f, 120.0f, 900.0f), G(-300.0f, 120.0f, 1700.0f),
-                              R(400.0f, 100.0f, 2200.0f), Final(kF, 270.0f, 900.0f, 60.0f)},
-                             kF, 270.0f));
+    routes.push_back(Landing(
+        4, {kN, 90.0f},
+        {Climb(kN, 90.0f, 1200.0f, 60.0f), R(-800.0f, 110.0f, -100.0f), R(-650.0f, 120.0f, 900.0f),
+         G(-300.0f, 120.0f, 1700.0f), R(400.0f, 100.0f, 2200.0f), Final(kF, 270.0f, 900.0f, 60.0f)},
+        kF, 270.0f));
     // 5: zig-zag over the southern city with sharp turns, back to the coast strip.
     routes.push_back(Landing(5, {kC, 270.0f},
                              {Climb(kC, 270.0f, 1250.0f, 100.0f), R(500.0f, 140.0f, -1950.0f, ssr),
@@ -130,28 +138,28 @@ std::vector<RouteSpec> MakeRoutes() {
                              kS, 270.0f));
     // 8: the long tour: the coast, the east edge, high past downtown, the river and home
     // to the north field.
-    routes.push_back(Landing(8, {kN, 90.0f},
-                             {Climb(kN, 90.0f, 1300.0f, 60.0f), R(-300.0f, 120.0f, -1000.0f),
-                              G(800.0f, 140.0f, -1600.0f), R(2000.0f, 160.0f, -1500.0f),
-                              G(2900.0f, 180.0f, -800.0f), R(2900.0f, 250.0f, 400.0f),
-                              G(2500.0f, 280.0f, 1500.0f), R(1400.0f, 220.0f, 2150.0f),
-                              R(700.0f, 120.0f, 2650.0f), Final(kF, 270.0f, 800.0f, 60.0f)},
-                             kF, 270.0f));
+    routes.push_back(Landing(
+        8, {kN, 90.0f},
+        {Climb(kN, 90.0f, 1300.0f, 60.0f), R(-300.0f, 120.0f, -1000.0f),
+         G(800.0f, 140.0f, -1600.0f), R(2000.0f, 160.0f, -1500.0f), G(2900.0f, 180.0f, -800.0f),
+         R(2900.0f, 250.0f, 400.0f), G(2500.0f, 280.0f, 1500.0f), R(1400.0f, 220.0f, 2150.0f),
+         R(700.0f, 120.0f, 2650.0f), Final(kF, 270.0f, 800.0f, 60.0f)},
+        kF, 270.0f));
     // 9: chase the terrorist round the city and stay close until he is arrested.
-    routes.push_back(Finish(9, {kN, 90.0f},
-                            {Climb(kN, 90.0f, 1300.0f, 80.0f), R(-200.0f, 140.0f, -900.0f),
-                             R(900.0f, 150.0f, -1500.0f), R(2200.0f, 160.0f, -1500.0f),
-                             R(2900.0f, 180.0f, -600.0f), R(2900.0f, 220.0f, 600.0f),
-                             R(2300.0f, 250.0f, 1600.0f), R(1200.0f, 200.0f, 2300.0f),
-                             R(0.0f, 150.0f, 2000.0f), R(-600.0f, 130.0f, 1200.0f)},
-                            {-1000.0f, 120.0f, 200.0f}, 200.0f, OnRunway(kN, 90.0f, 300.0f, 4)));
+    routes.push_back(Finish(
+        9, {kN, 90.0f},
+        {Climb(kN, 90.0f, 1300.0f, 80.0f), R(-200.0f, 140.0f, -900.0f), R(900.0f, 150.0f, -1500.0f),
+         R(2200.0f, 160.0f, -1500.0f), R(2900.0f, 180.0f, -600.0f), R(2900.0f, 220.0f, 600.0f),
+         R(2300.0f, 250.0f, 1600.0f), R(1200.0f, 200.0f, 2300.0f), R(0.0f, 150.0f, 2000.0f),
+         R(-600.0f, 130.0f, 1200.0f)},
+        {-1000.0f, 120.0f, 200.0f}, 200.0f, OnRunway(kN, 90.0f, 300.0f, 4)));
     // 10: low along the river, over the bridges, to the north field.
-    routes.push_back(Landing(10, {kC, 270.0f},
-                             {Climb(kC, 270.0f, 1100.0f, 50.0f), River(-1800.0f, 45.0f),
-                              River(-1100.0f, 45.0f, true), River(-300.0f, 45.0f), River(500.0f, 45.0f, true),
-                              River(1300.0f, 45.0f), River(2100.0f, 50.0f, true),
-                              Final(kF, 270.0f, 800.0f, 55.0f)},
-                             kF, 270.0f));
+    routes.push_back(Landing(
+        10, {kC, 270.0f},
+        {Climb(kC, 270.0f, 1100.0f, 50.0f), River(-1800.0f, 45.0f), River(-1100.0f, 45.0f, true),
+         River(-300.0f, 45.0f), River(500.0f, 45.0f, true), River(1300.0f, 45.0f),
+         River(2100.0f, 50.0f, true), Final(kF, 270.0f, 800.0f, 55.0f)},
+        kF, 270.0f));
     // 11: sharp turns over the western hills, down to the supply strip.
     routes.push_back(Landing(11, {kS, 270.0f},
                              {Climb(kS, 270.0f, 1100.0f, 60.0f), R(-2850.0f, 100.0f, -900.0f, ssr),
@@ -159,13 +167,13 @@ std::vector<RouteSpec> MakeRoutes() {
                               R(-1600.0f, 200.0f, 300.0f, ssl), Final(kU, 0.0f, 800.0f, 70.0f)},
                              kU, 0.0f));
     // 12: a second chase, north over the river and round the hills.
-    routes.push_back(Finish(12, {kS, 90.0f},
-                            {Climb(kS, 90.0f, 1300.0f, 80.0f), R(-300.0f, 140.0f, -700.0f),
-                             R(200.0f, 160.0f, 500.0f), R(0.0f, 180.0f, 1800.0f),
-                             R(900.0f, 200.0f, 2800.0f), R(2200.0f, 220.0f, 2200.0f),
-                             R(2900.0f, 220.0f, 1000.0f), R(2900.0f, 180.0f, -400.0f),
-                             R(2000.0f, 150.0f, -1500.0f), R(700.0f, 130.0f, -1700.0f)},
-                            {-300.0f, 110.0f, -1500.0f}, 270.0f, OnRunway(kS, 90.0f, 300.0f, 6)));
+    routes.push_back(Finish(
+        12, {kS, 90.0f},
+        {Climb(kS, 90.0f, 1300.0f, 80.0f), R(-300.0f, 140.0f, -700.0f), R(200.0f, 160.0f, 500.0f),
+         R(0.0f, 180.0f, 1800.0f), R(900.0f, 200.0f, 2800.0f), R(2200.0f, 220.0f, 2200.0f),
+         R(2900.0f, 220.0f, 1000.0f), R(2900.0f, 180.0f, -400.0f), R(2000.0f, 150.0f, -1500.0f),
+         R(700.0f, 130.0f, -1700.0f)},
+        {-300.0f, 110.0f, -1500.0f}, 270.0f, OnRunway(kS, 90.0f, 300.0f, 6)));
     // 13: to the hospital roof, in from the south over the green mall.
     routes.push_back(Landing(13, {kN, 90.0f},
                              {Climb(kN, 90.0f, 1300.0f, 60.0f), R(-600.0f, 100.0f, -700.0f),
@@ -177,12 +185,12 @@ std::vector<RouteSpec> MakeRoutes() {
                               G(-2450.0f, 90.0f, -100.0f), Final(kU, 0.0f, 650.0f, 60.0f)},
                              kU, 0.0f));
     // 15: the president's long flight: guard him all the way to the coast.
-    routes.push_back(Finish(15, {kN, 90.0f},
-                            {Climb(kN, 90.0f, 1300.0f, 60.0f), R(-400.0f, 120.0f, -300.0f),
-                             R(-600.0f, 140.0f, 900.0f), R(0.0f, 160.0f, 2000.0f),
-                             G(1300.0f, 200.0f, 2400.0f), R(2500.0f, 250.0f, 1600.0f),
-                             G(2950.0f, 220.0f, 200.0f), R(2600.0f, 160.0f, -1200.0f)},
-                            {1800.0f, 120.0f, -1700.0f}, 225.0f, OnRunway(kN, 90.0f, 200.0f, 8)));
+    routes.push_back(Finish(
+        15, {kN, 90.0f},
+        {Climb(kN, 90.0f, 1300.0f, 60.0f), R(-400.0f, 120.0f, -300.0f), R(-600.0f, 140.0f, 900.0f),
+         R(0.0f, 160.0f, 2000.0f), G(1300.0f, 200.0f, 2400.0f), R(2500.0f, 250.0f, 1600.0f),
+         G(2950.0f, 220.0f, 200.0f), R(2600.0f, 160.0f, -1200.0f)},
+        {1800.0f, 120.0f, -1700.0f}, 225.0f, OnRunway(kN, 90.0f, 200.0f, 8)));
     // 16-25 follow the intro scenes.
     routes.push_back(Landing(16, {kS, 90.0f},
                              {Climb(kS, 90.0f, 1300.0f, 70.0f), G(-500.0f, 110.0f, -1350.0f),
@@ -192,26 +200,26 @@ std::vector<RouteSpec> MakeRoutes() {
                              {Climb(kC, 270.0f, 1100.0f, 60.0f), G(600.0f, 100.0f, -1500.0f),
                               R(-300.0f, 100.0f, -1300.0f), Final(kS, 270.0f, 750.0f, 60.0f, true)},
                              kS, 270.0f));
-    routes.push_back(Landing(18, {kU, 180.0f},
-                             {Climb(kU, 180.0f, 800.0f, 50.0f), R(-2200.0f, 90.0f, 400.0f),
-                              G(-1700.0f, 110.0f, -100.0f), R(-700.0f, 100.0f, -300.0f),
-                              Final(kH, 0.0f, 500.0f, 40.0f, true)},
-                             kH, 0.0f));
-    routes.push_back(Landing(19, {kF, 90.0f},
-                             {Climb(kF, 90.0f, 1000.0f, 60.0f), G(0.0f, 120.0f, 2000.0f),
-                              R(100.0f, 130.0f, 900.0f), G(0.0f, 120.0f, -100.0f),
-                              Final(kS, 270.0f, 800.0f, 60.0f, true)},
-                             kS, 270.0f));
+    routes.push_back(Landing(
+        18, {kU, 180.0f},
+        {Climb(kU, 180.0f, 800.0f, 50.0f), R(-2200.0f, 90.0f, 400.0f), G(-1700.0f, 110.0f, -100.0f),
+         R(-700.0f, 100.0f, -300.0f), Final(kH, 0.0f, 500.0f, 40.0f, true)},
+        kH, 0.0f));
+    routes.push_back(Landing(
+        19, {kF, 90.0f},
+        {Climb(kF, 90.0f, 1000.0f, 60.0f), G(0.0f, 120.0f, 2000.0f), R(100.0f, 130.0f, 900.0f),
+         G(0.0f, 120.0f, -100.0f), Final(kS, 270.0f, 800.0f, 60.0f, true)},
+        kS, 270.0f));
     routes.push_back(Landing(20, {kC, 90.0f},
                              {Climb(kC, 90.0f, 1000.0f, 60.0f), G(3000.0f, 120.0f, -1200.0f),
                               R(2800.0f, 200.0f, 0.0f), G(2200.0f, 240.0f, 1200.0f),
                               R(1000.0f, 150.0f, 2100.0f), Final(kF, 270.0f, 800.0f, 60.0f, true)},
                              kF, 270.0f));
-    routes.push_back(Landing(21, {kN, 90.0f},
-                             {Climb(kN, 90.0f, 1300.0f, 70.0f), G(-300.0f, 120.0f, -300.0f),
-                              R(600.0f, 130.0f, -800.0f), G(200.0f, 100.0f, -1600.0f),
-                              Final(kC, 90.0f, 750.0f, 60.0f, true)},
-                             kC, 90.0f));
+    routes.push_back(Landing(
+        21, {kN, 90.0f},
+        {Climb(kN, 90.0f, 1300.0f, 70.0f), G(-300.0f, 120.0f, -300.0f), R(600.0f, 130.0f, -800.0f),
+         G(200.0f, 100.0f, -1600.0f), Final(kC, 90.0f, 750.0f, 60.0f, true)},
+        kC, 90.0f));
     routes.push_back(Landing(22, {kS, 90.0f},
                              {Climb(kS, 90.0f, 1300.0f, 70.0f), G(-600.0f, 130.0f, -500.0f),
                               R(-650.0f, 150.0f, 700.0f), G(-200.0f, 150.0f, 1500.0f),
@@ -249,14 +257,14 @@ std::vector<RouteSpec> MakeRoutes() {
                           {Climb(kS, 90.0f, 1300.0f, 70.0f), G(-300.0f, 110.0f, -1500.0f),
                            R(500.0f, 100.0f, -1900.0f)},
                           1000.0f, W::ShoreZ(1000.0f) + 60.0f, 100.0f));
-    routes.push_back(Task(30, {kF, 90.0f},
-                          {Climb(kF, 90.0f, 1000.0f, 70.0f), G(300.0f, 140.0f, 2800.0f),
-                           R(1200.0f, 200.0f, 2500.0f)},
-                          2100.0f, 2300.0f, 120.0f));
-    routes.push_back(Task(31, {kN, 90.0f},
-                          {Climb(kN, 90.0f, 1300.0f, 70.0f), R(-700.0f, 120.0f, 0.0f),
-                           G(-550.0f, 130.0f, 1200.0f)},
-                          -300.0f, 1900.0f, 100.0f));
+    routes.push_back(Task(
+        30, {kF, 90.0f},
+        {Climb(kF, 90.0f, 1000.0f, 70.0f), G(300.0f, 140.0f, 2800.0f), R(1200.0f, 200.0f, 2500.0f)},
+        2100.0f, 2300.0f, 120.0f));
+    routes.push_back(Task(
+        31, {kN, 90.0f},
+        {Climb(kN, 90.0f, 1300.0f, 70.0f), R(-700.0f, 120.0f, 0.0f), G(-550.0f, 130.0f, 1200.0f)},
+        -300.0f, 1900.0f, 100.0f));
     routes.push_back(Task(32, {kS, 90.0f},
                           {Climb(kS, 90.0f, 1300.0f, 70.0f), G(-300.0f, 110.0f, -1400.0f)}, 600.0f,
                           -1300.0f, 100.0f));
@@ -265,8 +273,8 @@ std::vector<RouteSpec> MakeRoutes() {
                            R(2950.0f, 160.0f, 100.0f)},
                           2700.0f, 800.0f, 100.0f));
     routes.push_back(Task(34, {kF, 270.0f},
-                          {Climb(kF, 270.0f, 1000.0f, 70.0f), G(-2000.0f, 120.0f, 2900.0f, ssl)}, -2200.0f,
-                          2200.0f, 120.0f));
+                          {Climb(kF, 270.0f, 1000.0f, 70.0f), G(-2000.0f, 120.0f, 2900.0f, ssl)},
+                          -2200.0f, 2200.0f, 120.0f));
     routes.push_back(Task(35, {kS, 90.0f},
                           {Climb(kS, 90.0f, 1300.0f, 70.0f), G(-400.0f, 110.0f, -1400.0f),
                            R(-100.0f, 100.0f, -1800.0f)},
@@ -282,11 +290,15 @@ Vector3 RouteSpec::SpawnPosition(const WorldLayout& world) const {
     return world.End(spawn.runway, spawn.heading).At(spawn.along);
 }
 
-RunwayEnd RouteSpec::PadEnd(const WorldLayout& world) const { return world.End(padRunway, padHeading); }
+RunwayEnd RouteSpec::PadEnd(const WorldLayout& world) const {
+    return world.End(padRunway, padHeading);
+}
 
 float RouteSpec::PadStart() const { return kPadInset; }
 
-float RouteSpec::PadStop(const WorldLayout& world) const { return PadEnd(world).Length() - kPadInset; }
+float RouteSpec::PadStop(const WorldLayout& world) const {
+    return PadEnd(world).Length() - kPadInset;
+}
 
 std::vector<Vector3> RouteSpec::AiWaypoints() const {
     std::vector<Vector3> points;

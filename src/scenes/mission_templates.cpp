@@ -9,10 +9,10 @@
 #include "mission/game_manager.h"
 #include "mission/mission_data.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_builders.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "scenes/aircraft_templates.h"
@@ -48,7 +48,8 @@ const Looks& Look() {
 }
 
 GameObject* Visual(std::string name, GameObject* parent, const std::shared_ptr<Mesh>& mesh,
-                   const std::shared_ptr<Material>& material, Vector3 at = {}, Vector3 scale = Vector3::One()) {
+                   const std::shared_ptr<Material>& material, Vector3 at = {},
+                   Vector3 scale = Vector3::One()) {
     GameObject* go = GameObject::Create(std::move(name), parent);
     go->GetTransform().SetLocalPosition(at);
     go->GetTransform().SetLocalScale(scale);
@@ -65,14 +66,18 @@ BoxCollider* Trigger(GameObject* go, Vector3 size, Vector3 center = {}) {
     return box;
 }
 
-float HeadingOf(Vector3 from, Vector3 to) { return std::atan2(to.x - from.x, to.z - from.z) * kRad2Deg; }
+float HeadingOf(Vector3 from, Vector3 to) {
+    return std::atan2(to.x - from.x, to.z - from.z) * kRad2Deg;
+}
 
 /// The point a ring is flown toward from and away to: lift-off before the first ring, the
 /// target after the last.
 Vector3 RoutePoint(const RouteSpec& route, int index) {
     const WorldLayout& world = WorldLayout::City();
-    if (index < 0) return world.End(route.spawn.runway, route.spawn.heading).At(route.spawn.along + 400.0f);
-    if (index < static_cast<int>(route.rings.size())) return route.rings[static_cast<size_t>(index)].position;
+    if (index < 0)
+        return world.End(route.spawn.runway, route.spawn.heading).At(route.spawn.along + 400.0f);
+    if (index < static_cast<int>(route.rings.size()))
+        return route.rings[static_cast<size_t>(index)].position;
     if (route.target == RouteTarget::Pad) return route.PadEnd(world).Threshold();
     return route.FinishPoint(world);
 }
@@ -83,7 +88,8 @@ GameObject* MakeRing(const RouteSpec& route, int index, GameObject* parent) {
     // Face along the line from the point before to the point after, so the ring is square
     // to the way it is flown.
     float heading = HeadingOf(RoutePoint(route, index - 1), RoutePoint(route, index + 1));
-    ring->GetTransform().SetPositionAndRotation(at.position, Quaternion::Euler(0.0f, heading, 0.0f));
+    ring->GetTransform().SetPositionAndRotation(at.position,
+                                                Quaternion::Euler(0.0f, heading, 0.0f));
     const Looks& look = Look();
     if (!at.gate) {
         ring->SetTag(kRingTag);
@@ -125,20 +131,25 @@ GameObject* MakePad(const RouteSpec& route, GameObject* parent, std::string name
     // A glowing frame on the paving and a light column at the touchdown end.
     const Looks& look = Look();
     for (float side : {-0.5f, 0.5f}) {
-        Visual("Edge", pad, look.box, look.padMaterial, {side * width, 0.2f, 0.0f}, {1.5f, 0.3f, length});
-        Visual("End", pad, look.box, look.padMaterial, {0.0f, 0.2f, side * length}, {width, 0.3f, 1.5f});
+        Visual("Edge", pad, look.box, look.padMaterial, {side * width, 0.2f, 0.0f},
+               {1.5f, 0.3f, length});
+        Visual("End", pad, look.box, look.padMaterial, {0.0f, 0.2f, side * length},
+               {width, 0.3f, 1.5f});
     }
     for (float a = -0.4f; a <= 0.41f; a += 0.2f) {
-        Visual("Chevron", pad, look.box, look.padMaterial, {0.0f, 0.25f, a * length}, {width * 0.6f, 0.2f, 4.0f});
+        Visual("Chevron", pad, look.box, look.padMaterial, {0.0f, 0.25f, a * length},
+               {width * 0.6f, 0.2f, 4.0f});
     }
-    Visual("Beacon", pad, look.column, look.padMaterial, {0.0f, 60.0f, -length * 0.5f}, {4.0f, 120.0f, 4.0f});
+    Visual("Beacon", pad, look.column, look.padMaterial, {0.0f, 60.0f, -length * 0.5f},
+           {4.0f, 120.0f, 4.0f});
     return pad;
 }
 
 GameObject* MakeFinish(const RouteSpec& route, GameObject* parent) {
     GameObject* finish = GameObject::Create(std::string(kLastMember), parent);
     finish->SetTag(kEndPointTag);
-    finish->GetTransform().SetPositionAndRotation(route.endPoint, Quaternion::Euler(0.0f, route.endHeading, 0.0f));
+    finish->GetTransform().SetPositionAndRotation(route.endPoint,
+                                                  Quaternion::Euler(0.0f, route.endHeading, 0.0f));
     const Looks& look = Look();
     Visual("Finish Ring", finish, look.finish, look.finishMaterial);
     Trigger(finish, {88.0f, 88.0f, 12.0f});
@@ -151,7 +162,8 @@ GameObject* MakeZone(const RouteSpec& route, GameObject* parent) {
     zone->GetTransform().SetPosition(route.zoneCentre);
     float r = route.zoneRadius;
     const Looks& look = Look();
-    Visual("Zone Column", zone, look.column, look.zoneMaterial, {0.0f, 90.0f, 0.0f}, {r, 180.0f, r});
+    Visual("Zone Column", zone, look.column, look.zoneMaterial, {0.0f, 90.0f, 0.0f},
+           {r, 180.0f, r});
     Trigger(zone, {r * 2.0f, 200.0f, r * 2.0f}, {0.0f, 100.0f, 0.0f});
     zone->AddComponent<TaskZoneTrigger>();
     return zone;
@@ -167,7 +179,8 @@ GameObject* MakeOpponent(const RouteSpec& route, GameObject* root) {
         w->GetTransform().SetPosition(p);
         points.emplace_back(&w->GetTransform());
     }
-    GameObject* ai = GameObject::Instantiate(AiAircraft(opponent.aircraft, std::move(points)), root);
+    GameObject* ai =
+        GameObject::Instantiate(AiAircraft(opponent.aircraft, std::move(points)), root);
     ai->GetTransform().SetPositionAndRotation(opponent.start + Vector3(0.0f, kSpawnHeight, 0.0f),
                                               Quaternion::Euler(0.0f, opponent.heading, 0.0f));
     return ai;
@@ -177,7 +190,8 @@ GameObject* MakeOpponent(const RouteSpec& route, GameObject* root) {
 
 void GateEvents::OnEnable() {
     FlightCheckpoint* g = gate.Get();
-    if (!onTrigger && g && g->CurrentState() == FlightCheckpoint::State::Inactive) g->SetNextState(false);
+    if (!onTrigger && g && g->CurrentState() == FlightCheckpoint::State::Inactive)
+        g->SetNextState(false);
 }
 
 void GateEvents::OnDisable() {
@@ -185,7 +199,8 @@ void GateEvents::OnDisable() {
     // that to members not reached yet) closes nothing.
     FlightCheckpoint* g = gate.Get();
     GameObject* gateObject = g ? g->GetGameObject() : nullptr;
-    if (onTrigger && g && gateObject->ActiveInHierarchy() && g->CurrentState() == FlightCheckpoint::State::Active) {
+    if (onTrigger && g && gateObject->ActiveInHierarchy() &&
+        g->CurrentState() == FlightCheckpoint::State::Active) {
         g->SetNextState(false);
     }
 }
@@ -229,8 +244,9 @@ Template MissionTemplate(const RouteSpec& route) {
         GameObject* root = GameObject::Create("Mission " + std::to_string(route.level));
         auto* data = root->AddComponent<MissionData>();
         GameObject* spawn = GameObject::Create("Spawn Point", root);
-        spawn->GetTransform().SetPositionAndRotation(route.SpawnPosition(world) + Vector3(0.0f, kSpawnHeight, 0.0f),
-                                                     Quaternion::Euler(0.0f, route.spawn.heading, 0.0f));
+        spawn->GetTransform().SetPositionAndRotation(
+            route.SpawnPosition(world) + Vector3(0.0f, kSpawnHeight, 0.0f),
+            Quaternion::Euler(0.0f, route.spawn.heading, 0.0f));
         data->Position = &spawn->GetTransform();
         if (route.rings.empty()) {
             MakePad(route, root, "Landing Pad");
@@ -242,13 +258,20 @@ Template MissionTemplate(const RouteSpec& route) {
             }
             GameObject* last = nullptr;
             switch (route.target) {
-                case RouteTarget::Pad: last = MakePad(route, chainObject, std::string(kLastMember)); break;
-                case RouteTarget::EndPoint: last = MakeFinish(route, chainObject); break;
-                case RouteTarget::TaskZone: last = MakeZone(route, chainObject); break;
+                case RouteTarget::Pad:
+                    last = MakePad(route, chainObject, std::string(kLastMember));
+                    break;
+                case RouteTarget::EndPoint:
+                    last = MakeFinish(route, chainObject);
+                    break;
+                case RouteTarget::TaskZone:
+                    last = MakeZone(route, chainObject);
+                    break;
             }
             chain->checkPointObjects.emplace_back(last);
             // Only the first ring shows from the start; the chain reveals the rest.
-            for (size_t i = 1; i < chain->checkPointObjects.size(); ++i) chain->checkPointObjects[i]->SetActive(false);
+            for (size_t i = 1; i < chain->checkPointObjects.size(); ++i)
+                chain->checkPointObjects[i]->SetActive(false);
             data->checkPointObj = chain;
         }
         if (route.opponent) MakeOpponent(route, root);

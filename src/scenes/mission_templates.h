@@ -15,7 +15,7 @@
 namespace bv {
 class Collider;
 class FlightCheckpoint;
-}
+}  // namespace bv
 
 namespace bv::scenes {
 

@@ -15,7 +15,9 @@ constexpr float kRunwayLegHeight = 10.0f;
 /// Time from pressing a task button to the success event.
 constexpr float kTaskSeconds = 3.0f;
 
-float Heading(Vector3 from, Vector3 to) { return std::atan2(to.x - from.x, to.z - from.z) * kRad2Deg; }
+float Heading(Vector3 from, Vector3 to) {
+    return std::atan2(to.x - from.x, to.z - from.z) * kRad2Deg;
+}
 
 float Horizontal(Vector3 a, Vector3 b) { return Vector2(b.x - a.x, b.z - a.z).Magnitude(); }
 
@@ -33,12 +35,14 @@ RouteReport RouteChecker::Check(const RouteSpec& route) const {
     CheckChain(route, report);
     if (!world_.FindRunway(route.spawn.runway)) {
         report.faults.push_back(Format("spawn runway '%.*s' does not exist",
-                                       static_cast<int>(route.spawn.runway.size()), route.spawn.runway.data()));
+                                       static_cast<int>(route.spawn.runway.size()),
+                                       route.spawn.runway.data()));
         return report;
     }
     if (route.target == RouteTarget::Pad && !world_.FindRunway(route.padRunway)) {
         report.faults.push_back(Format("pad runway '%.*s' does not exist",
-                                       static_cast<int>(route.padRunway.size()), route.padRunway.data()));
+                                       static_cast<int>(route.padRunway.size()),
+                                       route.padRunway.data()));
         return report;
     }
     CheckSpawn(route, report);
@@ -60,8 +64,9 @@ void RouteChecker::CheckChain(const RouteSpec& route, RouteReport& report) const
     for (size_t i = 0; i < route.rings.size(); ++i) {
         std::string_view n = route.rings[i].name;
         if (!n.empty() && n != kSharpRight && n != kSharpLeft) {
-            report.faults.push_back(Format("ring %zu has the name '%.*s'; only the target is \"Last\"", i + 1,
-                                           static_cast<int>(n.size()), n.data()));
+            report.faults.push_back(
+                Format("ring %zu has the name '%.*s'; only the target is \"Last\"", i + 1,
+                       static_cast<int>(n.size()), n.data()));
         }
         if (route.rings[i].position.y > 900.0f) {
             report.faults.push_back(Format("ring %zu flies above the altimeter's range", i + 1));
@@ -84,7 +89,8 @@ void RouteChecker::CheckSpawn(const RouteSpec& route, RouteReport& report) const
     float side = std::fabs(Vector3::Dot(rel, Vector3::Cross(Vector3::Up(), pad.Direction())));
     if (along >= route.PadStart() && along <= route.PadStop(world_) &&
         side <= pad.runway->width * 0.5f && std::fabs(rel.y) < 10.0f) {
-        report.faults.push_back("the spawn point lies on the target pad: the mission would end at once");
+        report.faults.push_back(
+            "the spawn point lies on the target pad: the mission would end at once");
     }
 }
 
@@ -95,11 +101,12 @@ void RouteChecker::CheckPad(const RouteSpec& route, RouteReport& report) const {
     float distance = Horizontal(last, threshold);
     float off = std::fabs(mathf::DeltaAngle(pad.heading, Heading(last, threshold)));
     if (distance < 250.0f || distance > 1500.0f) {
-        report.faults.push_back(Format("the final ring is %.0f m from the threshold (250-1500 lines up a landing)",
-                                       distance));
+        report.faults.push_back(Format(
+            "the final ring is %.0f m from the threshold (250-1500 lines up a landing)", distance));
     }
     if (off > kLineUpDegrees) {
-        report.faults.push_back(Format("the final ring is %.0f degrees off the runway's line", off));
+        report.faults.push_back(
+            Format("the final ring is %.0f degrees off the runway's line", off));
     }
     float glide = std::atan2(last.y - threshold.y, distance) * kRad2Deg;
     if (glide < 0.0f || glide > kMaxGlideDegrees) {
@@ -119,8 +126,9 @@ std::vector<RouteChecker::Leg> RouteChecker::Legs(const RouteSpec& route) const 
     }
     switch (route.target) {
         case RouteTarget::Pad:
-            legs.push_back({at, route.PadEnd(world_).Threshold() + Vector3(0.0f, kRunwayLegHeight, 0.0f),
-                            kRunwayLegClearance});
+            legs.push_back(
+                {at, route.PadEnd(world_).Threshold() + Vector3(0.0f, kRunwayLegHeight, 0.0f),
+                 kRunwayLegClearance});
             break;
         case RouteTarget::EndPoint:
             legs.push_back({at, route.endPoint, kClearance});
@@ -144,15 +152,18 @@ void RouteChecker::CheckLegs(const RouteSpec& route, const std::vector<Leg>& leg
         bool landingLeg = route.target == RouteTarget::Pad && i + 1 == legs.size();
         float steep = landingLeg ? std::tan(kMaxGlideDegrees * kDeg2Rad) : envelope_.maxGradient;
         if (run > 0.0f && std::fabs(leg.to.y - leg.from.y) / run > steep + 1e-3f) {
-            report.faults.push_back(Format("leg %zu climbs or dives too steeply (%.0f m over %.0f m)",
-                                           i + 1, leg.to.y - leg.from.y, run));
+            report.faults.push_back(
+                Format("leg %zu climbs or dives too steeply (%.0f m over %.0f m)", i + 1,
+                       leg.to.y - leg.from.y, run));
         }
         int steps = std::max(1, static_cast<int>(length / kSampleStep));
         for (int s = 0; s <= steps; ++s) {
-            Vector3 p = Vector3::Lerp(leg.from, leg.to, static_cast<float>(s) / static_cast<float>(steps));
+            Vector3 p =
+                Vector3::Lerp(leg.from, leg.to, static_cast<float>(s) / static_cast<float>(steps));
             if (world_.Blocked(p, leg.margin)) {
-                report.faults.push_back(Format("leg %zu runs into something solid at (%.0f, %.0f, %.0f)",
-                                               i + 1, p.x, p.y, p.z));
+                report.faults.push_back(
+                    Format("leg %zu runs into something solid at (%.0f, %.0f, %.0f)", i + 1, p.x,
+                           p.y, p.z));
                 break;
             }
         }
@@ -170,21 +181,22 @@ void RouteChecker::CheckTurns(const RouteSpec& route, const std::vector<Leg>& le
         std::string_view name = route.rings[i].name;
         bool right = turn > 0.0f;
         if (name == kSharpRight && (!right || sharp < kWarnAtLeastDegrees)) {
-            report.faults.push_back(Format("ring %zu warns of a sharp right turn but turns %.0f degrees",
-                                           i + 1, turn));
+            report.faults.push_back(
+                Format("ring %zu warns of a sharp right turn but turns %.0f degrees", i + 1, turn));
         }
         if (name == kSharpLeft && (right || sharp < kWarnAtLeastDegrees)) {
-            report.faults.push_back(Format("ring %zu warns of a sharp left turn but turns %.0f degrees",
-                                           i + 1, turn));
+            report.faults.push_back(
+                Format("ring %zu warns of a sharp left turn but turns %.0f degrees", i + 1, turn));
         }
         if (sharp >= kMustWarnDegrees && name != kSharpRight && name != kSharpLeft) {
-            report.faults.push_back(Format("ring %zu turns %.0f degrees without a warning", i + 1, turn));
+            report.faults.push_back(
+                Format("ring %zu turns %.0f degrees without a warning", i + 1, turn));
         }
         float lead = radius * std::tan(std::min(sharp, 160.0f) * 0.5f * kDeg2Rad);
         float room = std::min(Horizontal(in.from, in.to), Horizontal(out.from, out.to));
         if (lead > room) {
-            report.faults.push_back(Format("ring %zu turns %.0f degrees with only %.0f m to do it in",
-                                           i + 1, turn, room));
+            report.faults.push_back(Format(
+                "ring %zu turns %.0f degrees with only %.0f m to do it in", i + 1, turn, room));
         }
     }
 }
@@ -195,12 +207,13 @@ void RouteChecker::CheckTime(const RouteSpec& route, RouteReport& report) const 
     if (route.target == RouteTarget::TaskZone) t += kTaskSeconds;
     report.estimatedSeconds = t;
     if (limits_.band200 > 0.0f && t > limits_.band200) {
-        report.faults.push_back(Format("a good pilot needs %.0f s, beyond the 200-coin band (%.0f s)", t,
-                                       limits_.band200));
+        report.faults.push_back(Format(
+            "a good pilot needs %.0f s, beyond the 200-coin band (%.0f s)", t, limits_.band200));
     }
     if (limits_.fuelSeconds > 0.0f && t > limits_.fuelSeconds * (1.0f - kFuelReserve)) {
-        report.faults.push_back(Format("a good pilot needs %.0f s of %.0f s of fuel, leaving under a fifth",
-                                       t, limits_.fuelSeconds));
+        report.faults.push_back(
+            Format("a good pilot needs %.0f s of %.0f s of fuel, leaving under a fifth", t,
+                   limits_.fuelSeconds));
     }
 }
 

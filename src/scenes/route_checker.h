@@ -80,7 +80,8 @@ private:
     void CheckPad(const RouteSpec& route, RouteReport& report) const;
     std::vector<Leg> Legs(const RouteSpec& route) const;
     void CheckLegs(const RouteSpec& route, const std::vector<Leg>& legs, RouteReport& report) const;
-    void CheckTurns(const RouteSpec& route, const std::vector<Leg>& legs, RouteReport& report) const;
+    void CheckTurns(const RouteSpec& route, const std::vector<Leg>& legs,
+                    RouteReport& report) const;
     void CheckTime(const RouteSpec& route, RouteReport& report) const;
 
     const WorldLayout& world_;

@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "mission/game_manager.h"
+#include "platform/aircraft/pilot_input.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
-#include "platform/physics/collider.h"
 #include "platform/input/input.h"
-#include "platform/render/light.h"
-#include "platform/aircraft/pilot_input.h"
-#include "platform/render/render_settings.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/light.h"
+#include "platform/render/render_settings.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
@@ -88,8 +88,9 @@ void BoxCarrier::LateUpdate() {
     bool carried = body && body->IsKinematic();
     GameManager* gm = GameManager::Instance.Get();
     GameObject* plane = gm ? gm->CurrentPlane.Get() : nullptr;
-    bool ghost = carried || (plane && Vector3::Distance(GetTransform().Position(),
-                                                        plane->GetTransform().Position()) < kClearance);
+    bool ghost =
+        carried || (plane && Vector3::Distance(GetTransform().Position(),
+                                               plane->GetTransform().Position()) < kClearance);
     if (collider && collider->IsTrigger() != ghost) collider->SetIsTrigger(ghost);
     if (!carried || !plane) return;
     const Transform& t = plane->GetTransform();

@@ -26,8 +26,12 @@ std::shared_ptr<Texture> Picture(int side, F coverage) {
             // Four samples per pixel smooth the edges.
             float a = 0.0f;
             for (int s = 0; s < 4; ++s) {
-                float u = (static_cast<float>(x) + 0.25f + 0.5f * static_cast<float>(s % 2)) / static_cast<float>(side) * 2.0f - 1.0f;
-                float v = (static_cast<float>(y) + 0.25f + 0.5f * static_cast<float>(s / 2)) / static_cast<float>(side) * 2.0f - 1.0f;
+                float u = (static_cast<float>(x) + 0.25f + 0.5f * static_cast<float>(s % 2)) /
+                              static_cast<float>(side) * 2.0f -
+                          1.0f;
+                float v = (static_cast<float>(y) + 0.25f + 0.5f * static_cast<float>(s / 2)) /
+                              static_cast<float>(side) * 2.0f -
+                          1.0f;
                 a += coverage(u, v) ? 0.25f : 0.0f;
             }
             rgba[static_cast<size_t>((y * side + x) * 4 + 3)] = static_cast<uint8_t>(a * 255.0f);
@@ -66,7 +70,8 @@ GameObject* Fill(std::string name, GameObject* parent) {
     return go;
 }
 
-Image* Panel(std::string name, GameObject* parent, Place place, Color color, std::shared_ptr<Texture> texture) {
+Image* Panel(std::string name, GameObject* parent, Place place, Color color,
+             std::shared_ptr<Texture> texture) {
     GameObject* go = Rect(std::move(name), parent, place);
     auto* image = go->AddComponent<Image>();
     image->SetColor(color);
@@ -76,8 +81,8 @@ Image* Panel(std::string name, GameObject* parent, Place place, Color color, std
     return image;
 }
 
-Text* Label(std::string name, GameObject* parent, Place place, std::string text, int fontSize, Color color,
-            TextAnchor align, bool bold) {
+Text* Label(std::string name, GameObject* parent, Place place, std::string text, int fontSize,
+            Color color, TextAnchor align, bool bold) {
     GameObject* go = Rect(std::move(name), parent, place);
     auto* t = go->AddComponent<Text>();
     t->SetText(std::move(text));
@@ -89,8 +94,8 @@ Text* Label(std::string name, GameObject* parent, Place place, std::string text,
     return t;
 }
 
-Button* MakeButton(std::string name, GameObject* parent, Place place, std::string caption, Color color,
-                   std::function<void()> onClick, int fontSize) {
+Button* MakeButton(std::string name, GameObject* parent, Place place, std::string caption,
+                   Color color, std::function<void()> onClick, int fontSize) {
     Image* face = Panel(std::move(name), parent, place, color);
     auto* button = face->GetGameObject()->AddComponent<Button>();
     button->SetTargetGraphic(face);
@@ -106,7 +111,8 @@ Button* MakeButton(std::string name, GameObject* parent, Place place, std::strin
     return button;
 }
 
-Image* FillBar(std::string name, GameObject* parent, Place place, Color color, FillMethod method, int origin) {
+Image* FillBar(std::string name, GameObject* parent, Place place, Color color, FillMethod method,
+               int origin) {
     Image* bar = Panel(std::move(name), parent, place, color);
     bar->SetType(ImageType::Filled);
     bar->SetCornerRadius(0.0f);  // square whether part or all of it is drawn
@@ -137,7 +143,8 @@ std::shared_ptr<Texture> Star() {
         bool inside = false;
         for (size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
             const Vector2 &a = corners[i], &b = corners[j];
-            if ((a.y > v) != (b.y > v) && u < (b.x - a.x) * (v - a.y) / (b.y - a.y) + a.x) inside = !inside;
+            if ((a.y > v) != (b.y > v) && u < (b.x - a.x) * (v - a.y) / (b.y - a.y) + a.x)
+                inside = !inside;
         }
         return inside;
     });
@@ -145,13 +152,15 @@ std::shared_ptr<Texture> Star() {
 }
 
 std::shared_ptr<Texture> Arrow() {
-    static auto t = Picture(64, [](float u, float v) { return u >= -0.8f && std::fabs(v) <= (0.8f - u) * 0.55f; });
+    static auto t = Picture(
+        64, [](float u, float v) { return u >= -0.8f && std::fabs(v) <= (0.8f - u) * 0.55f; });
     return t;
 }
 
 std::shared_ptr<Texture> ArrowDown() {
     // Rows run top to bottom, so a larger v is lower on screen.
-    static auto t = Picture(64, [](float u, float v) { return v >= -0.8f && std::fabs(u) <= (0.8f - v) * 0.55f; });
+    static auto t = Picture(
+        64, [](float u, float v) { return v >= -0.8f && std::fabs(u) <= (0.8f - v) * 0.55f; });
     return t;
 }
 

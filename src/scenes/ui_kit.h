@@ -27,12 +27,13 @@ inline constexpr float kCornerRadius = 14.0f;
 struct Place {
     Vector2 anchor{0.5f, 0.5f};
     Vector2 position;
-    Vector2 size{100.0f,100.0f};
+    Vector2 size{100.0f, 100.0f};
 };
 
 /// Anchor shorthands.
-inline constexpr Vector2 kTopLeft{0.0f, 1.0f}, kTop{0.5f, 1.0f}, kTopRight{1.0f, 1.0f}, kLeft{0.0f, 0.5f},
-    kCenter{0.5f, 0.5f}, kRight{1.0f, 0.5f}, kBottomLeft{0.0f, 0.0f}, kBottom{0.5f, 0.0f}, kBottomRight{1.0f, 0.0f};
+inline constexpr Vector2 kTopLeft{0.0f, 1.0f}, kTop{0.5f, 1.0f}, kTopRight{1.0f, 1.0f},
+    kLeft{0.0f, 0.5f}, kCenter{0.5f, 0.5f}, kRight{1.0f, 0.5f}, kBottomLeft{0.0f, 0.0f},
+    kBottom{0.5f, 0.0f}, kBottomRight{1.0f, 0.0f};
 
 namespace palette {
 inline constexpr Color kPanel = Color::Rgb8(16, 28, 48, 210);
@@ -58,12 +59,14 @@ GameObject* Fill(std::string name, GameObject* parent);
 Image* Panel(std::string name, GameObject* parent, Place place, Color color,
              std::shared_ptr<Texture> texture = nullptr);
 Text* Label(std::string name, GameObject* parent, Place place, std::string text, int fontSize,
-            Color color = palette::kText, TextAnchor align = TextAnchor::MiddleCenter, bool bold = false);
+            Color color = palette::kText, TextAnchor align = TextAnchor::MiddleCenter,
+            bool bold = false);
 /// A coloured button with a caption; the handler runs on each click.
-Button* MakeButton(std::string name, GameObject* parent, Place place, std::string caption, Color color,
-                   std::function<void()> onClick, int fontSize = 40);
+Button* MakeButton(std::string name, GameObject* parent, Place place, std::string caption,
+                   Color color, std::function<void()> onClick, int fontSize = 40);
 /// An image drawn in part, filling from `origin` along `method` (fuel, altitude, speed).
-Image* FillBar(std::string name, GameObject* parent, Place place, Color color, FillMethod method, int origin);
+Image* FillBar(std::string name, GameObject* parent, Place place, Color color, FillMethod method,
+               int origin);
 
 /// Procedural pictures, made once and shared.
 std::shared_ptr<Texture> Disc();

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/camera.h"
 #include "platform/physics/collider.h"
+#include "platform/render/camera.h"
 #include "platform/render/mesh_builders.h"
 #include "platform/render/mesh_renderer.h"
 #include "scenes/world_meshes.h"
@@ -15,7 +15,8 @@
 namespace bv::scenes {
 namespace {
 
-constexpr int kBlocksPerSide = static_cast<int>(2.0f * WorldLayout::kHalfExtent / WorldBuilder::kBlockSize);
+constexpr int kBlocksPerSide =
+    static_cast<int>(2.0f * WorldLayout::kHalfExtent / WorldBuilder::kBlockSize);
 /// How far the open sea reaches past each edge of the map.
 constexpr float kOpenSeaReach = 6000.0f;
 /// Houses this close to the first of a run stand on the same lot.
@@ -24,8 +25,8 @@ constexpr float kLotReach = 70.0f;
 constexpr float kGroundDepth = 10.0f;
 
 int BlockIndex(float c) {
-    return std::clamp(static_cast<int>((c + WorldLayout::kHalfExtent) / WorldBuilder::kBlockSize), 0,
-                      kBlocksPerSide - 1);
+    return std::clamp(static_cast<int>((c + WorldLayout::kHalfExtent) / WorldBuilder::kBlockSize),
+                      0, kBlocksPerSide - 1);
 }
 
 BoxCollider* AddBox(GameObject* owner, Vector3 center, Vector3 size, bool trigger = false) {
@@ -68,7 +69,8 @@ std::vector<BlockMeshes> MergeBlocks(const WorldLayout& world) {
     };
     WorldMeshes meshes(world);
     meshes.AddGround([&](float x, float z) -> WorldMeshParts& { return blockAt(x, z); });
-    for (const Building& b : world.Buildings()) meshes.AddBuilding(b, blockAt(b.parts[0].center.x, b.parts[0].center.z));
+    for (const Building& b : world.Buildings())
+        meshes.AddBuilding(b, blockAt(b.parts[0].center.x, b.parts[0].center.z));
     for (const Hill& h : world.Hills()) meshes.AddHill(h, blockAt(h.peak.x, h.peak.z));
     for (const Tree& t : world.Trees()) meshes.AddTree(t, blockAt(t.base.x, t.base.z));
     for (const Street& s : world.Streets()) {
@@ -87,7 +89,8 @@ std::vector<BlockMeshes> MergeBlocks(const WorldLayout& world) {
 
 /// The game's own city is merged once per process: a restart or the next mission reuses
 /// the meshes (they never change once built) instead of merging them again.
-const std::vector<BlockMeshes>& BlocksOf(const WorldLayout& world, std::vector<BlockMeshes>& scratch) {
+const std::vector<BlockMeshes>& BlocksOf(const WorldLayout& world,
+                                         std::vector<BlockMeshes>& scratch) {
     if (&world == &WorldLayout::City()) {
         static const std::vector<BlockMeshes> city = MergeBlocks(world);
         return city;
@@ -108,7 +111,8 @@ void WorldBuilder::BuildBlocks(GameObject* root, WorldBuildStats& stats) {
     for (const auto& strip : strips) {
         GameObject* sea = GameObject::Create("Open Sea", root);
         sea->GetTransform().SetPosition({strip[0].x, WorldLayout::kWaterY, strip[0].y});
-        auto* r = sea->AddComponent<MeshRenderer>(MeshBuilders::Plane(strip[1].x, strip[1].y, 4, 4), water_);
+        auto* r = sea->AddComponent<MeshRenderer>(MeshBuilders::Plane(strip[1].x, strip[1].y, 4, 4),
+                                                  water_);
         r->SetCastShadows(false);
         ++stats.renderers;
     }
@@ -118,7 +122,8 @@ void WorldBuilder::BuildBlocks(GameObject* root, WorldBuildStats& stats) {
         for (int i = 0; i < kBlocksPerSide; ++i) {
             const BlockMeshes& meshes = blocks[static_cast<size_t>(j * kBlocksPerSide + i)];
             if (!meshes.solid && !meshes.water) continue;
-            GameObject* block = GameObject::Create("Block " + std::to_string(i) + "," + std::to_string(j), root);
+            GameObject* block =
+                GameObject::Create("Block " + std::to_string(i) + "," + std::to_string(j), root);
             ++stats.blocks;
             if (meshes.solid) {
                 stats.triangles += meshes.solid->TriangleCount();
@@ -186,7 +191,8 @@ void WorldBuilder::BuildGroundColliders(GameObject* root, WorldBuildStats& stats
         Vector3 size{x1 - x0, kGroundDepth, z1 - z0};
         if (r.kind == kWater) {
             float depth = WorldLayout::kWaterY - WorldLayout::kSeabedY;
-            AddBox(water, {mid.x, WorldLayout::kSeabedY + depth * 0.5f, mid.z}, {size.x, depth, size.z}, true);
+            AddBox(water, {mid.x, WorldLayout::kSeabedY + depth * 0.5f, mid.z},
+                   {size.x, depth, size.z}, true);
             AddBox(land, {mid.x, WorldLayout::kSeabedY - kGroundDepth * 0.5f, mid.z}, size);
             ++stats.waterTriggers;
             ++stats.solidColliders;
@@ -199,14 +205,17 @@ void WorldBuilder::BuildGroundColliders(GameObject* root, WorldBuildStats& stats
     // in water, never into nothing.
     const float h = WorldLayout::kHalfExtent, reach = kOpenSeaReach;
     const float depth = WorldLayout::kWaterY - WorldLayout::kSeabedY;
-    const Vector3 sides[][2] = {{{0.0f, 0.0f, h + reach * 0.5f}, {2.0f * (h + reach), 0.0f, reach}},
-                                {{0.0f, 0.0f, -h - reach * 0.5f}, {2.0f * (h + reach), 0.0f, reach}},
-                                {{h + reach * 0.5f, 0.0f, 0.0f}, {reach, 0.0f, 2.0f * h}},
-                                {{-h - reach * 0.5f, 0.0f, 0.0f}, {reach, 0.0f, 2.0f * h}}};
+    const Vector3 sides[][2] = {
+        {{0.0f, 0.0f, h + reach * 0.5f}, {2.0f * (h + reach), 0.0f, reach}},
+        {{0.0f, 0.0f, -h - reach * 0.5f}, {2.0f * (h + reach), 0.0f, reach}},
+        {{h + reach * 0.5f, 0.0f, 0.0f}, {reach, 0.0f, 2.0f * h}},
+        {{-h - reach * 0.5f, 0.0f, 0.0f}, {reach, 0.0f, 2.0f * h}}};
     for (const auto& side : sides) {
         Vector3 c = side[0], size = side[1];
-        AddBox(water, {c.x, WorldLayout::kSeabedY + depth * 0.5f, c.z}, {size.x, depth, size.z}, true);
-        AddBox(land, {c.x, WorldLayout::kSeabedY - kGroundDepth * 0.5f, c.z}, {size.x, kGroundDepth, size.z});
+        AddBox(water, {c.x, WorldLayout::kSeabedY + depth * 0.5f, c.z}, {size.x, depth, size.z},
+               true);
+        AddBox(land, {c.x, WorldLayout::kSeabedY - kGroundDepth * 0.5f, c.z},
+               {size.x, kGroundDepth, size.z});
         ++stats.waterTriggers;
         ++stats.solidColliders;
     }
@@ -218,7 +227,8 @@ void WorldBuilder::BuildGroundColliders(GameObject* root, WorldBuildStats& stats
         if (roof) {
             AddBox(paving, apron.center, apron.size);
         } else {
-            AddBox(paving, {apron.center.x, WorldLayout::kLandY - kGroundDepth * 0.5f, apron.center.z},
+            AddBox(paving,
+                   {apron.center.x, WorldLayout::kLandY - kGroundDepth * 0.5f, apron.center.z},
                    {apron.size.x, kGroundDepth, apron.size.z});
         }
         ++stats.solidColliders;
@@ -230,9 +240,12 @@ void WorldBuilder::BuildSolidColliders(GameObject* root, WorldBuildStats& stats)
     std::vector<GameObject*> holders(static_cast<size_t>(kBlocksPerSide * kBlocksPerSide), nullptr);
     GameObject* solids = GameObject::Create("Solids", root);
     auto holderAt = [&](float x, float z) {
-        GameObject*& h = holders[static_cast<size_t>(BlockIndex(z) * kBlocksPerSide + BlockIndex(x))];
+        GameObject*& h =
+            holders[static_cast<size_t>(BlockIndex(z) * kBlocksPerSide + BlockIndex(x))];
         if (!h) {
-            h = GameObject::Create("Solids " + std::to_string(BlockIndex(x)) + "," + std::to_string(BlockIndex(z)), solids);
+            h = GameObject::Create(
+                "Solids " + std::to_string(BlockIndex(x)) + "," + std::to_string(BlockIndex(z)),
+                solids);
         }
         return h;
     };
@@ -246,8 +259,10 @@ void WorldBuilder::BuildSolidColliders(GameObject* root, WorldBuildStats& stats)
             while (n + 1 < buildings.size() && buildings[n + 1].style == BuildingStyle::House &&
                    (buildings[n + 1].parts[0].center - b.parts[0].center).Magnitude() < kLotReach) {
                 const Box& next = buildings[++n].parts[0];
-                lo = {std::min(lo.x, next.Min().x), std::min(lo.y, next.Min().y), std::min(lo.z, next.Min().z)};
-                hi = {std::max(hi.x, next.Max().x), std::max(hi.y, next.Max().y), std::max(hi.z, next.Max().z)};
+                lo = {std::min(lo.x, next.Min().x), std::min(lo.y, next.Min().y),
+                      std::min(lo.z, next.Min().z)};
+                hi = {std::max(hi.x, next.Max().x), std::max(hi.y, next.Max().y),
+                      std::max(hi.z, next.Max().z)};
             }
             AddBox(holderAt(b.parts[0].center.x, b.parts[0].center.z), (lo + hi) * 0.5f, hi - lo);
             ++stats.solidColliders;
@@ -260,7 +275,8 @@ void WorldBuilder::BuildSolidColliders(GameObject* root, WorldBuildStats& stats)
         }
     }
     for (const Bridge& br : world_.Bridges()) {
-        AddBox(holderAt(br.center.x, br.center.z), {br.center.x, br.deckTop - br.deckThickness * 0.5f, br.center.z},
+        AddBox(holderAt(br.center.x, br.center.z),
+               {br.center.x, br.deckTop - br.deckThickness * 0.5f, br.center.z},
                {br.length, br.deckThickness, br.width});
         ++stats.solidColliders;
     }
@@ -287,7 +303,8 @@ void SolidsStreaming::LateUpdate() {
     // block (400 m) past the aircraft on every side, beyond any ray or turn it makes.
     Vector3 p = cam->GetTransform().Position();
     auto lower = [&](float c) {
-        return static_cast<int>(std::floor((c + WorldLayout::kHalfExtent) / WorldBuilder::kBlockSize - 0.5f));
+        return static_cast<int>(
+            std::floor((c + WorldLayout::kHalfExtent) / WorldBuilder::kBlockSize - 0.5f));
     };
     Show(lower(p.x), lower(p.z));
 }

@@ -65,8 +65,8 @@ void WorldLayout::AddAirfieldBuildings() {
     add(BuildingStyle::Warehouse, hangar, Part(-2275.0f, 1100.0f, 40.0f, 60.0f, 0.0f, 9.0f));
     add(BuildingStyle::Warehouse, hangar, Part(-2275.0f, 1700.0f, 40.0f, 60.0f, 0.0f, 9.0f));
     float lx = 1000.0f, lz = ShoreZ(1000.0f) + 60.0f;
-    add(BuildingStyle::Lighthouse, Color::Rgb8(240, 240, 240), Part(lx, lz, 10.0f, 10.0f, 0.0f, 36.0f),
-        Part(lx, lz, 13.0f, 13.0f, 36.0f, 42.0f), 2);
+    add(BuildingStyle::Lighthouse, Color::Rgb8(240, 240, 240),
+        Part(lx, lz, 10.0f, 10.0f, 0.0f, 36.0f), Part(lx, lz, 13.0f, 13.0f, 36.0f, 42.0f), 2);
 }
 
 void WorldLayout::AddStreet(Vector2 from, Vector2 to, bool bridge) {
@@ -88,9 +88,10 @@ void WorldLayout::AddStreet(Vector2 from, Vector2 to, bool bridge) {
         if ((!ok || s == steps) && start >= 0) {
             int end = ok ? s : s - 1;
             if (end > start) {
-                streets_.push_back({from + d * (static_cast<float>(start) / static_cast<float>(steps)),
-                                    from + d * (static_cast<float>(end) / static_cast<float>(steps)),
-                                    kStreetWidth * 0.6f});
+                streets_.push_back(
+                    {from + d * (static_cast<float>(start) / static_cast<float>(steps)),
+                     from + d * (static_cast<float>(end) / static_cast<float>(steps)),
+                     kStreetWidth * 0.6f});
             }
             start = -1;
         }
@@ -113,7 +114,8 @@ void WorldLayout::AddLot(WorldRandom& rng, float minX, float minZ, float maxX, f
     float lotW = maxX - minX, lotD = maxZ - minZ;
     Building b;
     if (eastBank && d < 800.0f) {
-        float w = rng.Range(36.0f, std::min(62.0f, lotW)), dd = rng.Range(36.0f, std::min(62.0f, lotD));
+        float w = rng.Range(36.0f, std::min(62.0f, lotW)),
+              dd = rng.Range(36.0f, std::min(62.0f, lotD));
         float h = 45.0f + 185.0f * std::pow(1.0f - d / 800.0f, 1.3f) * rng.Range(0.55f, 1.15f);
         float ox = rng.Range(-0.5f, 0.5f) * (lotW - w), oz = rng.Range(-0.5f, 0.5f) * (lotD - dd);
         b.style = BuildingStyle::Tower;
@@ -129,16 +131,18 @@ void WorldLayout::AddLot(WorldRandom& rng, float minX, float minZ, float maxX, f
         }
         buildings_.push_back(b);
     } else if (d < 1500.0f || std::fabs(cx - RiverX(cz)) < 500.0f) {
-        float w = rng.Range(34.0f, std::min(64.0f, lotW)), dd = rng.Range(34.0f, std::min(64.0f, lotD));
+        float w = rng.Range(34.0f, std::min(64.0f, lotW)),
+              dd = rng.Range(34.0f, std::min(64.0f, lotD));
         float h = rng.Range(16.0f, 30.0f) + 30.0f * std::max(0.0f, 1.0f - d / 1500.0f) * rng.Unit();
         b.style = BuildingStyle::Office;
         b.color = kOfficeColors[rng.Int(0, 5)];
         b.roofColor = kFlatRoof;
-        b.parts[0] = Part(cx + rng.Range(-0.5f, 0.5f) * (lotW - w), cz + rng.Range(-0.5f, 0.5f) * (lotD - dd),
-                          w, dd, 0.0f, h);
+        b.parts[0] = Part(cx + rng.Range(-0.5f, 0.5f) * (lotW - w),
+                          cz + rng.Range(-0.5f, 0.5f) * (lotD - dd), w, dd, 0.0f, h);
         buildings_.push_back(b);
     } else if (eastBank && cz < -1500.0f) {
-        float w = rng.Range(50.0f, std::min(70.0f, lotW)), dd = rng.Range(30.0f, std::min(60.0f, lotD));
+        float w = rng.Range(50.0f, std::min(70.0f, lotW)),
+              dd = rng.Range(30.0f, std::min(60.0f, lotD));
         b.style = BuildingStyle::Warehouse;
         b.color = Color::Rgb8(150, 160, 172);
         b.roofColor = Color::Rgb8(100, 120, 140);
@@ -147,7 +151,8 @@ void WorldLayout::AddLot(WorldRandom& rng, float minX, float minZ, float maxX, f
     } else {
         // A street of houses: two to four on the lot, each in its own corner.
         int houses = rng.Int(2, 4);
-        const Vector2 quarter[] = {{-0.25f, -0.25f}, {0.25f, 0.25f}, {0.25f, -0.25f}, {-0.25f, 0.25f}};
+        const Vector2 quarter[] = {
+            {-0.25f, -0.25f}, {0.25f, 0.25f}, {0.25f, -0.25f}, {-0.25f, 0.25f}};
         for (int k = 0; k < houses; ++k) {
             float w = rng.Range(14.0f, 24.0f), dd = rng.Range(14.0f, 22.0f);
             float hx = cx + quarter[k].x * lotW, hz = cz + quarter[k].y * lotD;
@@ -224,8 +229,8 @@ void WorldLayout::BuildBridges() {
             pier.style = BuildingStyle::Pier;
             pier.color = Color::Rgb8(170, 166, 160);
             pier.roofColor = pier.color;
-            pier.parts[0] = Part(b.center.x + side * (b.length * 0.5f - 14.0f), z, 12.0f, 18.0f, 0.0f,
-                                 b.DeckBottom());
+            pier.parts[0] = Part(b.center.x + side * (b.length * 0.5f - 14.0f), z, 12.0f, 18.0f,
+                                 0.0f, b.DeckBottom());
             buildings_.push_back(pier);
         }
     }

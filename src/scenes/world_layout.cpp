@@ -17,7 +17,8 @@ float RectDistance(float x, float z, const Box& b) {
     return std::sqrt(dx * dx + dz * dz);
 }
 
-Box FlatRect(float minX, float minZ, float maxX, float maxZ, float minY = -1.0f, float maxY = 1.0f) {
+Box FlatRect(float minX, float minZ, float maxX, float maxZ, float minY = -1.0f,
+             float maxY = 1.0f) {
     return {{(minX + maxX) * 0.5f, (minY + maxY) * 0.5f, (minZ + maxZ) * 0.5f},
             {maxX - minX, maxY - minY, maxZ - minZ}};
 }
@@ -80,7 +81,9 @@ Ground WorldLayout::CellGround(int i, int j) const {
     return ground_[static_cast<size_t>(j * kCells + i)];
 }
 
-Ground WorldLayout::GroundAt(float x, float z) const { return CellGround(CellIndex(x), CellIndex(z)); }
+Ground WorldLayout::GroundAt(float x, float z) const {
+    return CellGround(CellIndex(x), CellIndex(z));
+}
 
 void WorldLayout::BuildAirfields() {
     // Two parallel runways west of the city: one to leave by, one to come home to.
@@ -113,8 +116,8 @@ void WorldLayout::BuildAirfields() {
     // and hills so a landing is never blocked.
     for (size_t i = 0; i < 4; ++i) {
         Box a = aprons_[i];
-        reserved_.push_back(FlatRect(a.Min().x - 60.0f, a.Min().z - 60.0f, a.Max().x + 60.0f,
-                                     a.Max().z + 60.0f));
+        reserved_.push_back(
+            FlatRect(a.Min().x - 60.0f, a.Min().z - 60.0f, a.Max().x + 60.0f, a.Max().z + 60.0f));
     }
     reserved_.push_back(FlatRect(-3200.0f, -1450.0f, -2900.0f, -400.0f));  // airport west
     reserved_.push_back(FlatRect(-1100.0f, -1450.0f, -300.0f, -400.0f));   // airport east
@@ -128,7 +131,7 @@ void WorldLayout::BuildAirfields() {
     hospitalMall_ = FlatRect(-440.0f, -350.0f, -40.0f, 690.0f);  // the approach from the south
     reserved_.push_back(hospitalBlock_);
     reserved_.push_back(hospitalMall_);
-    reserved_.push_back(FlatRect(-440.0f, 1130.0f, -40.0f, 1350.0f));      // hospital overrun
+    reserved_.push_back(FlatRect(-440.0f, 1130.0f, -40.0f, 1350.0f));  // hospital overrun
 }
 
 void WorldLayout::BuildGround() {
@@ -142,8 +145,9 @@ void WorldLayout::BuildGround() {
             bool inCity = x > -750.0f && x < 3150.0f && z > -2150.0f && z < 2350.0f;
             if (z < shore || std::fabs(x - RiverX(z)) < kRiverHalfWidth) {
                 g = Ground::Water;
-            } else if (std::any_of(aprons_.begin(), aprons_.begin() + 4,
-                                   [&](const Box& a) { return a.Contains({x, 0.0f, z}); })) {
+            } else if (std::any_of(aprons_.begin(), aprons_.begin() + 4, [&](const Box& a) {
+                           return a.Contains({x, 0.0f, z});
+                       })) {
                 g = Ground::Airfield;
             } else if (z < shore + 110.0f) {
                 g = Ground::Sand;
@@ -204,7 +208,8 @@ float WorldLayout::TerrainHeight(float x, float z) const {
     for (const Hill& hill : hills_) {
         float dx = x - hill.peak.x, dz = z - hill.peak.z;
         float d2 = dx * dx + dz * dz;
-        if (d2 < hill.baseRadius * hill.baseRadius) h = std::max(h, kLandY + hill.HeightAt(std::sqrt(d2)));
+        if (d2 < hill.baseRadius * hill.baseRadius)
+            h = std::max(h, kLandY + hill.HeightAt(std::sqrt(d2)));
     }
     return h;
 }
@@ -219,7 +224,8 @@ void WorldLayout::IndexBuildings() {
         int j0 = std::clamp(static_cast<int>((b.Min().z + kHalfExtent) / bucket), 0, kBuckets - 1);
         int j1 = std::clamp(static_cast<int>((b.Max().z + kHalfExtent) / bucket), 0, kBuckets - 1);
         for (int j = j0; j <= j1; ++j) {
-            for (int i = i0; i <= i1; ++i) buckets_[static_cast<size_t>(j * kBuckets + i)].push_back(n);
+            for (int i = i0; i <= i1; ++i)
+                buckets_[static_cast<size_t>(j * kBuckets + i)].push_back(n);
         }
     }
 }
@@ -234,7 +240,8 @@ bool WorldLayout::Blocked(Vector3 p, float margin) const {
     }
     bool hit = false;
     ForBuildingsNear(p.x, p.z, margin, [&](const Building& b) {
-        for (int k = 0; k < b.partCount; ++k) hit = hit || b.parts[static_cast<size_t>(k)].Contains(p, margin);
+        for (int k = 0; k < b.partCount; ++k)
+            hit = hit || b.parts[static_cast<size_t>(k)].Contains(p, margin);
     });
     if (hit) return true;
     for (const Box& a : aprons_) {
@@ -261,7 +268,8 @@ float WorldLayout::SurfaceHeight(float x, float z) const {
         if (a.Contains({x, a.center.y, z})) h = std::max(h, a.Max().y);
     }
     for (const Bridge& br : bridges_) {
-        if (std::fabs(x - br.center.x) < br.length * 0.5f && std::fabs(z - br.center.z) < br.width * 0.5f) {
+        if (std::fabs(x - br.center.x) < br.length * 0.5f &&
+            std::fabs(z - br.center.z) < br.width * 0.5f) {
             h = std::max(h, br.deckTop);
         }
     }

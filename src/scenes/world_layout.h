@@ -83,7 +83,9 @@ struct Hill {
     float baseRadius = 0.0f;
     float height = 0.0f;
     Color color;
-    float SphereRadius() const { return (baseRadius * baseRadius + height * height) / (2.0f * height); }
+    float SphereRadius() const {
+        return (baseRadius * baseRadius + height * height) / (2.0f * height);
+    }
     Vector3 SphereCentre() const { return {peak.x, peak.y - SphereRadius(), peak.z}; }
     /// Height of the cap above the ground at a horizontal distance, 0 outside the base.
     float HeightAt(float horizontalDistance) const;
@@ -196,7 +198,8 @@ private:
         };
         for (int j = index(z - radius); j <= index(z + radius); ++j) {
             for (int i = index(x - radius); i <= index(x + radius); ++i) {
-                for (uint32_t n : buckets_[static_cast<size_t>(j * kBuckets + i)]) visit(buildings_[n]);
+                for (uint32_t n : buckets_[static_cast<size_t>(j * kBuckets + i)])
+                    visit(buildings_[n]);
             }
         }
     }

@@ -10,12 +10,18 @@ namespace {
 
 Color GroundColor(Ground g) {
     switch (g) {
-        case Ground::Grass: return Color::Rgb8(112, 160, 78);
-        case Ground::Water: return Color::Rgb8(52, 84, 96);  // the sea bed under the surface
-        case Ground::Airfield: return Color::Rgb8(132, 158, 104);
-        case Ground::Sand: return Color::Rgb8(228, 212, 162);
-        case Ground::Park: return Color::Rgb8(92, 168, 74);
-        case Ground::Plaza: return Color::Rgb8(178, 178, 172);
+        case Ground::Grass:
+            return Color::Rgb8(112, 160, 78);
+        case Ground::Water:
+            return Color::Rgb8(52, 84, 96);  // the sea bed under the surface
+        case Ground::Airfield:
+            return Color::Rgb8(132, 158, 104);
+        case Ground::Sand:
+            return Color::Rgb8(228, 212, 162);
+        case Ground::Park:
+            return Color::Rgb8(92, 168, 74);
+        case Ground::Plaza:
+            return Color::Rgb8(178, 178, 172);
     }
     return Color::White();
 }
@@ -59,13 +65,15 @@ WorldMeshes::WorldMeshes(const WorldLayout& world)
     boxes_[kBottom] = MeshBuilders::WithoutFaces(*box, up);
     boxes_[kSidesOnly] = MeshBuilders::WithoutFaces(*box, caps);
     slab_ = MeshBuilders::WithoutFaces(
-        *box, std::array{Vector3::Right(), Vector3::Left(), Vector3::Forward(), Vector3::Back(), Vector3::Down()});
+        *box, std::array{Vector3::Right(), Vector3::Left(), Vector3::Forward(), Vector3::Back(),
+                         Vector3::Down()});
     const auto trunk = MeshBuilders::Cylinder(0.5f, 1.0f, 5);
     trunk_ = MeshBuilders::WithoutFaces(*trunk, caps);
     trunkOnSlope_ = MeshBuilders::WithoutFaces(*trunk, up);
 }
 
-std::shared_ptr<Mesh> WorldMeshes::HillCap(float baseRadius, float height, int segments, int rings) {
+std::shared_ptr<Mesh> WorldMeshes::HillCap(float baseRadius, float height, int segments,
+                                           int rings) {
     Hill h;
     h.baseRadius = baseRadius;
     h.height = height;
@@ -99,13 +107,18 @@ std::shared_ptr<Mesh> WorldMeshes::HillCap(float baseRadius, float height, int s
     return MeshBuilders::Faceted(*mesh);
 }
 
-void WorldMeshes::Cube(WorldMeshParts& out, Caps caps, Vector3 center, Vector3 size, Color color, float headingDeg) {
-    out.solid.push_back(
-        {boxes_[caps].get(), Matrix4x4::TRS(center, Quaternion::Euler(0.0f, headingDeg, 0.0f), size), color});
+void WorldMeshes::Cube(WorldMeshParts& out, Caps caps, Vector3 center, Vector3 size, Color color,
+                       float headingDeg) {
+    out.solid.push_back({boxes_[caps].get(),
+                         Matrix4x4::TRS(center, Quaternion::Euler(0.0f, headingDeg, 0.0f), size),
+                         color});
 }
 
-void WorldMeshes::Slab(WorldMeshParts& out, Vector3 center, Vector3 size, Color color, float headingDeg) {
-    out.solid.push_back({slab_.get(), Matrix4x4::TRS(center, Quaternion::Euler(0.0f, headingDeg, 0.0f), size), color});
+void WorldMeshes::Slab(WorldMeshParts& out, Vector3 center, Vector3 size, Color color,
+                       float headingDeg) {
+    out.solid.push_back({slab_.get(),
+                         Matrix4x4::TRS(center, Quaternion::Euler(0.0f, headingDeg, 0.0f), size),
+                         color});
 }
 
 std::vector<WorldMeshes::Area> WorldMeshes::Cut(const Area& area, const std::vector<Area>& holes) {
@@ -161,9 +174,11 @@ std::vector<WorldMeshes::Area> WorldMeshes::Covered() const {
         const Vector3 a = end.At(0.0f), b = end.At(r.length);
         const float half = r.width * 0.5f - kTuck;
         if (std::fabs(a.x - b.x) < 0.01f) {
-            out.push_back({a.x - half, std::min(a.z, b.z) + kTuck, a.x + half, std::max(a.z, b.z) - kTuck});
+            out.push_back(
+                {a.x - half, std::min(a.z, b.z) + kTuck, a.x + half, std::max(a.z, b.z) - kTuck});
         } else if (std::fabs(a.z - b.z) < 0.01f) {
-            out.push_back({std::min(a.x, b.x) + kTuck, a.z - half, std::max(a.x, b.x) - kTuck, a.z + half});
+            out.push_back(
+                {std::min(a.x, b.x) + kTuck, a.z - half, std::max(a.x, b.x) - kTuck, a.z + half});
         }
     }
     return out;
@@ -180,7 +195,9 @@ void WorldMeshes::AddGround(const std::function<WorldMeshParts&(float x, float z
         while (i < WorldLayout::kCells) {
             Ground g = world_.CellGround(i, j);
             int end = i + 1;
-            while (end < WorldLayout::kCells && end % cellsPerBlock != 0 && world_.CellGround(end, j) == g) ++end;
+            while (end < WorldLayout::kCells && end % cellsPerBlock != 0 &&
+                   world_.CellGround(end, j) == g)
+                ++end;
             float x0 = WorldLayout::CellMinX(i), x1 = WorldLayout::CellMinX(end);
             float zc = WorldLayout::CellMinZ(j) + cell * 0.5f;
             float y = g == Ground::Water ? WorldLayout::kSeabedY : WorldLayout::kLandY;
@@ -189,14 +206,16 @@ void WorldMeshes::AddGround(const std::function<WorldMeshParts&(float x, float z
             holes.clear();
             if (g != Ground::Water) {
                 for (const Area& h : covered) {
-                    if (h.x1 > strip.x0 && h.x0 < strip.x1 && h.z1 > strip.z0 && h.z0 < strip.z1) holes.push_back(h);
+                    if (h.x1 > strip.x0 && h.x0 < strip.x1 && h.z1 > strip.z0 && h.z0 < strip.z1)
+                        holes.push_back(h);
                 }
             }
             for (const Area& a : Cut(strip, holes)) {
-                out.solid.push_back({plane_.get(),
-                                     Matrix4x4::TRS({(a.x0 + a.x1) * 0.5f, y, (a.z0 + a.z1) * 0.5f},
-                                                    Quaternion::Identity(), {a.x1 - a.x0, 1.0f, a.z1 - a.z0}),
-                                     GroundColor(g)});
+                out.solid.push_back(
+                    {plane_.get(),
+                     Matrix4x4::TRS({(a.x0 + a.x1) * 0.5f, y, (a.z0 + a.z1) * 0.5f},
+                                    Quaternion::Identity(), {a.x1 - a.x0, 1.0f, a.z1 - a.z0}),
+                     GroundColor(g)});
             }
             if (g == Ground::Water) {
                 out.water.push_back({plane_.get(),
@@ -213,8 +232,8 @@ void WorldMeshes::AddBuilding(const Building& b, WorldMeshParts& out) {
     // Roofs that cover the whole top of the building: a gable, the control tower's cap, the
     // bridge deck over a pier.
     const bool roofed = b.style == BuildingStyle::House || b.style == BuildingStyle::Hangar ||
-                        b.style == BuildingStyle::Warehouse || b.style == BuildingStyle::ControlTower ||
-                        b.style == BuildingStyle::Pier;
+                        b.style == BuildingStyle::Warehouse ||
+                        b.style == BuildingStyle::ControlTower || b.style == BuildingStyle::Pier;
     for (int k = 0; k < b.partCount; ++k) {
         const Box& p = b.parts[static_cast<size_t>(k)];
         Color body = b.color;
@@ -223,8 +242,10 @@ void WorldMeshes::AddBuilding(const Building& b, WorldMeshParts& out) {
         // is seen from below, and one under a wider part has its top covered.
         const bool drawBottom = k == 0 ? p.Min().y > WorldLayout::kLandY + 0.01f
                                        : !Within(p, b.parts[static_cast<size_t>(k - 1)]);
-        const bool drawTop = k + 1 < b.partCount ? !Within(p, b.parts[static_cast<size_t>(k + 1)]) : !roofed;
-        Cube(out, static_cast<Caps>((drawTop ? kTop : 0) | (drawBottom ? kBottom : 0)), p.center, p.size, body);
+        const bool drawTop =
+            k + 1 < b.partCount ? !Within(p, b.parts[static_cast<size_t>(k + 1)]) : !roofed;
+        Cube(out, static_cast<Caps>((drawTop ? kTop : 0) | (drawBottom ? kBottom : 0)), p.center,
+             p.size, body);
         if (b.style == BuildingStyle::Tower || b.style == BuildingStyle::Office) {
             // Window bands: a darker glass course every few storeys, just proud of the wall
             // (its top and bottom would be slivers as wide as that).
@@ -245,10 +266,11 @@ void WorldMeshes::AddBuilding(const Building& b, WorldMeshParts& out) {
             bool alongZ = top.size.z >= top.size.x;
             Vector3 size = alongZ ? Vector3{top.size.x + 1.0f, rise, top.size.z + 1.0f}
                                   : Vector3{top.size.z + 1.0f, rise, top.size.x + 1.0f};
-            out.solid.push_back({wedge_.get(),
-                                 Matrix4x4::TRS(roofAt + Vector3(0.0f, rise * 0.5f, 0.0f),
-                                                Quaternion::Euler(0.0f, alongZ ? 0.0f : 90.0f, 0.0f), size),
-                                 b.roofColor});
+            out.solid.push_back(
+                {wedge_.get(),
+                 Matrix4x4::TRS(roofAt + Vector3(0.0f, rise * 0.5f, 0.0f),
+                                Quaternion::Euler(0.0f, alongZ ? 0.0f : 90.0f, 0.0f), size),
+                 b.roofColor});
             break;
         }
         case BuildingStyle::Hangar:
@@ -265,13 +287,15 @@ void WorldMeshes::AddBuilding(const Building& b, WorldMeshParts& out) {
             // A red cross on each long side and the roof slab itself, painted as a pad. The
             // slab stands clear of the roof, so both are seen in the gap between them.
             for (float side : {-1.0f, 1.0f}) {
-                Vector3 c{top.center.x + side * (top.size.x * 0.5f + 0.3f), top.Max().y - 9.0f, top.center.z};
+                Vector3 c{top.center.x + side * (top.size.x * 0.5f + 0.3f), top.Max().y - 9.0f,
+                          top.center.z};
                 Cube(out, kTopAndBottom, c, {0.6f, 10.0f, 3.5f}, kHospitalRed);
                 Cube(out, kTopAndBottom, c, {0.6f, 3.5f, 10.0f}, kHospitalRed);
             }
             Vector3 deck = roofAt + Vector3(0.0f, 1.0f, 0.0f);
             Cube(out, kTopAndBottom, deck, {top.size.x, 0.2f, top.size.z}, b.roofColor);
-            Slab(out, deck + Vector3(0.0f, 0.1f, top.size.z * 0.5f - 40.0f), {30.0f, 0.1f, 6.0f}, kPadYellow);
+            Slab(out, deck + Vector3(0.0f, 0.1f, top.size.z * 0.5f - 40.0f), {30.0f, 0.1f, 6.0f},
+                 kPadYellow);
             Slab(out, deck + Vector3(0.0f, 0.1f, 0.0f), {3.0f, 0.1f, top.size.z - 30.0f}, kPaint);
             break;
         }
@@ -279,8 +303,8 @@ void WorldMeshes::AddBuilding(const Building& b, WorldMeshParts& out) {
         case BuildingStyle::Office:
         case BuildingStyle::Terminal:
             // Flat roof with a low parapet colour and a plant room.
-            Cube(out, kTop, roofAt + Vector3(0.0f, 0.4f, 0.0f), {top.size.x - 1.5f, 0.8f, top.size.z - 1.5f},
-                 b.roofColor);
+            Cube(out, kTop, roofAt + Vector3(0.0f, 0.4f, 0.0f),
+                 {top.size.x - 1.5f, 0.8f, top.size.z - 1.5f}, b.roofColor);
             if (top.size.x > 20.0f && top.size.z > 20.0f) {
                 Cube(out, kTop, roofAt + Vector3(top.size.x * 0.15f, 2.0f, -top.size.z * 0.1f),
                      {top.size.x * 0.3f, 4.0f, top.size.z * 0.25f}, Darker(b.roofColor, 0.85f));
@@ -302,28 +326,30 @@ void WorldMeshes::AddBuilding(const Building& b, WorldMeshParts& out) {
 void WorldMeshes::AddHill(const Hill& h, WorldMeshParts& out) {
     caps_.push_back(HillCap(h.baseRadius, h.height));
     out.solid.push_back({caps_.back().get(),
-                         Matrix4x4::TRS({h.peak.x, WorldLayout::kLandY - 0.3f, h.peak.z}, Quaternion::Identity(),
-                                        Vector3::One()),
+                         Matrix4x4::TRS({h.peak.x, WorldLayout::kLandY - 0.3f, h.peak.z},
+                                        Quaternion::Identity(), Vector3::One()),
                          h.color});
 }
 
 void WorldMeshes::AddTree(const Tree& t, WorldMeshParts& out) {
     float trunk = t.height * (t.conifer ? 0.25f : 0.4f);
     out.solid.push_back({(t.base.y > WorldLayout::kLandY ? trunkOnSlope_ : trunk_).get(),
-                         Matrix4x4::TRS(t.base + Vector3(0.0f, trunk * 0.5f, 0.0f), Quaternion::Identity(),
-                                        {0.8f, trunk, 0.8f}),
+                         Matrix4x4::TRS(t.base + Vector3(0.0f, trunk * 0.5f, 0.0f),
+                                        Quaternion::Identity(), {0.8f, trunk, 0.8f}),
                          kTrunkBrown});
     float crown = t.height - trunk;
     if (t.conifer) {
-        out.solid.push_back({cone_.get(),
-                             Matrix4x4::TRS(t.base + Vector3(0.0f, trunk + crown * 0.5f, 0.0f), Quaternion::Identity(),
-                                            {crown * 0.6f, crown, crown * 0.6f}),
-                             kConifer});
+        out.solid.push_back(
+            {cone_.get(),
+             Matrix4x4::TRS(t.base + Vector3(0.0f, trunk + crown * 0.5f, 0.0f),
+                            Quaternion::Identity(), {crown * 0.6f, crown, crown * 0.6f}),
+             kConifer});
     } else {
-        out.solid.push_back({crown_.get(),
-                             Matrix4x4::TRS(t.base + Vector3(0.0f, trunk + crown * 0.45f, 0.0f), Quaternion::Identity(),
-                                            {crown * 0.9f, crown, crown * 0.9f}),
-                             kBroadleaf});
+        out.solid.push_back(
+            {crown_.get(),
+             Matrix4x4::TRS(t.base + Vector3(0.0f, trunk + crown * 0.45f, 0.0f),
+                            Quaternion::Identity(), {crown * 0.9f, crown, crown * 0.9f}),
+             kBroadleaf});
     }
 }
 
@@ -365,7 +391,8 @@ void WorldMeshes::AddRunway(const Runway& r, WorldMeshParts& out) {
     if (r.name == WorldLayout::kHospitalRoof) return;  // painted with the hospital
     RunwayEnd end{&r, r.axisHeading};
     Vector3 up{0.0f, 0.05f, 0.0f};
-    Slab(out, r.center + Vector3(0.0f, r.surfaceY + 0.05f, 0.0f), {r.width, 0.1f, r.length}, kRunway, r.axisHeading);
+    Slab(out, r.center + Vector3(0.0f, r.surfaceY + 0.05f, 0.0f), {r.width, 0.1f, r.length},
+         kRunway, r.axisHeading);
     for (float a = 120.0f; a < r.length - 120.0f; a += 60.0f) {
         Slab(out, end.At(a) + up * 2.5f, {1.2f, 0.05f, 30.0f}, kPaint, r.axisHeading);
     }
@@ -373,14 +400,17 @@ void WorldMeshes::AddRunway(const Runway& r, WorldMeshParts& out) {
     for (float a : {12.0f, r.length - 12.0f}) {
         for (int k = -3; k <= 3; ++k) {
             if (k == 0) continue;
-            Vector3 side = Vector3::Cross(Vector3::Up(), end.Direction()) * (static_cast<float>(k) * r.width / 8.0f);
-            Slab(out, end.At(a) + side + up * 2.5f, {r.width / 14.0f, 0.05f, 18.0f}, kPaint, r.axisHeading);
+            Vector3 side = Vector3::Cross(Vector3::Up(), end.Direction()) *
+                           (static_cast<float>(k) * r.width / 8.0f);
+            Slab(out, end.At(a) + side + up * 2.5f, {r.width / 14.0f, 0.05f, 18.0f}, kPaint,
+                 r.axisHeading);
         }
     }
     for (float a : {300.0f, r.length - 300.0f}) {
         for (float k : {-1.0f, 1.0f}) {
             Vector3 side = Vector3::Cross(Vector3::Up(), end.Direction()) * (k * r.width * 0.25f);
-            Slab(out, end.At(a) + side + up * 2.5f, {r.width * 0.12f, 0.05f, 40.0f}, kPadYellow, r.axisHeading);
+            Slab(out, end.At(a) + side + up * 2.5f, {r.width * 0.12f, 0.05f, 40.0f}, kPadYellow,
+                 r.axisHeading);
         }
     }
 }
@@ -388,11 +418,13 @@ void WorldMeshes::AddRunway(const Runway& r, WorldMeshParts& out) {
 void WorldMeshes::AddBridge(const Bridge& b, WorldMeshParts& out) {
     // The deck is seen from below; the road and the railings stand on it.
     Vector3 deck{b.center.x, b.deckTop - b.deckThickness * 0.5f, b.center.z};
-    Cube(out, kTopAndBottom, deck, {b.length, b.deckThickness, b.width}, Color::Rgb8(150, 146, 140));
-    Slab(out, {b.center.x, b.deckTop + 0.05f, b.center.z}, {b.length, 0.1f, b.width - 4.0f}, kAsphalt);
+    Cube(out, kTopAndBottom, deck, {b.length, b.deckThickness, b.width},
+         Color::Rgb8(150, 146, 140));
+    Slab(out, {b.center.x, b.deckTop + 0.05f, b.center.z}, {b.length, 0.1f, b.width - 4.0f},
+         kAsphalt);
     for (float side : {-1.0f, 1.0f}) {
-        Cube(out, kTop, {b.center.x, b.deckTop + 0.6f, b.center.z + side * (b.width * 0.5f - 0.3f)}, {b.length, 1.2f, 0.4f},
-             Color::Rgb8(200, 60, 50));
+        Cube(out, kTop, {b.center.x, b.deckTop + 0.6f, b.center.z + side * (b.width * 0.5f - 0.3f)},
+             {b.length, 1.2f, 0.4f}, Color::Rgb8(200, 60, 50));
     }
 }
 

@@ -37,7 +37,8 @@ public:
     void AddBridge(const Bridge& b, WorldMeshParts& out);
 
     /// A spherical cap of this base radius and height, base at y = 0 (exposed for tests).
-    static std::shared_ptr<Mesh> HillCap(float baseRadius, float height, int segments = 14, int rings = 5);
+    static std::shared_ptr<Mesh> HillCap(float baseRadius, float height, int segments = 14,
+                                         int rings = 5);
 
     /// An area of ground, its edges along the axes.
     struct Area {
@@ -53,9 +54,11 @@ private:
     /// something, or under something that covers it, is never seen.
     enum Caps : uint8_t { kSidesOnly = 0, kTop = 1, kBottom = 2, kTopAndBottom = kTop | kBottom };
 
-    void Cube(WorldMeshParts& out, Caps caps, Vector3 center, Vector3 size, Color color, float headingDeg = 0.0f);
+    void Cube(WorldMeshParts& out, Caps caps, Vector3 center, Vector3 size, Color color,
+              float headingDeg = 0.0f);
     /// Paint and paving a few centimetres thick: only the top of the box is drawn.
-    void Slab(WorldMeshParts& out, Vector3 center, Vector3 size, Color color, float headingDeg = 0.0f);
+    void Slab(WorldMeshParts& out, Vector3 center, Vector3 size, Color color,
+              float headingDeg = 0.0f);
 
     const WorldLayout& world_;
     /// Unit boxes by Caps, and one with only its top.

@@ -28,7 +28,9 @@ public:
     /// Uniform in [lo, hi).
     float Range(float lo, float hi) { return lo + (hi - lo) * Unit(); }
     /// Uniform integer in [lo, hi].
-    int Int(int lo, int hi) { return lo + static_cast<int>(Next() % static_cast<uint32_t>(hi - lo + 1)); }
+    int Int(int lo, int hi) {
+        return lo + static_cast<int>(Next() % static_cast<uint32_t>(hi - lo + 1));
+    }
     bool Chance(float p) { return Unit() < p; }
 
 private:

@@ -37,9 +37,10 @@ GameRun Game(const std::string& args) {
 TEST(CommandLineTest, HelpListsEveryOption) {
     GameRun r = Game("--help");
     EXPECT_EQ(r.code, 0);
-    for (const char* option : {"--help", "--headless", "--frames", "--data-dir", "--real-time", "--screenshot",
-                               "--fullscreen", "--offscreen", "--size", "--bench-frames", "--level", "--aircraft",
-                               "--autopilot", "--autopilot-trace"}) {
+    for (const char* option :
+         {"--help", "--headless", "--frames", "--data-dir", "--real-time", "--screenshot",
+          "--fullscreen", "--offscreen", "--size", "--bench-frames", "--level", "--aircraft",
+          "--autopilot", "--autopilot-trace"}) {
         EXPECT_THAT(r.output, testing::HasSubstr(std::string("  ") + option + " ")) << option;
     }
 }
@@ -49,11 +50,12 @@ TEST(CommandLineTest, WrongOptionsExitWithAClearMessage) {
         const char* args;
         const char* says;
     };
-    for (const Case& c : {Case{"--bogus", "unknown option '--bogus'"},
-                          Case{"--headless --frames", "--frames needs a value"},
-                          Case{"--headless --level 37", "--level takes a whole number from 1 to 36"},
-                          Case{"--headless --aircraft -1", "--aircraft takes a whole number from 0 to 9"},
-                          Case{"--size 12", "--size takes WIDTHxHEIGHT"}}) {
+    for (const Case& c :
+         {Case{"--bogus", "unknown option '--bogus'"},
+          Case{"--headless --frames", "--frames needs a value"},
+          Case{"--headless --level 37", "--level takes a whole number from 1 to 36"},
+          Case{"--headless --aircraft -1", "--aircraft takes a whole number from 0 to 9"},
+          Case{"--size 12", "--size takes WIDTHxHEIGHT"}}) {
         GameRun r = Game(c.args);
         EXPECT_EQ(r.code, 2) << c.args;
         EXPECT_THAT(r.output, testing::HasSubstr(c.says)) << c.args;

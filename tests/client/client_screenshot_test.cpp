@@ -6,16 +6,16 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <set>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <string>
 
-
 #include "client/client.h"
-#include "platform/render/camera.h"
+#include "platform/core/behaviour.h"
 #include "platform/core/game_object.h"
+#include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_builders.h"
@@ -24,9 +24,8 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
-#include "platform/ui/ui_system.h"
 #include "platform/ui/text.h"
-#include "platform/core/behaviour.h"
+#include "platform/ui/ui_system.h"
 #include "scenes/build_list.h"
 #include "state/scene_list.h"
 #include "support/engine_fixture.h"
@@ -168,7 +167,7 @@ protected:
     std::string skipped_;
 };
 
-#define SKIP_IF_NO_GL()                                                   \
+#define SKIP_IF_NO_GL() \
     if (!skipped_.empty()) GTEST_SKIP() << "no OpenGL here: " << skipped_
 
 // One camera, solid background; what its mask and its layers' distances leave out
@@ -231,7 +230,8 @@ TEST_F(ClientDrawTest, CamerasDrawInDepthOrderAndTargetsStayOffScreen) {
     EXPECT_THAT(shot.At(160, 90), NearColor(std::array<int, 3>{255, 255, 255}, 2));
     EXPECT_THAT(shot.At(5, 5), NearColor(std::array<int, 3>{200, 30, 30}, 2));
     Vector3 left = mainCam->WorldToViewportPoint({-5, 0, 10}, 320.0f / 180.0f);
-    EXPECT_THAT(shot.At(static_cast<int>(left.x * 320), 90), NearColor(std::array<int, 3>{0, 0, 255}, 2));
+    EXPECT_THAT(shot.At(static_cast<int>(left.x * 320), 90),
+                NearColor(std::array<int, 3>{0, 0, 255}, 2));
 }
 
 // The lit path: sun, sky clear and fog give a picture with a gradient sky above a
@@ -337,8 +337,10 @@ TEST_F(ClientDrawTest, RoundedPanelsLeaveTheirCornersOut) {
     }
     // Two pixels in from each corner: outside the round one's arc, inside the square one.
     for (auto [dx, dy] : {std::pair{2.0f, 2.0f}, {-3.0f, 2.0f}, {2.0f, -3.0f}, {-3.0f, -3.0f}}) {
-        const float ax = dx > 0 ? a.x + dx : a.x + a.width + dx, ay = dy > 0 ? a.y + dy : a.y + a.height + dy;
-        const float bx = dx > 0 ? b.x + dx : b.x + b.width + dx, by = dy > 0 ? b.y + dy : b.y + b.height + dy;
+        const float ax = dx > 0 ? a.x + dx : a.x + a.width + dx,
+                    ay = dy > 0 ? a.y + dy : a.y + a.height + dy;
+        const float bx = dx > 0 ? b.x + dx : b.x + b.width + dx,
+                    by = dy > 0 ? b.y + dy : b.y + b.height + dy;
         EXPECT_THAT(at(ax, ay), NearColor(black, 3));
         EXPECT_THAT(at(bx, by), NearColor(orange, 3));
     }
@@ -357,8 +359,10 @@ TEST_F(ClientDrawTest, FramedPanelsDrawOnlyTheirEdges) {
         const float midX = box.x + box.width / 2, midY = box.y + box.height / 2;
         EXPECT_THAT(at(midX, midY), NearColor(black, 3));
         // Inside the frame on each side, and just past its inner edge.
-        for (auto [x, y] : {std::pair{box.x + frame / 2, midY}, {box.x + box.width - frame / 2, midY},
-                            {midX, box.y + frame / 2}, {midX, box.y + box.height - frame / 2}}) {
+        for (auto [x, y] : {std::pair{box.x + frame / 2, midY},
+                            {box.x + box.width - frame / 2, midY},
+                            {midX, box.y + frame / 2},
+                            {midX, box.y + box.height - frame / 2}}) {
             EXPECT_THAT(at(x, y), NearColor(orange, 3));
         }
         EXPECT_THAT(at(box.x + frame + 2, midY), NearColor(black, 3));
@@ -428,14 +432,20 @@ INSTANTIATE_TEST_SUITE_P(
     Changes, TextChangeDrawTest,
     testing::Values(
         TextChange{"Words", [](Text& t, RectTransform&) { t.SetText("WWWWWWWW"); }, false, 70},
-        TextChange{"Colour", [](Text& t, RectTransform&) { t.SetColor(Color::Rgb8(230, 30, 30)); }, true, 30},
-        TextChange{"Box", [](Text&, RectTransform& r) { r.SetSizeDelta({1500, 500}); }, false, 120}),
+        TextChange{"Colour", [](Text& t, RectTransform&) { t.SetColor(Color::Rgb8(230, 30, 30)); },
+                   true, 30},
+        TextChange{"Box",
+                   [](Text&, RectTransform& r) {
+                       r.SetSizeDelta({1500, 500});
+                   },
+                   false, 120}),
     [](const testing::TestParamInfo<TextChange>& info) { return std::string(info.param.name); });
 
 // The game's first mission as it stands after a second: sky above, ground below, a picture
 // with plenty of colours, and the red brake button where the layout puts it on this window,
 // scaled with the window and taking presses where it is drawn. At two window sizes.
-class GameSceneDrawTest : public ClientDrawTest, public testing::WithParamInterface<std::pair<int, int>> {};
+class GameSceneDrawTest : public ClientDrawTest,
+                          public testing::WithParamInterface<std::pair<int, int>> {};
 
 TEST_P(GameSceneDrawTest, SkyGroundColoursAndTheBrakeButton) {
     const auto [width, height] = GetParam();
@@ -446,7 +456,8 @@ TEST_P(GameSceneDrawTest, SkyGroundColoursAndTheBrakeButton) {
     ASSERT_EQ(shot.width, width);
     ASSERT_EQ(shot.height, height);
     const auto px = [&](float fx, float fy) {
-        return shot.At(static_cast<int>(fx * static_cast<float>(width)), static_cast<int>(fy * static_cast<float>(height)));
+        return shot.At(static_cast<int>(fx * static_cast<float>(width)),
+                       static_cast<int>(fy * static_cast<float>(height)));
     };
 
     // Near the top, between the timer and the minimap: blue sky.
@@ -474,11 +485,13 @@ TEST_P(GameSceneDrawTest, SkyGroundColoursAndTheBrakeButton) {
     EXPECT_GT(node.screenRect.Center().x, 0.75f * static_cast<float>(width));
     EXPECT_GT(node.screenRect.Center().y, 0.75f * static_cast<float>(height));
     // Its red above the caption, in the picture and under a finger.
-    const Vector2 onRed{node.screenRect.Center().x, node.screenRect.y + node.screenRect.height * 0.2f};
+    const Vector2 onRed{node.screenRect.Center().x,
+                        node.screenRect.y + node.screenRect.height * 0.2f};
     EXPECT_THAT(shot.At(static_cast<int>(onRed.x), static_cast<int>(onRed.y)),
                 NearColor(std::array<int, 3>{220, 60, 50}, 30));
     EXPECT_EQ(ui->PressTargetAt(onRed), brake);
-    EXPECT_NE(ui->PressTargetAt({node.screenRect.x - 0.1f * static_cast<float>(width), onRed.y}), brake);
+    EXPECT_NE(ui->PressTargetAt({node.screenRect.x - 0.1f * static_cast<float>(width), onRed.y}),
+              brake);
 }
 
 INSTANTIATE_TEST_SUITE_P(TwoWindowSizes, GameSceneDrawTest,
@@ -489,8 +502,9 @@ TEST(ClientBinaryTest, GameWritesANonBlankScreenshot) {
     const auto dir = MakeTempDir("bv_client_bin");
     const auto shot = dir / "game.png";
     const auto out = dir / "out.txt";
-    const std::string cmd = GameCommand("--size 640x360 --frames 20 --data-dir '" + dir.string() +
-                                        "' --screenshot '" + shot.string() + "' >'" + out.string() + "' 2>&1");
+    const std::string cmd =
+        GameCommand("--size 640x360 --frames 20 --data-dir '" + dir.string() + "' --screenshot '" +
+                    shot.string() + "' >'" + out.string() + "' 2>&1");
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd << "\n" << ReadText(out);
     Png png = LoadPng(shot);
     ASSERT_EQ(png.width, 640);
@@ -502,9 +516,9 @@ TEST(ClientBinaryTest, GameWritesANonBlankScreenshot) {
 TEST(ClientBinaryTest, ScreenshotIntoMissingFolderFailsClearly) {
     const auto dir = MakeTempDir("bv_client_bad");
     const auto out = dir / "out.txt";
-    const std::string cmd = GameCommand("--size 320x180 --frames 2 --data-dir '" + dir.string() +
-                                        "' --screenshot '" + (dir / "no/such/dir/x.png").string() + "' >'" +
-                                        out.string() + "' 2>&1");
+    const std::string cmd =
+        GameCommand("--size 320x180 --frames 2 --data-dir '" + dir.string() + "' --screenshot '" +
+                    (dir / "no/such/dir/x.png").string() + "' >'" + out.string() + "' 2>&1");
     EXPECT_NE(std::system(cmd.c_str()), 0);
     // It got as far as drawing and then said why the picture could not be written.
     EXPECT_THAT(ReadText(out), testing::HasSubstr("x.png")) << ReadText(out);

@@ -49,10 +49,18 @@ TEST(InputMappingTest, KeysMapToTheEngineCodes) {
     struct Case {
         SDL_Keycode sdl;
         KeyCode ours;
-    } cases[] = {{SDLK_ESCAPE, KeyCode::Escape}, {SDLK_AC_BACK, KeyCode::Escape}, {SDLK_g, KeyCode::G},
-                 {SDLK_a, KeyCode::A},           {SDLK_z, KeyCode::Z},           {SDLK_5, KeyCode::Alpha5},
-                 {SDLK_UP, KeyCode::UpArrow},    {SDLK_LEFT, KeyCode::LeftArrow}, {SDLK_F12, KeyCode::F12},
-                 {SDLK_SPACE, KeyCode::Space},   {SDLK_KP_ENTER, KeyCode::Return}, {SDLK_CAPSLOCK, KeyCode::None}};
+    } cases[] = {{SDLK_ESCAPE, KeyCode::Escape},
+                 {SDLK_AC_BACK, KeyCode::Escape},
+                 {SDLK_g, KeyCode::G},
+                 {SDLK_a, KeyCode::A},
+                 {SDLK_z, KeyCode::Z},
+                 {SDLK_5, KeyCode::Alpha5},
+                 {SDLK_UP, KeyCode::UpArrow},
+                 {SDLK_LEFT, KeyCode::LeftArrow},
+                 {SDLK_F12, KeyCode::F12},
+                 {SDLK_SPACE, KeyCode::Space},
+                 {SDLK_KP_ENTER, KeyCode::Return},
+                 {SDLK_CAPSLOCK, KeyCode::None}};
     for (const Case& c : cases) EXPECT_EQ(MapKey(c.sdl), c.ours) << SDL_GetKeyName(c.sdl);
     EXPECT_EQ(static_cast<int>(MapKey(SDLK_ESCAPE)), 27);
 }
@@ -155,8 +163,8 @@ TEST(InputMappingTest, HotPluggedControllerDrivesTheAxesAndButtons) {
     };
     pump();
     SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, -32768);
-    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 32767);   // pulled back
-    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_RIGHTX, 3000);    // inside the dead zone
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 32767);  // pulled back
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_RIGHTX, 3000);  // inside the dead zone
     SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
     SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
     SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, 1);
@@ -168,7 +176,8 @@ TEST(InputMappingTest, HotPluggedControllerDrivesTheAxesAndButtons) {
     EXPECT_FLOAT_EQ(AxisIn(ev, "Throttle", -9), 1.0f);
     EXPECT_FLOAT_EQ(AxisIn(ev, "Fire1", -9), 1.0f);
     bool back = false;
-    for (const InputEvent& e : ev) back |= e.type == InputEventType::KeyDown && e.key == KeyCode::Escape;
+    for (const InputEvent& e : ev)
+        back |= e.type == InputEventType::KeyDown && e.key == KeyCode::Escape;
     EXPECT_TRUE(back) << "Start is the back key";
 
     ev.clear();
@@ -194,7 +203,8 @@ protected:
             rt->SetSizeDelta({200, 100});
             rt->SetAnchoredPosition({x, 0});
             go->AddComponent<Image>();
-            go->AddComponent<bv::Button>()->OnClick().AddListener([this, name] { clicks_.push_back(name); });
+            go->AddComponent<bv::Button>()->OnClick().AddListener(
+                [this, name] { clicks_.push_back(name); });
         }
     }
     UiSystem& Ui() { return *engine_->GetSystem<UiSystem>(); }
@@ -209,7 +219,9 @@ protected:
     }
     static bool HasKey(const std::vector<InputEvent>& ev, KeyCode k) {
         for (const InputEvent& e : ev) {
-            if ((e.type == InputEventType::KeyDown || e.type == InputEventType::KeyUp) && e.key == k) return true;
+            if ((e.type == InputEventType::KeyDown || e.type == InputEventType::KeyUp) &&
+                e.key == k)
+                return true;
         }
         return false;
     }
@@ -253,7 +265,8 @@ TEST_F(InputSelectionTest, TabAndDPadMoveTheSelectionEnterAndAPressIt) {
     Feed({KeyEvent(SDLK_RETURN, false)});
     EXPECT_EQ(clicks_, (std::vector<std::string>{"Right"}));
     // A with something selected clicks and does not fire.
-    ev = Feed({PadButton(SDL_CONTROLLER_BUTTON_A, true), PadButton(SDL_CONTROLLER_BUTTON_A, false)});
+    ev =
+        Feed({PadButton(SDL_CONTROLLER_BUTTON_A, true), PadButton(SDL_CONTROLLER_BUTTON_A, false)});
     EXPECT_EQ(clicks_, (std::vector<std::string>{"Right", "Right"}));
     EXPECT_FLOAT_EQ(AxisIn(ev, "Fire1", 0.0f), 0.0f);
     EXPECT_FALSE(HasKey(ev, KeyCode::Space));

@@ -349,8 +349,10 @@ TEST(MeshLodTest, BigFacesKeepTheirCornersAndColourWhenSmallThingsAreMergedBesid
     std::vector<MergePart> parts{{plane.get(), Matrix4x4::Scale({100.0f, 1.0f, 100.0f}), grass}};
     for (float x : {-49.0f, 49.0f}) {
         for (float z : {-49.0f, 49.0f}) {
-            parts.push_back({box.get(), Matrix4x4::TRS({x, 0.5f, z}, Quaternion::Identity(), {1.5f, 1.0f, 1.5f}),
-                             Color::Rgb8(220, 30, 30)});
+            parts.push_back(
+                {box.get(),
+                 Matrix4x4::TRS({x, 0.5f, z}, Quaternion::Identity(), {1.5f, 1.0f, 1.5f}),
+                 Color::Rgb8(220, 30, 30)});
         }
     }
     auto mesh = MeshBuilders::Merge(parts);
@@ -379,13 +381,17 @@ std::shared_ptr<Mesh> Strip(float length) {
     auto box = MeshBuilders::Box();
     auto plane = MeshBuilders::Plane(1.0f, 1.0f);
     std::vector<MergePart> parts;
-    parts.push_back({plane.get(), Matrix4x4::TRS({length * 0.5f, 0.0f, 200.0f}, Quaternion::Identity(), {length, 1.0f, 400.0f}),
+    parts.push_back({plane.get(),
+                     Matrix4x4::TRS({length * 0.5f, 0.0f, 200.0f}, Quaternion::Identity(),
+                                    {length, 1.0f, 400.0f}),
                      Color::Rgb8(110, 160, 80)});
     const auto groundIndices = static_cast<uint32_t>(plane->Indices().size());
     for (float x = 25.0f; x < length; x += 50.0f) {
         for (float z : {50.0f, 150.0f, 250.0f, 350.0f}) {
             const float height = 20.0f + std::fmod(x * 0.37f + z, 40.0f);
-            parts.push_back({box.get(), Matrix4x4::TRS({x, height * 0.5f, z}, Quaternion::Identity(), {20.0f, height, 20.0f}),
+            parts.push_back({box.get(),
+                             Matrix4x4::TRS({x, height * 0.5f, z}, Quaternion::Identity(),
+                                            {20.0f, height, 20.0f}),
                              Color::Rgb8(200, 190, 170)});
         }
     }
@@ -407,7 +413,8 @@ std::vector<std::array<float, 9>> TrianglesOf(const Mesh& m, uint32_t start, uin
         std::array<float, 9> t{};
         for (int k = 0; k < 3; ++k) {
             const Vector3 p = m.Vertices()[m.Indices()[i + static_cast<uint32_t>(k)]];
-            t[static_cast<size_t>(k) * 3] = p.x, t[static_cast<size_t>(k) * 3 + 1] = p.y, t[static_cast<size_t>(k) * 3 + 2] = p.z;
+            t[static_cast<size_t>(k) * 3] = p.x, t[static_cast<size_t>(k) * 3 + 1] = p.y,
+                                       t[static_cast<size_t>(k) * 3 + 2] = p.z;
         }
         out.push_back(t);
     }
@@ -421,7 +428,8 @@ TEST(MeshLodTest, TilesHoldWhatLiesOverThemHigherFirstAndTogetherTheWholeMesh) {
     ASSERT_EQ(grid.columns, 5);
     ASSERT_EQ(grid.rows, 2);
     // Every point is over the tile whose middle is nearest, whichever way its row runs.
-    for (Vector2 p : {Vector2{10.0f, 10.0f}, Vector2{990.0f, 390.0f}, Vector2{430.0f, 260.0f}, Vector2{-50.0f, 900.0f}}) {
+    for (Vector2 p : {Vector2{10.0f, 10.0f}, Vector2{990.0f, 390.0f}, Vector2{430.0f, 260.0f},
+                      Vector2{-50.0f, 900.0f}}) {
         const Vector2 m = grid.Middle(grid.TileAt(p.x, p.y));
         EXPECT_LE(std::fabs(m.x - std::clamp(p.x, 0.0f, 1000.0f)), 100.0f);
         EXPECT_LE(std::fabs(m.y - std::clamp(p.y, 0.0f, 400.0f)), 100.0f);
@@ -433,7 +441,8 @@ TEST(MeshLodTest, TilesHoldWhatLiesOverThemHigherFirstAndTogetherTheWholeMesh) {
     for (size_t r = 0; r < 2; ++r) {
         SCOPED_TRACE(r);
         const SubMesh in = mesh->SubMeshes()[r], out = t.SubMeshes()[r];
-        EXPECT_EQ(TrianglesOf(t, out.indexStart, out.indexCount), TrianglesOf(*mesh, in.indexStart, in.indexCount));
+        EXPECT_EQ(TrianglesOf(t, out.indexStart, out.indexCount),
+                  TrianglesOf(*mesh, in.indexStart, in.indexCount));
         EXPECT_EQ(tiled->Start(r, 0), out.indexStart);
         EXPECT_EQ(tiled->Start(r, grid.Count()), out.indexStart + out.indexCount);
         for (int tile = 0; tile < grid.Count(); ++tile) {
@@ -447,7 +456,8 @@ TEST(MeshLodTest, TilesHoldWhatLiesOverThemHigherFirstAndTogetherTheWholeMesh) {
             }
         }
     }
-    for (int tile = 0; tile < grid.Count(); ++tile) EXPECT_FALSE(tiled->empty[static_cast<size_t>(tile)]);
+    for (int tile = 0; tile < grid.Count(); ++tile)
+        EXPECT_FALSE(tiled->empty[static_cast<size_t>(tile)]);
 }
 
 TEST(MeshLodTest, ABlockNearByIsDrawnTileByTileAtTheDetailOfEachAndOnlyWhereItIsSeen) {
@@ -456,8 +466,10 @@ TEST(MeshLodTest, ABlockNearByIsDrawnTileByTileAtTheDetailOfEachAndOnlyWhereItIs
     ASSERT_GE(mesh->TriangleCount(), MeshLods::kMinTriangles);
     // Standing over the middle of the strip, looking along it to the east.
     const Vector3 eye{1000.0f, 60.0f, 200.0f};
-    const Matrix4x4 view = Matrix4x4::Scale({1.0f, 1.0f, -1.0f}) * Matrix4x4::LookAt(eye, eye + Vector3{1.0f, -0.05f, 0.0f}).Inverse();
-    const Frustum frustum = Frustum::FromMatrix(Matrix4x4::Perspective(60.0f, 16.0f / 9.0f, 0.3f, 8000.0f) * view);
+    const Matrix4x4 view = Matrix4x4::Scale({1.0f, 1.0f, -1.0f}) *
+                           Matrix4x4::LookAt(eye, eye + Vector3{1.0f, -0.05f, 0.0f}).Inverse();
+    const Frustum frustum =
+        Frustum::FromMatrix(Matrix4x4::Perspective(60.0f, 16.0f / 9.0f, 0.3f, 8000.0f) * view);
     const Matrix4x4 at = Matrix4x4::Identity();
     const float sqrDistance = mesh->GetBounds().SqrDistance(eye);
 
@@ -494,14 +506,18 @@ TEST(MeshLodTest, ABlockNearByIsDrawnTileByTileAtTheDetailOfEachAndOnlyWhereItIs
         }
     }
     int ahead = 0;
-    for (size_t t = 0; t < static_cast<size_t>(mesh->TriangleCount()); ++t) ahead += Middle(*mesh, t).x >= 990.0f ? 1 : 0;
+    for (size_t t = 0; t < static_cast<size_t>(mesh->TriangleCount()); ++t)
+        ahead += Middle(*mesh, t).x >= 990.0f ? 1 : 0;
     EXPECT_LT(drawn, ahead) << "the far copies cost less";
     // Every box ahead is still there at the detail its distance asks for.
     for (float x = 1025.0f; x < 2800.0f; x += 50.0f) {
-        const bool found = std::any_of(seen.begin(), seen.end(), [&](Vector3 p) { return std::fabs(p.x - x) < 16.0f && p.y > 5.0f; });
+        const bool found = std::any_of(seen.begin(), seen.end(), [&](Vector3 p) {
+            return std::fabs(p.x - x) < 16.0f && p.y > 5.0f;
+        });
         EXPECT_TRUE(found) << x;
     }
-    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](Vector3 p) { return p.x > 2850.0f; })) << "the far end, as a skyline";
+    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](Vector3 p) { return p.x > 2850.0f; }))
+        << "the far end, as a skyline";
 
     // Far off, the block is drawn whole from one copy again.
     ranges.clear();

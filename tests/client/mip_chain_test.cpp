@@ -32,8 +32,10 @@ TEST(MipChain, LevelsHalveDownToOneTexelAsGlNumbersThem) {
         ASSERT_EQ(chain.size(), c.levels.size()) << c.w << "x" << c.h;
         for (size_t i = 0; i < chain.size(); ++i) {
             EXPECT_EQ(chain[i].width, c.levels[i].first) << c.w << "x" << c.h << " level " << i + 1;
-            EXPECT_EQ(chain[i].height, c.levels[i].second) << c.w << "x" << c.h << " level " << i + 1;
-            ASSERT_EQ(chain[i].pixels.size(), static_cast<size_t>(chain[i].width) * chain[i].height * 4);
+            EXPECT_EQ(chain[i].height, c.levels[i].second)
+                << c.w << "x" << c.h << " level " << i + 1;
+            ASSERT_EQ(chain[i].pixels.size(),
+                      static_cast<size_t>(chain[i].width) * chain[i].height * 4);
             // A flat colour stays exactly itself all the way down: no rounding drift.
             for (size_t t = 0; t < chain[i].pixels.size(); t += 4) {
                 ASSERT_EQ(chain[i].pixels[t], 10);
@@ -47,13 +49,13 @@ TEST(MipChain, LevelsHalveDownToOneTexelAsGlNumbersThem) {
 
 TEST(MipChain, EachTexelIsTheRoundedMeanOfTheTexelsAboveIt) {
     // 2x2: four different texels, channel by channel.
-    const std::vector<uint8_t> square = {0, 10, 255, 0,   1, 20, 255, 255,
-                                         2, 30, 0,   0,   4, 41, 0,   255};
+    const std::vector<uint8_t> square = {0, 10, 255, 0, 1, 20, 255, 255,
+                                         2, 30, 0,   0, 4, 41, 0,   255};
     const MipLevel one = HalveRgba(square.data(), 2, 2);
     EXPECT_EQ(one.pixels, (std::vector<uint8_t>{2, 25, 128, 128}));
 
     // A column one texel wide halves only downward, averaging pairs.
-    const std::vector<uint8_t> column = {0, 0, 0, 0,  100, 0, 0, 0,  7, 0, 0, 0,  9, 0, 0, 0};
+    const std::vector<uint8_t> column = {0, 0, 0, 0, 100, 0, 0, 0, 7, 0, 0, 0, 9, 0, 0, 0};
     const MipLevel half = HalveRgba(column.data(), 1, 4);
     ASSERT_EQ(half.width, 1);
     ASSERT_EQ(half.height, 2);

@@ -6,8 +6,8 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
-#include "platform/core/game_object.h"
 #include "platform/audio/procedural_clips.h"
+#include "platform/core/game_object.h"
 #include "support/engine_fixture.h"
 
 namespace bv::client {
@@ -15,7 +15,8 @@ namespace {
 
 std::shared_ptr<AudioClip> Ramp(int frames, int rate) {
     std::vector<float> s(static_cast<size_t>(frames));
-    for (int i = 0; i < frames; ++i) s[static_cast<size_t>(i)] = static_cast<float>(i) / static_cast<float>(frames);
+    for (int i = 0; i < frames; ++i)
+        s[static_cast<size_t>(i)] = static_cast<float>(i) / static_cast<float>(frames);
     return AudioClip::FromSamples("ramp", std::move(s), 1, rate);
 }
 
@@ -25,7 +26,7 @@ TEST(MixerTest, PitchResamplesAndOneShotsEndWithTheirClip) {
     m.Start(1, Ramp(100, 1000), {1.0f, 2.0f, false, false}, 0.0f);
     std::vector<float> out(2 * 60);
     m.Mix(out.data(), 40);
-    EXPECT_NEAR(out[2 * 10], 0.2f, 1e-4f);      // frame 10 reads clip frame 20
+    EXPECT_NEAR(out[2 * 10], 0.2f, 1e-4f);          // frame 10 reads clip frame 20
     EXPECT_FLOAT_EQ(out[2 * 10 + 1], out[2 * 10]);  // mono goes to both sides
     EXPECT_EQ(m.VoiceCount(), 1);
     m.Mix(out.data(), 20);
@@ -123,10 +124,12 @@ TEST(ProceduralClipsTest, ClipsHaveSoundAndLoopsJoinSmoothly) {
         EXPECT_LE(peak, 1.0f) << clip->Name();
     }
     // A loop's last sample leads into its first as closely as neighbours inside it do.
-    for (auto clip : {ProceduralClips::EngineHum("hum", 90.0f, 2.0f), ProceduralClips::Wind("wind", 3.0f)}) {
+    for (auto clip :
+         {ProceduralClips::EngineHum("hum", 90.0f, 2.0f), ProceduralClips::Wind("wind", 3.0f)}) {
         const auto& s = clip->Samples();
         float largestStep = 0.0f;
-        for (size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, std::fabs(s[i] - s[i - 1]));
+        for (size_t i = 1; i < s.size(); ++i)
+            largestStep = std::max(largestStep, std::fabs(s[i] - s[i - 1]));
         EXPECT_LE(std::fabs(s.front() - s.back()), largestStep * 1.01f) << clip->Name();
     }
     // The same clip every run.

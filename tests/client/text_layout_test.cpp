@@ -24,7 +24,8 @@ protected:
     void SetUp() override {
         if (!font_) GTEST_SKIP() << "DejaVu fonts are not installed";
     }
-    std::vector<GlyphQuad> Lay(const std::string& text, const TextStyle& style, TextBox box, int* lines = nullptr) {
+    std::vector<GlyphQuad> Lay(const std::string& text, const TextStyle& style, TextBox box,
+                               int* lines = nullptr) {
         std::vector<GlyphQuad> q;
         const int n = TextLayout::Layout(*font_, text, style, box, q);
         if (lines) *lines = n;
@@ -54,8 +55,10 @@ TEST_F(TextLayoutTest, AlignmentPlacesTheTextInEachCornerAndTheMiddle) {
     struct Case {
         TextAnchor anchor;
         int column, row;
-    } cases[] = {{TextAnchor::UpperLeft, 0, 0},   {TextAnchor::MiddleCenter, 1, 1},
-                 {TextAnchor::LowerRight, 2, 2}, {TextAnchor::UpperRight, 2, 0},
+    } cases[] = {{TextAnchor::UpperLeft, 0, 0},
+                 {TextAnchor::MiddleCenter, 1, 1},
+                 {TextAnchor::LowerRight, 2, 2},
+                 {TextAnchor::UpperRight, 2, 0},
                  {TextAnchor::LowerLeft, 0, 2}};
     for (const Case& c : cases) {
         s.alignment = c.anchor;
@@ -99,7 +102,8 @@ TEST_F(TextLayoutTest, WrapsAtSpacesTruncatesWholeLinesAndOverflowsWhenAsked) {
 }
 
 TEST_F(TextLayoutTest, RichTextColoursAndBoldRunsAndLeavesUnknownTagsAlone) {
-    auto chars = TextLayout::ParseRichText("<color=red>Request: </color>0 <b>x</b> <size=3>", Color::White(), false);
+    auto chars = TextLayout::ParseRichText("<color=red>Request: </color>0 <b>x</b> <size=3>",
+                                           Color::White(), false);
     std::string plain;
     for (const auto& c : chars) plain.push_back(static_cast<char>(c.cp));
     EXPECT_EQ(plain, "Request: 0 x <size=3>");
@@ -107,7 +111,8 @@ TEST_F(TextLayoutTest, RichTextColoursAndBoldRunsAndLeavesUnknownTagsAlone) {
     EXPECT_EQ(chars[9].color, Color::White());  // "0"
     EXPECT_TRUE(chars[11].bold);                // "x"
     EXPECT_FALSE(chars[9].bold);
-    auto hex = TextLayout::ParseRichText("<color=#FFC828>g</color><color=#nothex>", Color::White(), false);
+    auto hex =
+        TextLayout::ParseRichText("<color=#FFC828>g</color><color=#nothex>", Color::White(), false);
     EXPECT_EQ(hex[0].color, Color::Rgb8(255, 200, 40));
     EXPECT_EQ(hex.size(), 1u + std::string("<color=#nothex>").size());
     // An unclosed colour runs to the end; a stray closing tag changes nothing.
@@ -132,9 +137,11 @@ TEST_F(TextLayoutTest, BestFitPicksTheLargestSizeThatFits) {
     s.pixelSize = size + 1;
     Lay("Mission Complete", s, box, &lines);
     const bool tooWide = lines > 1;
-    EXPECT_TRUE(tooWide || (font_->Ascent() - font_->Descent()) * (size + 1) / FontAtlas::kBakeSize > 40.5f);
+    EXPECT_TRUE(tooWide ||
+                (font_->Ascent() - font_->Descent()) * (size + 1) / FontAtlas::kBakeSize > 40.5f);
     // Nothing fits: the minimum; canvas units scale to pixels.
-    EXPECT_FLOAT_EQ(TextLayout::BestFitSize(*font_, "Mission Complete", s, {0, 0, 5, 5}, 12, 40, 2.0f), 24.0f);
+    EXPECT_FLOAT_EQ(
+        TextLayout::BestFitSize(*font_, "Mission Complete", s, {0, 0, 5, 5}, 12, 40, 2.0f), 24.0f);
 }
 
 TEST(Utf8Test, DecodesAndReplacesBrokenSequences) {

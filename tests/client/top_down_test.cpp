@@ -18,11 +18,15 @@ std::shared_ptr<Mesh> Street(int count) {
     auto box = MeshBuilders::Box({10.0f, 20.0f, 10.0f});
     auto wedge = MeshBuilders::Wedge({10.0f, 5.0f, 10.0f});
     std::vector<MergePart> parts;
-    for (int i = 0; i < count; ++i) parts.push_back({box.get(), Matrix4x4::Translate({i * 12.0f, 10.0f, 0.0f})});
-    for (int i = 0; i < count; ++i) parts.push_back({wedge.get(), Matrix4x4::Translate({i * 12.0f, 2.5f, 30.0f})});
+    for (int i = 0; i < count; ++i)
+        parts.push_back({box.get(), Matrix4x4::Translate({i * 12.0f, 10.0f, 0.0f})});
+    for (int i = 0; i < count; ++i)
+        parts.push_back({wedge.get(), Matrix4x4::Translate({i * 12.0f, 2.5f, 30.0f})});
     auto mesh = MeshBuilders::Merge(parts);
-    const auto boxIndices = static_cast<uint32_t>(box->Indices().size()) * static_cast<uint32_t>(count);
-    mesh->SetSubMeshes({{0, boxIndices}, {boxIndices, static_cast<uint32_t>(mesh->Indices().size()) - boxIndices}});
+    const auto boxIndices =
+        static_cast<uint32_t>(box->Indices().size()) * static_cast<uint32_t>(count);
+    mesh->SetSubMeshes({{0, boxIndices},
+                        {boxIndices, static_cast<uint32_t>(mesh->Indices().size()) - boxIndices}});
     return mesh;
 }
 
@@ -49,11 +53,14 @@ TEST(TopDownTest, SmallTurnedOrChangedMeshesAreHandledAsTheyAre) {
     EXPECT_NE(copy.get(), big.get());
     EXPECT_LT(copy->TriangleCount(), big->TriangleCount() / 3);
     // Turned about the vertical it still looks up; tipped over it does not.
-    EXPECT_NE(copies.For(big, Matrix4x4::Rotate(Quaternion::Euler(0.0f, 40.0f, 0.0f))).get(), big.get());
-    EXPECT_EQ(copies.For(big, Matrix4x4::Rotate(Quaternion::Euler(30.0f, 0.0f, 0.0f))).get(), big.get());
+    EXPECT_NE(copies.For(big, Matrix4x4::Rotate(Quaternion::Euler(0.0f, 40.0f, 0.0f))).get(),
+              big.get());
+    EXPECT_EQ(copies.For(big, Matrix4x4::Rotate(Quaternion::Euler(30.0f, 0.0f, 0.0f))).get(),
+              big.get());
     // A changed mesh gets a new copy; a mesh that is gone is forgotten.
     const int before = copies.For(big, Matrix4x4::Identity())->TriangleCount();
-    std::vector<uint32_t> fewer(big->Indices().begin(), big->Indices().begin() + big->Indices().size() / 2);
+    std::vector<uint32_t> fewer(big->Indices().begin(),
+                                big->Indices().begin() + big->Indices().size() / 2);
     big->SetGeometry(big->Vertices(), std::move(fewer), big->Normals());
     EXPECT_LT(copies.For(big, Matrix4x4::Identity())->TriangleCount(), before);
     big.reset();
@@ -67,9 +74,12 @@ TEST(TopDownTest, AWideCopyIsDrawnOnlyWhereTheMapLooks) {
     ASSERT_GE(big->GetBounds().Size().x, 4.0f * MeshLods::kTileSize);
     // A map 300 m across over the west end, looking straight down.
     const Vector3 eye{150.0f, 500.0f, 15.0f};
-    const Matrix4x4 view = Matrix4x4::Scale({1.0f, 1.0f, -1.0f}) *
-                           Matrix4x4::LookAt(eye, eye + Vector3{0.0f, -1.0f, 0.0f}, Vector3{0.0f, 0.0f, 1.0f}).Inverse();
-    const Frustum frustum = Frustum::FromMatrix(Matrix4x4::Ortho(-150.0f, 150.0f, -150.0f, 150.0f, 1.0f, 1000.0f) * view);
+    const Matrix4x4 view =
+        Matrix4x4::Scale({1.0f, 1.0f, -1.0f}) *
+        Matrix4x4::LookAt(eye, eye + Vector3{0.0f, -1.0f, 0.0f}, Vector3{0.0f, 0.0f, 1.0f})
+            .Inverse();
+    const Frustum frustum = Frustum::FromMatrix(
+        Matrix4x4::Ortho(-150.0f, 150.0f, -150.0f, 150.0f, 1.0f, 1000.0f) * view);
     MeshLods lods(false);
     // Zoomed in, pixels of half a metre: the mesh's own upward faces. Zoomed out, pixels of
     // four metres: those of a clustered copy, cells no wider than a pixel and a half.
@@ -82,7 +92,8 @@ TEST(TopDownTest, AWideCopyIsDrawnOnlyWhereTheMapLooks) {
         float west = INFINITY, east = -INFINITY;
         for (const MeshRange& r : ranges) {
             const Mesh& m = **r.mesh;
-            EXPECT_EQ(m.Name().find("(far)") != std::string::npos, metresPerPixel > 1.0f) << m.Name();
+            EXPECT_EQ(m.Name().find("(far)") != std::string::npos, metresPerPixel > 1.0f)
+                << m.Name();
             for (uint32_t i = r.start; i < r.start + r.count; ++i) {
                 const uint32_t v = m.Indices()[i];
                 west = std::min(west, m.Vertices()[v].x);

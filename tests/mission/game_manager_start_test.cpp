@@ -5,14 +5,14 @@
 
 #include "mission/check_point.h"
 #include "mission/mission_fixture.h"
+#include "mission/mission_format.h"
 #include "mission/park_plane.h"
-#include "platform/audio/audio_source.h"
-#include "platform/rigs/chase_camera.h"
 #include "platform/aircraft/flight_controller.h"
+#include "platform/audio/audio_source.h"
 #include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
+#include "platform/rigs/chase_camera.h"
 #include "platform/rigs/minimap.h"
-#include "mission/mission_format.h"
 #include "platform/storage/prefs.h"
 #include "platform/time/time.h"
 #include "platform/ui/button.h"
@@ -70,10 +70,7 @@ TEST_F(Start, SavedNumbersOutsideTheListsPickTheNearestTemplate) {
         int flown;
         int plane;
     } cases[] = {
-        {99, 42, 36, 9},
-        {0, -1, 1, 0},
-        {-5, 10, 1, 9},
-        {INT_MIN, INT_MIN, 1, 0},
+        {99, 42, 36, 9},           {0, -1, 1, 0}, {-5, 10, 1, 9}, {INT_MIN, INT_MIN, 1, 0},
         {INT_MAX, INT_MAX, 36, 9},
     };
     for (const auto& c : cases) {

@@ -15,15 +15,16 @@ struct BonusCase {
 
 TEST(MissionLevelsTest, TimeBonusBandsIncludeTheirUpperBound) {
     const BonusCase cases[] = {
-        {1, 0.0f, 600},    {1, 25.0f, 600},    {1, 25.01f, 400}, {1, 50.0f, 400},
-        {1, 50.01f, 200},  {1, 90.0f, 200},    {1, 90.01f, 100}, {1, 5000.0f, 100},
-        {11, 365.0f, 600}, {11, 420.0f, 200},  {11, 450.0f, 200}, {11, 460.0f, 100},
-        {8, 560.0f, 200},  {15, 600.0f, 200},  {35, 165.0f, 400}, {0, 10.0f, std::nullopt},
-        {36, 10.0f, std::nullopt}, {-3, 10.0f, std::nullopt},
+        {1, 0.0f, 600},           {1, 25.0f, 600},           {1, 25.01f, 400},
+        {1, 50.0f, 400},          {1, 50.01f, 200},          {1, 90.0f, 200},
+        {1, 90.01f, 100},         {1, 5000.0f, 100},         {11, 365.0f, 600},
+        {11, 420.0f, 200},        {11, 450.0f, 200},         {11, 460.0f, 100},
+        {8, 560.0f, 200},         {15, 600.0f, 200},         {35, 165.0f, 400},
+        {0, 10.0f, std::nullopt}, {36, 10.0f, std::nullopt}, {-3, 10.0f, std::nullopt},
     };
     for (const BonusCase& c : cases) {
-        EXPECT_EQ(TimeBonus(c.level, c.seconds), c.bonus) << "level " << c.level << " at "
-                                                          << c.seconds << " s";
+        EXPECT_EQ(TimeBonus(c.level, c.seconds), c.bonus)
+            << "level " << c.level << " at " << c.seconds << " s";
     }
 }
 

@@ -97,7 +97,7 @@ TEST_F(Messages, TheTutorialButtonRunsAllFiveStepsOnOtherLevels) {
         const char* line;
         bool joystickArrow;
     } steps[] = {
-        {0.05, kThrottle, false}, {5.05, kYaw, false}, {10.05, kClimb, true},
+        {0.05, kThrottle, false}, {5.05, kYaw, false},     {10.05, kClimb, true},
         {15.05, kTurn, true},     {20.05, kFollow, false},
     };
     double now = 0.0;

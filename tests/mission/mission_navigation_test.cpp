@@ -5,8 +5,8 @@
 
 #include "mission/mission_fixture.h"
 #include "platform/audio/audio_source.h"
-#include "platform/storage/prefs.h"
 #include "platform/scene/scene.h"
+#include "platform/storage/prefs.h"
 #include "platform/time/time.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/scrollbar.h"
@@ -25,12 +25,13 @@ protected:
     void UseBuildList(const std::vector<int>& indices) {
         std::vector<SceneEntry> list;
         for (int index : indices) {
-            std::string name = index == sl::kSplashIndex         ? std::string(sl::kSplashName)
-                               : index == sl::kMainMenuIndex      ? std::string(sl::kMainMenuName)
-                               : index == sl::kGameplayIndex      ? std::string(sl::kGameplayName)
-                               : index == sl::kCutSceneIndex      ? std::string(sl::kCutSceneName)
-                               : index == sl::kThunderStormIndex  ? std::string(sl::kThunderStormName)
-                                                                  : std::string(sl::kRescueSceneName);
+            std::string name = index == sl::kSplashIndex     ? std::string(sl::kSplashName)
+                               : index == sl::kMainMenuIndex ? std::string(sl::kMainMenuName)
+                               : index == sl::kGameplayIndex ? std::string(sl::kGameplayName)
+                               : index == sl::kCutSceneIndex ? std::string(sl::kCutSceneName)
+                               : index == sl::kThunderStormIndex
+                                   ? std::string(sl::kThunderStormName)
+                                   : std::string(sl::kRescueSceneName);
             list.push_back({index, name, [](Scene&) {}});
         }
         engine_->SetBuildList(std::move(list));
@@ -45,9 +46,7 @@ protected:
     }
 
     int StoredLevel() const { return Prefs::GetInt(keys::kCurrentLevel, -1); }
-    bool MiniMapShown() const {
-        return gm_->MiniMap->Child(1)->GetComponent<Canvas>()->Enabled();
-    }
+    bool MiniMapShown() const { return gm_->MiniMap->Child(1)->GetComponent<Canvas>()->Enabled(); }
 };
 
 TEST_F(Navigation, PauseFreezesTheGameAndTheBannerAndResumeRestoresFullVolume) {
@@ -221,7 +220,8 @@ TEST_F(Navigation, TheRatePopUpOpensOnEveryFifthCallUntilThePlayerRates) {
     EXPECT_EQ(Prefs::GetInt(keys::kReview, -1), 5);
     EXPECT_EQ(Prefs::GetInt(keys::kFuelTank, -1), 10);
     EXPECT_EQ(openedUrls_,
-              std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.Vornalis.Brisvalley"});
+              std::vector<std::string>{
+                  "https://play.google.com/store/apps/details?id=com.Vornalis.Brisvalley"});
     for (int call = 0; call < 20; ++call) gm.rateUspopUp();
     EXPECT_FALSE(Shown(gm.RateUsPopUP));
     EXPECT_EQ(Prefs::GetInt(keys::kFuelTank, -1), 10);

@@ -5,12 +5,12 @@
 
 #include "mission/mission_fixture.h"
 #include "mission/park_plane.h"
-#include "platform/rigs/chase_camera.h"
-#include "platform/physics/collider.h"
 #include "platform/aircraft/flight_controller.h"
 #include "platform/aircraft/pilot_input.h"
-#include "platform/storage/prefs.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/rigs/chase_camera.h"
+#include "platform/storage/prefs.h"
 #include "platform/time/time.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -93,9 +93,8 @@ TEST_F(Outcome, StarsFollowTheGaugeOrTheEscortGap) {
         int display;  // 0 one star, 1 two, 2 three
     } cases[] = {
         // Level 22 burns no fuel, so the gauge holds exactly what is set here.
-        {22, 0.2f, 0.0f, 1},  {22, 0.1f, 0.0f, 0},  {22, 0.21f, 0.0f, 2},
-        {3, 0.0f, 0.0f, 2},   {6, 1.0f, 399.0f, 1}, {15, 0.0f, 120.0f, 2},
-        {15, 1.0f, 400.0f, 0},
+        {22, 0.2f, 0.0f, 1},  {22, 0.1f, 0.0f, 0},   {22, 0.21f, 0.0f, 2},  {3, 0.0f, 0.0f, 2},
+        {6, 1.0f, 399.0f, 1}, {15, 0.0f, 120.0f, 2}, {15, 1.0f, 400.0f, 0},
     };
     for (const auto& c : cases) {
         Fresh();
@@ -292,7 +291,8 @@ TEST_F(Outcome, PropellersTurnBySpeedEachFrameOnlyWhenTheirCountIsSet) {
         park.ISPropeller = true;
         park.Pro2 = c.pro2;
         park.Pro4 = c.pro4;
-        for (int i = 0; i < 4; ++i) park.Pro.push_back(&GameObject::Create("Hub", &Plane())->GetTransform());
+        for (int i = 0; i < 4; ++i)
+            park.Pro.push_back(&GameObject::Create("Hub", &Plane())->GetTransform());
         Flight().Immobilize();
         Body().SetVelocity(Plane().GetTransform().Forward() * 30.0f);
         Frames(1);

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "mission/mission_fixture.h"
-#include "platform/render/particle_system.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/particle_system.h"
 #include "platform/time/time.h"
 
 namespace bv::test {
@@ -42,7 +42,8 @@ protected:
 };
 
 TEST_F(MissionTasks, TheBoxShowsOnlyOnCargoLevelsOnceItHasBeenFound) {
-    for (auto [level, shown] : {std::pair{28, true}, std::pair{26, true}, std::pair{27, false}, std::pair{5, false}}) {
+    for (auto [level, shown] :
+         {std::pair{28, true}, std::pair{26, true}, std::pair{27, false}, std::pair{5, false}}) {
         Fresh();
         GameObject* box = Box().GetGameObject();
         GameManager& gm = StartLevel(level);

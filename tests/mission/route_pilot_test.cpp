@@ -46,12 +46,14 @@ TEST_F(RoutePilotTest, EscortAndChaseLevelsTrackTheOpponentOtherLevelsAreLeftAlo
         float range;
         bool health;
     };
-    for (Case c : {Case{6, true, 500.0f, false}, Case{15, true, 500.0f, false}, Case{9, true, 1000.0f, true},
-                   Case{12, true, 1000.0f, true}, Case{3, false, 0.0f, false}, Case{2, false, 0.0f, false}}) {
+    for (Case c : {Case{6, true, 500.0f, false}, Case{15, true, 500.0f, false},
+                   Case{9, true, 1000.0f, true}, Case{12, true, 1000.0f, true},
+                   Case{3, false, 0.0f, false}, Case{2, false, 0.0f, false}}) {
         Fresh();
         GameManager& gm = StartLevel(c.level);
         gm.HealthBar->SetActive(false);
-        RoutePilot& ai = Opponent(PlaneAt() + Vector3{300.0f, 0.0f, 0.0f}, {{0.0f, 500.0f, 5000.0f}});
+        RoutePilot& ai =
+            Opponent(PlaneAt() + Vector3{300.0f, 0.0f, 0.0f}, {{0.0f, 500.0f, 5000.0f}});
         Frames(1);
         EXPECT_EQ(ai.missionNo, c.level);
         EXPECT_EQ(gm.StartCalculatingDistance, c.tracked) << c.level;
@@ -87,7 +89,8 @@ TEST_F(RoutePilotTest, EscortStarsFollowTheLargestGapToTheOpponent) {
 }
 
 TEST_F(RoutePilotTest, ReachingTheEndPointFirstFailsOnlyTheRaceAndChaseLevels) {
-    for (auto [level, fails] : {std::pair{9, true}, std::pair{3, true}, std::pair{12, true}, std::pair{6, false}}) {
+    for (auto [level, fails] :
+         {std::pair{9, true}, std::pair{3, true}, std::pair{12, true}, std::pair{6, false}}) {
         Fresh();
         GameManager& gm = StartLevel(level);
         GameObject& end = Tagged("Finish", "EndPoint");
@@ -114,8 +117,9 @@ TEST_F(RoutePilotTest, RouteAdvancesOncePerApproachAndEndsInAGlide) {
     StartLevel(2);
     const Vector3 at{3000.0f, 500.0f, 0.0f};
     // Waypoints 0 and 1 both lie within reach of the start; waypoint 2 is far away.
-    RoutePilot& ai = Opponent(at, {at + Vector3{100.0f, 0.0f, 0.0f}, at + Vector3{0.0f, 0.0f, 150.0f},
-                                   at + Vector3{0.0f, 0.0f, 4000.0f}});
+    RoutePilot& ai =
+        Opponent(at, {at + Vector3{100.0f, 0.0f, 0.0f}, at + Vector3{0.0f, 0.0f, 150.0f},
+                      at + Vector3{0.0f, 0.0f, 4000.0f}});
     EXPECT_EQ(ai.Target(), ai.waypoints[0].Get());
     Frames(2);
     EXPECT_EQ(ai.CurrentWayPoint, 1);

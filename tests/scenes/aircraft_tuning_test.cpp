@@ -25,12 +25,14 @@ TEST_F(AircraftTuning, EveryAircraftGetsTheEngineOfTheLevelAtItsFirstFrame) {
         float power, brakes, throttleSpeed;
     };
     const FlightTuning stock;
-    for (Case c : {Case{1, 11.0f, 10.0f, 1.5f}, Case{4, 35.0f, stock.airBrakesEffect, stock.throttleChangeSpeed},
+    for (Case c : {Case{1, 11.0f, 10.0f, 1.5f},
+                   Case{4, 35.0f, stock.airBrakesEffect, stock.throttleChangeSpeed},
                    Case{2, 45.0f, stock.airBrakesEffect, stock.throttleChangeSpeed},
                    Case{0, 45.0f, stock.airBrakesEffect, stock.throttleChangeSpeed}}) {
         for (const Template& t : {PlayerAircraft(3), AiAircraft(5, {})}) {
             FlightController& fc = Fly(c.level, t);
-            EXPECT_FLOAT_EQ(fc.MaxEnginePower(), stock.maxEnginePower) << "tuned before its first frame";
+            EXPECT_FLOAT_EQ(fc.MaxEnginePower(), stock.maxEnginePower)
+                << "tuned before its first frame";
             Frames(1);
             EXPECT_FLOAT_EQ(fc.MaxEnginePower(), c.power) << c.level;
             EXPECT_FLOAT_EQ(fc.AirBrakesEffect(), c.brakes) << c.level;

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "platform/render/camera.h"
 #include "platform/aircraft/flight_controller.h"
+#include "platform/render/camera.h"
 #include "scenes/flight_demo_scene.h"
 #include "support/engine_fixture.h"
 
@@ -56,7 +56,9 @@ TEST_F(EngineTest, TheFirstSceneFliesTheRingCircuitAndReportsItsState) {
     auto* flight = GameObject::FindObjectOfType<FlightController>();
     ASSERT_NE(flight, nullptr);
     ASSERT_NE(Camera::Main(), nullptr);
-    EXPECT_LT(Vector3::Distance(Camera::Main()->GetTransform().Position(), flight->CameraAnchor()->Position()), 5.0f);
+    EXPECT_LT(Vector3::Distance(Camera::Main()->GetTransform().Position(),
+                                flight->CameraAnchor()->Position()),
+              5.0f);
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "mission/game_manager.h"
-#include "platform/storage/prefs.h"
 #include "platform/scene/scene.h"
+#include "platform/storage/prefs.h"
 #include "platform/time/time.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/build_list.h"
@@ -119,8 +119,8 @@ TEST_F(GameplayButtons, EveryPauseButtonIsReachableWithoutAMouse) {
         panel.push_back(name());
         Ui().MoveSelection(UiMove::Next);
     }
-    EXPECT_EQ(panel, (std::vector<std::string>{"Resume", "Restart", "Home", "Tilt Option", "Joystick Option",
-                                               "Resume"}));
+    EXPECT_EQ(panel, (std::vector<std::string>{"Resume", "Restart", "Home", "Tilt Option",
+                                               "Joystick Option", "Resume"}));
     ASSERT_EQ(name(), "Restart");
     Ui().MoveSelection(UiMove::Down);
     EXPECT_EQ(name(), "Home");
@@ -145,14 +145,13 @@ TEST_F(GameplayButtons, PanelButtonsLeaveForTheRightLevel) {
     // Levels 16 and 17 open with an intro that is not in this build: the gameplay scene
     // plays them straight away.
     const Case cases[] = {
-        {3, "Mission Complete", "Next", 4},
-        {15, "Mission Complete", "Next", 16},
-        {16, "Mission Complete", "Restart", 16},
-        {17, "Mission Failed", "Restart", 17},
+        {3, "Mission Complete", "Next", 4},      {15, "Mission Complete", "Next", 16},
+        {16, "Mission Complete", "Restart", 16}, {17, "Mission Failed", "Restart", 17},
         {36, "Level Select", "Level 7", 7},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.panel) + " " + c.button + " at level " + std::to_string(c.level));
+        SCOPED_TRACE(std::string(c.panel) + " " + c.button + " at level " +
+                     std::to_string(c.level));
         TearDown();
         SetUp();
         GameManager& gm = Start(c.level);

@@ -10,18 +10,18 @@
 #include "mission/mission_data.h"
 #include "mission/park_plane.h"
 #include "platform/aircraft/ai_pilot.h"
-#include "platform/ui/animated_text.h"
-#include "platform/audio/audio_clip.h"
-#include "platform/rigs/chase_camera.h"
 #include "platform/aircraft/flight_controller.h"
-#include "platform/rigs/minimap.h"
-#include "platform/render/particle_system.h"
 #include "platform/aircraft/pilot_input.h"
 #include "platform/app/screen.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/render/particle_system.h"
+#include "platform/rigs/chase_camera.h"
+#include "platform/rigs/minimap.h"
+#include "platform/ui/animated_text.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
-#include "platform/ui/ui_system.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
 #include "scenes/aircraft_templates.h"
 #include "scenes/build_list.h"
 #include "scenes/mission_run.h"
@@ -61,25 +61,47 @@ TEST_F(GameplaySceneTest, EveryFieldTheControllerReadsIsWiredToARealObject) {
     GameManager& gm = Start(3, 2);
     EXPECT_EQ(gm.Player.size(), 10u);
     EXPECT_EQ(gm.Missions.size(), 36u);
-    const Ref<GameObject>* objects[] = {&gm.GamePlay,    &gm.MC_Panel,     &gm.MF_Panel,         &gm.RateUsPopUP,
-                                        &gm.LoadingAdvert, &gm.Loading,    &gm.QuitPanel,        &gm.PausePanel,
-                                        &gm.MiniMap,     &gm.InstructionText, &gm.AltiTag,      &gm.Brake_Btn,
-                                        &gm.DistanceText, &gm.SpeedTag,    &gm.HealthBar,        &gm.MainCamera,
-                                        &gm.NextMissionDescriptions, &gm.TiltControls, &gm.JoyStickControls,
-                                        &gm.TiltTick,    &gm.Jtick,        &gm.CurrentPlane,     &gm.water_splash,
-                                        &gm.joy_stick,   &gm.thunder_storm, &gm.box_btn,         &gm.level_select};
+    const Ref<GameObject>* objects[] = {&gm.GamePlay,
+                                        &gm.MC_Panel,
+                                        &gm.MF_Panel,
+                                        &gm.RateUsPopUP,
+                                        &gm.LoadingAdvert,
+                                        &gm.Loading,
+                                        &gm.QuitPanel,
+                                        &gm.PausePanel,
+                                        &gm.MiniMap,
+                                        &gm.InstructionText,
+                                        &gm.AltiTag,
+                                        &gm.Brake_Btn,
+                                        &gm.DistanceText,
+                                        &gm.SpeedTag,
+                                        &gm.HealthBar,
+                                        &gm.MainCamera,
+                                        &gm.NextMissionDescriptions,
+                                        &gm.TiltControls,
+                                        &gm.JoyStickControls,
+                                        &gm.TiltTick,
+                                        &gm.Jtick,
+                                        &gm.CurrentPlane,
+                                        &gm.water_splash,
+                                        &gm.joy_stick,
+                                        &gm.thunder_storm,
+                                        &gm.box_btn,
+                                        &gm.level_select};
     for (const Ref<GameObject>* o : objects) EXPECT_TRUE(*o) << "field " << (o - objects[0]);
     for (const auto& s : gm.Stars) EXPECT_TRUE(s);
     for (const auto& a : gm.TutorialArrows) EXPECT_TRUE(a);
     for (const auto& r : gm.rain) EXPECT_TRUE(r);
     EXPECT_TRUE(gm.WaterSplash);
     EXPECT_TRUE(gm.source);
-    for (const auto& clip : {gm.button_sound, gm.WinSound, gm.FailSound, gm.CrashSound, gm.WaterSound}) {
+    for (const auto& clip :
+         {gm.button_sound, gm.WinSound, gm.FailSound, gm.CrashSound, gm.WaterSound}) {
         ASSERT_TRUE(clip);
         EXPECT_TRUE(clip->HasSamples());
     }
-    EXPECT_TRUE(gm.fill_Image && gm.AltiTudeFillImg && gm.SpeedFillImg && gm.FuelConter && gm.Altitude &&
-                gm.SpeedText && gm.throttle && gm.time_reward && gm.level_reward && gm.total_coins && gm.timer_txt);
+    EXPECT_TRUE(gm.fill_Image && gm.AltiTudeFillImg && gm.SpeedFillImg && gm.FuelConter &&
+                gm.Altitude && gm.SpeedText && gm.throttle && gm.time_reward && gm.level_reward &&
+                gm.total_coins && gm.timer_txt);
 
     // The children the controller reaches by position.
     GameObject* map = gm.MiniMap.Get();
@@ -94,12 +116,14 @@ TEST_F(GameplaySceneTest, EveryFieldTheControllerReadsIsWiredToARealObject) {
     EXPECT_NE(gm.MainCamera->GetComponent<ChaseCamera>(), nullptr);
 
     // The scene objects found by tag, and the chosen aircraft at the spawn point.
-    for (const char* tag : {"water_splash", "player_cam", "box"}) EXPECT_NE(GameObject::FindWithTag(tag), nullptr) << tag;
+    for (const char* tag : {"water_splash", "player_cam", "box"})
+        EXPECT_NE(GameObject::FindWithTag(tag), nullptr) << tag;
     EXPECT_EQ(gm.CurrentPlane->Name(), AircraftList()[2].name);
     EXPECT_EQ(gm.GetCurrentLevelNumber(), 3);
     // Panels start hidden, the HUD shown, the opening message up.
     EXPECT_TRUE(gm.GamePlay->ActiveSelf());
-    for (auto* p : {&gm.MC_Panel, &gm.MF_Panel, &gm.PausePanel, &gm.QuitPanel, &gm.Loading}) EXPECT_FALSE((*p)->ActiveSelf());
+    for (auto* p : {&gm.MC_Panel, &gm.MF_Panel, &gm.PausePanel, &gm.QuitPanel, &gm.Loading})
+        EXPECT_FALSE((*p)->ActiveSelf());
     EXPECT_TRUE(gm.InstructionText->ActiveSelf());
     EXPECT_FALSE(gm.thunder_storm->ActiveSelf());
 }
@@ -129,11 +153,13 @@ std::vector<UiNode> HudPanels(const GameManager& gm, UiSystem& ui) {
 }
 
 bool Overlap(const UiRect& a, const UiRect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
 }
 
 bool Within(const UiRect& inner, const UiRect& outer) {
-    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+    return inner.x >= outer.x && inner.y >= outer.y &&
+           inner.x + inner.width <= outer.x + outer.width &&
            inner.y + inner.height <= outer.y + outer.height;
 }
 
@@ -148,22 +174,24 @@ TEST_F(GameplaySceneTest, NoTwoHudPanelsShownTogetherOverlapOnAnyScreenShape) {
             GameManager& gm = Start(level, 0);
             Screen::SetSize(width, height);
             Frames(2);
-            const std::string where = "level " + std::to_string(level) + " at " + std::to_string(width) + "x" +
-                                      std::to_string(height);
+            const std::string where = "level " + std::to_string(level) + " at " +
+                                      std::to_string(width) + "x" + std::to_string(height);
             UiSystem& ui = *engine_->GetSystem<UiSystem>();
             const std::vector<UiNode> panels = HudPanels(gm, ui);
             ASSERT_GT(panels.size(), 8u) << where;
             for (size_t i = 0; i < panels.size(); ++i) {
                 for (size_t j = i + 1; j < panels.size(); ++j) {
                     EXPECT_FALSE(Overlap(panels[i].screenRect, panels[j].screenRect))
-                        << where << ": " << panels[i].object->Name() << " and " << panels[j].object->Name();
+                        << where << ": " << panels[i].object->Name() << " and "
+                        << panels[j].object->Name();
                 }
             }
             // The map, on a canvas of its own, lies in its frame on the HUD's.
             UiNode map;
             ASSERT_TRUE(ui.ScreenRectOf(*gm.MiniMap->Child(1)->Child(0), map)) << where;
-            const auto frame = std::find_if(panels.begin(), panels.end(),
-                                            [](const UiNode& n) { return n.object->Name() == "Map Frame"; });
+            const auto frame = std::find_if(panels.begin(), panels.end(), [](const UiNode& n) {
+                return n.object->Name() == "Map Frame";
+            });
             ASSERT_NE(frame, panels.end()) << where;
             EXPECT_TRUE(Within(map.screenRect, frame->screenRect)) << where;
         }

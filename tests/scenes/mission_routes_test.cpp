@@ -53,9 +53,12 @@ TEST(MissionRoutesTest, EveryLevelHasARouteInOrder) {
 
 TEST(MissionRoutesTest, TargetsMatchTheLevelKinds) {
     for (const RouteSpec& r : AllRoutes()) {
-        bool endPoint = r.level == 3 || r.level == 6 || r.level == 9 || r.level == 12 || r.level == 15;
+        bool endPoint =
+            r.level == 3 || r.level == 6 || r.level == 9 || r.level == 12 || r.level == 15;
         bool task = r.level >= 26 && r.level <= 35;
-        RouteTarget want = endPoint ? RouteTarget::EndPoint : task ? RouteTarget::TaskZone : RouteTarget::Pad;
+        RouteTarget want = endPoint ? RouteTarget::EndPoint
+                           : task   ? RouteTarget::TaskZone
+                                    : RouteTarget::Pad;
         EXPECT_EQ(r.target, want) << "level " << r.level;
         EXPECT_EQ(r.opponent.has_value(), endPoint) << "level " << r.level;
         if (task) {
@@ -113,7 +116,9 @@ TEST(RouteCheckerTest, FaultsTheMistakesOfAFlawedRoute) {
     };
     const Case cases[] = {
         {"ring inside a tower",
-         [&](RouteSpec& r, LevelLimits&) { r.rings[1].position = {base.center.x, base.center.y, base.center.z}; },
+         [&](RouteSpec& r, LevelLimits&) {
+             r.rings[1].position = {base.center.x, base.center.y, base.center.z};
+         },
          "runs into something solid"},
         {"hairpin without a warning",
          [](RouteSpec& r, LevelLimits&) {
@@ -123,12 +128,13 @@ TEST(RouteCheckerTest, FaultsTheMistakesOfAFlawedRoute) {
         {"right-turn warning on a left turn",
          [](RouteSpec& r, LevelLimits&) { r.rings[1].name = kSharpRight; }, "sharp right turn"},
         {"final ring off the runway's line",
-         [](RouteSpec& r, LevelLimits&) { r.rings.back().position.z += 400.0f; }, "off the runway's line"},
+         [](RouteSpec& r, LevelLimits&) { r.rings.back().position.z += 400.0f; },
+         "off the runway's line"},
         {"too slow for the 200-coin band", [](RouteSpec&, LevelLimits& l) { l.band200 = 40.0f; },
          "beyond the 200-coin band"},
         {"fuel too short", [](RouteSpec&, LevelLimits& l) { l.fuelSeconds = 60.0f; }, "of fuel"},
-        {"ring named like the target", [](RouteSpec& r, LevelLimits&) { r.rings[0].name = kLastMember; },
-         "only the target"},
+        {"ring named like the target",
+         [](RouteSpec& r, LevelLimits&) { r.rings[0].name = kLastMember; }, "only the target"},
     };
     EXPECT_TRUE(RouteChecker(world, {}, limits).Check(good).Ok());
     for (const Case& c : cases) {
@@ -137,7 +143,8 @@ TEST(RouteCheckerTest, FaultsTheMistakesOfAFlawedRoute) {
         c.spoil(r, l);
         RouteReport report = RouteChecker(world, {}, l).Check(r);
         bool found = false;
-        for (const std::string& f : report.faults) found = found || f.find(c.fault) != std::string::npos;
+        for (const std::string& f : report.faults)
+            found = found || f.find(c.fault) != std::string::npos;
         EXPECT_TRUE(found) << c.what;
     }
 }

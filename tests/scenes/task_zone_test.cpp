@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "mission/game_manager.h"
-#include "platform/render/particle_system.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/particle_system.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "scenes/build_list.h"
@@ -22,7 +22,8 @@ protected:
         return *GameManager::Instance.Get();
     }
     static bool Usable(GameManager& gm) {
-        return gm.box_btn->GetComponent<Image>()->Enabled() && gm.box_btn->GetComponent<Button>()->Enabled();
+        return gm.box_btn->GetComponent<Image>()->Enabled() &&
+               gm.box_btn->GetComponent<Button>()->Enabled();
     }
     /// Puts the aircraft `height` above the centre of the level's task zone.
     static void Place(GameManager& gm, const RouteSpec& route, float height) {

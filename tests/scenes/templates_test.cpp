@@ -8,12 +8,12 @@
 #include "mission/mission_data.h"
 #include "mission/park_plane.h"
 #include "platform/aircraft/ai_pilot.h"
-#include "platform/physics/collider.h"
 #include "platform/aircraft/flight_audio.h"
 #include "platform/aircraft/flight_controller.h"
-#include "platform/render/particle_system.h"
 #include "platform/aircraft/pilot_input.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/particle_system.h"
 #include "scenes/aircraft_templates.h"
 #include "scenes/mission_templates.h"
 #include "support/engine_fixture.h"
@@ -26,7 +26,8 @@ using TemplatesTest = test::EngineTest;
 TEST_F(TemplatesTest, EveryAircraftCarriesWhatTheMissionUses) {
     for (int i = 0; i < kAircraftCount; ++i) {
         SCOPED_TRACE(AircraftList()[static_cast<size_t>(i)].name);
-        GameObject* plane = GameObject::Instantiate(PlayerAircraft(i), {0.0f, 50.0f, 0.0f}, Quaternion::Identity());
+        GameObject* plane =
+            GameObject::Instantiate(PlayerAircraft(i), {0.0f, 50.0f, 0.0f}, Quaternion::Identity());
         EXPECT_EQ(plane->Tag(), kPlaneTag);
         EXPECT_NE(plane->GetComponent<Rigidbody>(), nullptr);
         EXPECT_GE(plane->GetComponents<BoxCollider>().size(), 2u);
@@ -38,7 +39,8 @@ TEST_F(TemplatesTest, EveryAircraftCarriesWhatTheMissionUses) {
         ASSERT_NE(plane->GetComponent<AiPilot>(), nullptr);
         EXPECT_FALSE(plane->GetComponent<AiPilot>()->Enabled());
         // Children 0 and 1: the effects played together; child 2: the water shower.
-        for (int c = 0; c < 3; ++c) EXPECT_NE(plane->Child(c)->GetComponent<ParticleSystem>(), nullptr) << c;
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NE(plane->Child(c)->GetComponent<ParticleSystem>(), nullptr) << c;
         EXPECT_EQ(plane->Child(2)->Name(), kShowerName);
         EXPECT_NE(plane->FindChild(FlightController::kCameraAnchorName), nullptr);
         auto* park = plane->GetComponent<parkPlane>();
@@ -63,7 +65,8 @@ TEST_F(TemplatesTest, MissionsRevealOnlyTheirFirstRingAndEndInTheirTarget) {
         int level;
         const char* lastTag;
     };
-    for (Case c : {Case{1, kPadTag}, Case{3, kEndPointTag}, Case{5, kPadTag}, Case{13, kPadTag}, Case{28, kTaskZoneTag}}) {
+    for (Case c : {Case{1, kPadTag}, Case{3, kEndPointTag}, Case{5, kPadTag}, Case{13, kPadTag},
+                   Case{28, kTaskZoneTag}}) {
         SCOPED_TRACE(c.level);
         GameObject* m = GameObject::Instantiate(missions[static_cast<size_t>(c.level - 1)]);
         auto* data = m->GetComponent<MissionData>();
@@ -79,7 +82,8 @@ TEST_F(TemplatesTest, MissionsRevealOnlyTheirFirstRingAndEndInTheirTarget) {
         // Every ring, plain or gate, passes the aircraft through a trigger tagged "ring".
         for (size_t i = 0; i + 1 < members.size(); ++i) {
             GameObject* ring = members[i].Get();
-            GameObject* trigger = ring->GetComponent<FlightCheckpoint>() ? ring->FindChild("Gate Trigger") : ring;
+            GameObject* trigger =
+                ring->GetComponent<FlightCheckpoint>() ? ring->FindChild("Gate Trigger") : ring;
             ASSERT_NE(trigger, nullptr);
             EXPECT_EQ(trigger->Tag(), kRingTag);
             auto* box = trigger->GetComponent<BoxCollider>();
@@ -105,7 +109,8 @@ TEST_F(TemplatesTest, MissionsRevealOnlyTheirFirstRingAndEndInTheirTarget) {
 }
 
 TEST_F(TemplatesTest, AGateOpensWhenRevealedAndClosesOnceFlownThrough) {
-    GameObject* m = GameObject::Instantiate(MissionTemplates()[15]);  // level 16 starts with a gate second
+    GameObject* m =
+        GameObject::Instantiate(MissionTemplates()[15]);  // level 16 starts with a gate second
     const auto& members = m->GetComponent<MissionData>()->checkPointObj->checkPointObjects;
     GameObject* gateObject = members[1].Get();
     Frames(1);  // the chain starts

@@ -8,10 +8,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/render/camera.h"
 #include "platform/physics/collider.h"
-#include "platform/render/mesh_renderer.h"
 #include "platform/physics/physics.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
 #include "scenes/world_builder.h"
 #include "scenes/world_meshes.h"
 #include "support/engine_fixture.h"
@@ -27,7 +27,9 @@ struct FlatFace {
     Vector3 Middle() const { return (a + b + c) / 3.0f; }
     float Height() const { return a.y; }
     bool Covers(float x, float z) const {
-        auto side = [&](Vector3 p, Vector3 q) { return (q.x - p.x) * (z - p.z) - (q.z - p.z) * (x - p.x); };
+        auto side = [&](Vector3 p, Vector3 q) {
+            return (q.x - p.x) * (z - p.z) - (q.z - p.z) * (x - p.x);
+        };
         const float s0 = side(a, b), s1 = side(b, c), s2 = side(c, a);
         return (s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0);
     }
@@ -83,9 +85,11 @@ protected:
             const auto& p = m.Vertices();
             const auto& idx = m.Indices();
             for (size_t t = 0; t + 2 < idx.size(); t += 3) {
-                const Vector3 n = Vector3::Cross(p[idx[t + 1]] - p[idx[t]], p[idx[t + 2]] - p[idx[t]]);
+                const Vector3 n =
+                    Vector3::Cross(p[idx[t + 1]] - p[idx[t]], p[idx[t + 2]] - p[idx[t]]);
                 if (std::fabs(n.y) < 0.999f * n.Magnitude()) continue;
-                out.push_back({p[idx[t]], p[idx[t + 1]], p[idx[t + 2]], m.Colors()[idx[t]], n.y > 0.0f});
+                out.push_back(
+                    {p[idx[t]], p[idx[t + 1]], p[idx[t + 2]], m.Colors()[idx[t]], n.y > 0.0f});
             }
         });
         return out;
@@ -98,7 +102,8 @@ protected:
 TEST_F(WorldBuilderTest, TheCityDrawsInAFewMergedMeshes) {
     EXPECT_EQ(root_->Name(), "World");
     int renderers = 0;
-    root_->ForEachInTree([&](GameObject& o) { renderers += o.GetComponent<MeshRenderer>() != nullptr; });
+    root_->ForEachInTree(
+        [&](GameObject& o) { renderers += o.GetComponent<MeshRenderer>() != nullptr; });
     EXPECT_EQ(renderers, stats_.renderers);
     EXPECT_LE(stats_.renderers, 128);
     EXPECT_GT(stats_.triangles, 100000);
@@ -112,8 +117,8 @@ TEST_F(WorldBuilderTest, NoFaceIsDrawnWhereNobodyCanSeeIt) {
     CellIndex<FlatFace> ups;
     for (const FlatFace& f : faces) {
         if (!f.up) continue;
-        ups.Add(&f, std::min({f.a.x, f.b.x, f.c.x}), std::min({f.a.z, f.b.z, f.c.z}), std::max({f.a.x, f.b.x, f.c.x}),
-                std::max({f.a.z, f.b.z, f.c.z}));
+        ups.Add(&f, std::min({f.a.x, f.b.x, f.c.x}), std::min({f.a.z, f.b.z, f.c.z}),
+                std::max({f.a.x, f.b.x, f.c.x}), std::max({f.a.z, f.b.z, f.c.z}));
     }
     CellIndex<Box> parts;
     for (const Building& b : WorldLayout::City().Buildings()) {
@@ -131,14 +136,17 @@ TEST_F(WorldBuilderTest, NoFaceIsDrawnWhereNobodyCanSeeIt) {
         const Vector3 m = f.Middle();
         for (const FlatFace* u : f.up ? std::vector<const FlatFace*>{} : ups.At(m.x, m.z)) {
             if (std::fabs(u->Height() - m.y) <= 0.1f && u->Covers(m.x, m.z)) {
-                if (lying++ == 0) first << "face down on a face up at " << m.x << ", " << m.y << ", " << m.z << "\n";
+                if (lying++ == 0)
+                    first << "face down on a face up at " << m.x << ", " << m.y << ", " << m.z
+                          << "\n";
                 break;
             }
         }
         for (const Box* p : parts.At(m.x, m.z)) {
             if (p->Contains(m, -0.05f) && p->Contains(f.a, 0.25f) && p->Contains(f.b, 0.25f) &&
                 p->Contains(f.c, 0.25f)) {
-                if (inside++ == 0) first << "flat face inside a building at " << m.x << ", " << m.y << ", " << m.z;
+                if (inside++ == 0)
+                    first << "flat face inside a building at " << m.x << ", " << m.y << ", " << m.z;
                 break;
             }
         }
@@ -165,23 +173,28 @@ TEST_F(WorldBuilderTest, WhatShowsFromAboveAndBelowKeepsItsHeightAndColour) {
         const Vector2 mid = (s.from + s.to) * 0.5f;
         if (d.Magnitude() < 400.0f || w.GroundAt(mid.x, mid.y) == Ground::Water) continue;
         const Vector2 dir = d / d.Magnitude(), side{dir.y, -dir.x};
-        const Vector2 dash = s.from + dir * 34.0f, road = s.from + dir * 46.0f + side * (s.width * 0.25f);
+        const Vector2 dash = s.from + dir * 34.0f,
+                      road = s.from + dir * 46.0f + side * (s.width * 0.25f);
         probes.push_back({"street dash", dash.x, dash.y, true, 0.135f, paint});
         probes.push_back({"street", road.x, road.y, true, 0.1f, asphalt});
         break;
     }
     const Runway& runway = *w.FindRunway(WorldLayout::kAirportNorth);
     const Vector3 mark = w.End(WorldLayout::kAirportNorth, runway.axisHeading).At(120.0f);
-    probes.push_back({"runway", runway.center.x, runway.center.z, true, 0.1f, Color::Rgb8(58, 60, 66)});
+    probes.push_back(
+        {"runway", runway.center.x, runway.center.z, true, 0.1f, Color::Rgb8(58, 60, 66)});
     probes.push_back({"runway centre line", mark.x, mark.z, true, 0.15f, paint});
     const Bridge& bridge = w.Bridges().front();
-    probes.push_back({"bridge road", bridge.center.x, bridge.center.z, true, bridge.deckTop + 0.1f, asphalt});
-    probes.push_back({"bridge underside", bridge.center.x, bridge.center.z, false, bridge.DeckBottom(),
-                      Color::Rgb8(150, 146, 140)});
+    probes.push_back(
+        {"bridge road", bridge.center.x, bridge.center.z, true, bridge.deckTop + 0.1f, asphalt});
+    probes.push_back({"bridge underside", bridge.center.x, bridge.center.z, false,
+                      bridge.DeckBottom(), Color::Rgb8(150, 146, 140)});
     const Runway& pad = *w.FindRunway(WorldLayout::kHospitalRoof);
-    probes.push_back({"hospital centre line", pad.center.x, pad.center.z, true, pad.surfaceY + 0.15f, paint});
-    probes.push_back({"hospital pad", pad.center.x + 10.0f, pad.center.z + pad.length * 0.5f - 40.0f, true,
-                      pad.surfaceY + 0.15f, Color::Rgb8(250, 204, 40)});
+    probes.push_back(
+        {"hospital centre line", pad.center.x, pad.center.z, true, pad.surfaceY + 0.15f, paint});
+    probes.push_back({"hospital pad", pad.center.x + 10.0f,
+                      pad.center.z + pad.length * 0.5f - 40.0f, true, pad.surfaceY + 0.15f,
+                      Color::Rgb8(250, 204, 40)});
     const Building* tower = &w.Buildings().front();
     const Building* house = nullptr;
     for (const Building& b : w.Buildings()) {
@@ -189,41 +202,46 @@ TEST_F(WorldBuilderTest, WhatShowsFromAboveAndBelowKeepsItsHeightAndColour) {
         if (!house && b.style == BuildingStyle::House) house = &b;
     }
     const Box& roof = tower->parts[static_cast<size_t>(tower->partCount - 1)];
-    probes.push_back({"tower roof", roof.center.x - roof.size.x * 0.25f, roof.center.z + roof.size.z * 0.25f, true,
-                      tower->Top() + 0.8f, tower->roofColor});
+    probes.push_back({"tower roof", roof.center.x - roof.size.x * 0.25f,
+                      roof.center.z + roof.size.z * 0.25f, true, tower->Top() + 0.8f,
+                      tower->roofColor});
     ASSERT_NE(house, nullptr);
     const Box& walls = house->parts[0];
-    probes.push_back({"house eaves", walls.Max().x + 0.25f, walls.center.z, false, walls.Max().y, house->roofColor});
+    probes.push_back({"house eaves", walls.Max().x + 0.25f, walls.center.z, false, walls.Max().y,
+                      house->roofColor});
     for (const Building& b : w.Buildings()) {
         // The control tower's cab and cap overhang the shaft, the lighthouse's lamp room its tower.
         if (b.style == BuildingStyle::ControlTower) {
             const Box& cab = b.parts[1];
-            probes.push_back({"control tower cab", cab.center.x + cab.size.x * 0.5f - 1.0f, cab.center.z, false,
-                              cab.Min().y, b.color});
-            probes.push_back({"control tower cap", cab.center.x + cab.size.x * 0.5f + 0.5f, cab.center.z, false,
-                              cab.Max().y, b.roofColor});
+            probes.push_back({"control tower cab", cab.center.x + cab.size.x * 0.5f - 1.0f,
+                              cab.center.z, false, cab.Min().y, b.color});
+            probes.push_back({"control tower cap", cab.center.x + cab.size.x * 0.5f + 0.5f,
+                              cab.center.z, false, cab.Max().y, b.roofColor});
         }
         if (b.style == BuildingStyle::Lighthouse) {
             const Box& lamp = b.parts[1];
-            probes.push_back({"lamp room", lamp.center.x + lamp.size.x * 0.5f - 0.5f, lamp.center.z, false,
-                              lamp.Min().y, Color::Rgb8(214, 40, 44)});
+            probes.push_back({"lamp room", lamp.center.x + lamp.size.x * 0.5f - 0.5f, lamp.center.z,
+                              false, lamp.Min().y, Color::Rgb8(214, 40, 44)});
         }
     }
     for (const Tree& t : w.Trees()) {
         // Up a hill a trunk stands a little above the faceted slope.
         if (t.base.y > WorldLayout::kLandY + 1.0f) {
-            probes.push_back({"trunk up a hill", t.base.x, t.base.z, false, t.base.y, Color::Rgb8(110, 78, 50)});
+            probes.push_back(
+                {"trunk up a hill", t.base.x, t.base.z, false, t.base.y, Color::Rgb8(110, 78, 50)});
             break;
         }
     }
     ASSERT_EQ(probes.size(), 14u);
     for (const Probe& p : probes) {
         SCOPED_TRACE(p.what);
-        // What a camera above sees is the highest face up over the point; from below, the lowest face down.
+        // What a camera above sees is the highest face up over the point; from below, the lowest
+        // face down.
         const FlatFace* seen = nullptr;
         for (const FlatFace& f : faces) {
             if (f.up != p.fromAbove || !f.Covers(p.x, p.z)) continue;
-            if (!seen || (p.fromAbove ? f.Height() > seen->Height() : f.Height() < seen->Height())) seen = &f;
+            if (!seen || (p.fromAbove ? f.Height() > seen->Height() : f.Height() < seen->Height()))
+                seen = &f;
         }
         ASSERT_NE(seen, nullptr);
         EXPECT_NEAR(seen->Height(), p.height, 1e-3f);
@@ -266,7 +284,8 @@ TEST_F(WorldBuilderTest, StreetsArePavedOverLandAndNotAcrossTheWater) {
             const Vector2 p = s.from + dir * a;
             if (water(a)) {
                 ++overWater;
-                EXPECT_FALSE(paved(p.x, p.y)) << "a street across the water at " << p.x << ", " << p.y;
+                EXPECT_FALSE(paved(p.x, p.y))
+                    << "a street across the water at " << p.x << ", " << p.y;
             } else {
                 ++overLand;
                 EXPECT_TRUE(paved(p.x, p.y)) << "an unpaved street at " << p.x << ", " << p.y;
@@ -283,9 +302,11 @@ TEST_F(WorldBuilderTest, NoGroundIsLaidUnderTheRunways) {
     const std::vector<FlatFace> faces = FlatFaces();
     CellIndex<FlatFace> ups;
     for (const FlatFace& f : faces) {
-        if (!f.up || f.Height() > WorldLayout::kLandY + 0.2f || f.Height() < WorldLayout::kLandY - 0.01f) continue;
-        ups.Add(&f, std::min({f.a.x, f.b.x, f.c.x}), std::min({f.a.z, f.b.z, f.c.z}), std::max({f.a.x, f.b.x, f.c.x}),
-                std::max({f.a.z, f.b.z, f.c.z}));
+        if (!f.up || f.Height() > WorldLayout::kLandY + 0.2f ||
+            f.Height() < WorldLayout::kLandY - 0.01f)
+            continue;
+        ups.Add(&f, std::min({f.a.x, f.b.x, f.c.x}), std::min({f.a.z, f.b.z, f.c.z}),
+                std::max({f.a.x, f.b.x, f.c.x}), std::max({f.a.z, f.b.z, f.c.z}));
     }
     // Whether ground (at land height) and paving (a little above it) cover a point.
     const auto covered = [&](Vector3 p, bool paving) {
@@ -306,7 +327,8 @@ TEST_F(WorldBuilderTest, NoGroundIsLaidUnderTheRunways) {
             for (float across : {0.0f, 0.4f, -0.4f}) {
                 const Vector3 p = end.At(a) + side * (across * r.width);
                 EXPECT_TRUE(covered(p, true)) << "unpaved at " << p.x << ", " << p.z;
-                EXPECT_FALSE(covered(p, false)) << "ground under the paving at " << p.x << ", " << p.z;
+                EXPECT_FALSE(covered(p, false))
+                    << "ground under the paving at " << p.x << ", " << p.z;
             }
             // A hand's breadth in from the edges the ground still reaches under the paving.
             for (float edge : {-1.0f, 1.0f}) {
@@ -416,11 +438,15 @@ TEST(WorldMeshesTest, CutKeepsWhatNoHoleCovers) {
         SCOPED_TRACE(c.what);
         const std::vector<Area> pieces = WorldMeshes::Cut(area, c.holes);
         EXPECT_LE(pieces.size(), c.pieces);
-        const auto in = [](const Area& a, float x, float z) { return x > a.x0 && x < a.x1 && z > a.z0 && z < a.z1; };
+        const auto in = [](const Area& a, float x, float z) {
+            return x > a.x0 && x < a.x1 && z > a.z0 && z < a.z1;
+        };
         for (float x = 0.5f; x < 100.0f; x += 1.0f) {
             for (float z = 0.5f; z < 50.0f; z += 1.0f) {
-                const bool holed = std::any_of(c.holes.begin(), c.holes.end(), [&](const Area& h) { return in(h, x, z); });
-                const auto count = std::count_if(pieces.begin(), pieces.end(), [&](const Area& p) { return in(p, x, z); });
+                const bool holed = std::any_of(c.holes.begin(), c.holes.end(),
+                                               [&](const Area& h) { return in(h, x, z); });
+                const auto count = std::count_if(pieces.begin(), pieces.end(),
+                                                 [&](const Area& p) { return in(p, x, z); });
                 ASSERT_EQ(count, holed ? 0 : 1) << "at " << x << ", " << z;
             }
         }

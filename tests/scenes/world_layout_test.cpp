@@ -45,7 +45,8 @@ TEST(WorldLayoutTest, RunwaysLieOnClearDryGroundAndWaterIsWhereTheMapSays) {
         for (float along = 0.0f; along <= r.length; along += 25.0f) {
             Vector3 p = end.At(along);
             EXPECT_EQ(w.GroundAt(p.x, p.z), Ground::Airfield) << r.name << " at " << along;
-            EXPECT_FALSE(w.Blocked(p + Vector3(0.0f, 3.0f, 0.0f), 1.0f)) << r.name << " at " << along;
+            EXPECT_FALSE(w.Blocked(p + Vector3(0.0f, 3.0f, 0.0f), 1.0f))
+                << r.name << " at " << along;
         }
     }
     // The hospital roof is the top of the hospital.

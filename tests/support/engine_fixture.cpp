@@ -1,8 +1,8 @@
 #include "support/engine_fixture.h"
 
 #include "platform/app/application.h"
-#include "platform/audio/audio_source.h"
 #include "platform/app/screen.h"
+#include "platform/audio/audio_source.h"
 
 #include <unistd.h>
 #include <atomic>

@@ -18,7 +18,7 @@ namespace bv::test {
 std::filesystem::path MakeTempDir(const std::string& prefix);
 
 class EngineTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override;
     void TearDown() override;
 

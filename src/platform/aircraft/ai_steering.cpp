@@ -24,7 +24,7 @@ constexpr float kBankPerHeading = 3.0f;
 }  // namespace
 
 FlightInputs AiSteering::Steer(const FlightBody& body, Vector3 aim, double time,
-                            float heightAboveStart, float liftSpeed) const {
+                               float heightAboveStart, float liftSpeed) const {
     const Vector3 nose = body.rotation * Vector3::Forward();
     const Vector3 up = body.rotation * Vector3::Up();
     const Vector3 right = body.rotation * Vector3::Right();
@@ -44,7 +44,8 @@ FlightInputs AiSteering::Steer(const FlightBody& body, Vector3 aim, double time,
     float flat = std::sqrt(toAim.x * toAim.x + toAim.z * toAim.z);
     float maxClimb = maxClimbAngle * kDeg2Rad;
     float climbWanted = std::clamp(std::atan2(toAim.y, flat), -maxClimb, maxClimb);
-    float bankWanted = std::clamp(kBankPerHeading * heading, -maxRollAngle * kDeg2Rad, maxRollAngle * kDeg2Rad);
+    float bankWanted =
+        std::clamp(kBankPerHeading * heading, -maxRollAngle * kDeg2Rad, maxRollAngle * kDeg2Rad);
     const float forwardSpeed = Vector3::Dot(body.velocity, nose);
 
     if (heightAboveStart < takeoffHeight) {
@@ -52,7 +53,8 @@ FlightInputs AiSteering::Steer(const FlightBody& body, Vector3 aim, double time,
         bankWanted = 0.0f;
         heading = 0.0f;
         climbWanted = std::max(climbWanted, 10.0f * kDeg2Rad);
-        if (forwardSpeed < kRotateShare * liftSpeed) climbWanted = std::asin(std::clamp(nose.y, -1.0f, 1.0f));
+        if (forwardSpeed < kRotateShare * liftSpeed)
+            climbWanted = std::asin(std::clamp(nose.y, -1.0f, 1.0f));
     }
 
     float climb = std::asin(std::clamp(nose.y, -1.0f, 1.0f));

@@ -1,8 +1,8 @@
 #include "platform/aircraft/aircraft_builder.h"
 
-#include "platform/physics/collider.h"
 #include "platform/aircraft/flight_controller.h"
 #include "platform/core/game_object.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 
 namespace bv {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/audio/audio_source.h"
 #include "platform/aircraft/flight_controller.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 
 namespace bv {

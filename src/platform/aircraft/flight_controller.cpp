@@ -6,9 +6,9 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/render/particle_system.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/particle_system.h"
 #include "platform/time/time.h"
 
 namespace bv {
@@ -68,7 +68,8 @@ void FlightController::play_particless() {
     if (auto* effect = child ? child->GetComponent<ParticleSystem>() : nullptr) effect->Play();
 }
 
-void FlightController::Move(float roll, float pitch, float yaw, float throttleInput, bool airBrakes) {
+void FlightController::Move(float roll, float pitch, float yaw, float throttleInput,
+                            bool airBrakes) {
     if (model_.Immobilized()) return;
     // A broken axis (a NaN from a joystick of no size, say) would wreck the aircraft for
     // good: it reads as a centred stick, and the throttle stays where it was.
@@ -122,7 +123,8 @@ void FlightController::CastWheels() {
     float deepest = 0.0f;
     for (const Vector3& m : wheelMounts) deepest = std::max(deepest, -m.y);
     RaycastHit probe;
-    if (!CastPast(body_.Get(), t.Position(), down, deepest + reach + kWheelProbeSlack, probe)) return;
+    if (!CastPast(body_.Get(), t.Position(), down, deepest + reach + kWheelProbeSlack, probe))
+        return;
     for (size_t i = 0; i < wheelMounts.size(); ++i) {
         WheelContact& c = contacts_[i];
         c.mount = t.TransformPoint(wheelMounts[i]);
@@ -138,8 +140,8 @@ void FlightController::FixedUpdate() {
     if (!rb || rb->IsKinematic()) return;
     CastWheels();
     float gravity = rb->UseGravity() ? Physics::gravity.Magnitude() : 0.0f;
-    FlightStepResult r = model_.Step(BodyState(), inputs_, contacts_, gravity,
-                                     Time::FixedDeltaTime());
+    FlightStepResult r =
+        model_.Step(BodyState(), inputs_, contacts_, gravity, Time::FixedDeltaTime());
     grounded_ = r.grounded;
     rb->SetVelocity(r.velocity);
     rb->SetAngularVelocity(r.angularVelocity);

@@ -13,8 +13,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/core/behaviour.h"
 #include "platform/aircraft/flight_model.h"
+#include "platform/core/behaviour.h"
 #include "platform/core/ref.h"
 
 namespace bv {
@@ -30,7 +30,8 @@ public:
     /// Engine power, air-brake effect, throttle change speed and the handling behind them.
     FlightTuning tuning;
     /// Wheel mounts in the aircraft's own space; each ray runs suspensionLength down.
-    std::vector<Vector3> wheelMounts{{0.0f, -0.5f, 2.0f}, {-1.5f, -0.5f, -0.5f}, {1.5f, -0.5f, -0.5f}};
+    std::vector<Vector3> wheelMounts{
+        {0.0f, -0.5f, 2.0f}, {-1.5f, -0.5f, -0.5f}, {1.5f, -0.5f, -0.5f}};
     /// Where a missing camera anchor is placed, in the aircraft's own space.
     Vector3 cameraAnchorOffset{0.0f, 3.0f, -12.0f};
     /// Run first thing in Start, before the controller settles its own state: the place

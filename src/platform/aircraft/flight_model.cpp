@@ -11,7 +11,9 @@ constexpr float kInputDeadZone = 0.01f;
 // Rolling on the ground needs a firm hand: the wheels fight it.
 constexpr float kGroundRollShare = 0.3f;
 
-Vector3 FlatOn(Vector3 v, Vector3 normal) { return (v - normal * Vector3::Dot(v, normal)).Normalized(); }
+Vector3 FlatOn(Vector3 v, Vector3 normal) {
+    return (v - normal * Vector3::Dot(v, normal)).Normalized();
+}
 
 float Sign(float v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); }
 
@@ -68,8 +70,7 @@ FlightStepResult FlightModel::Step(const FlightBody& body, const FlightInputs& i
 }
 
 Vector3 FlightModel::WheelForces(const FlightBody& body, std::span<const WheelContact> wheels,
-                                 bool brakes, float dt, Vector3& spinChange,
-                                 bool& grounded) const {
+                                 bool brakes, float dt, Vector3& spinChange, bool& grounded) const {
     const FlightTuning& t = tuning;
     Vector3 accel;
     if (wheels.empty() || dt <= 0.0f) return accel;

@@ -33,7 +33,8 @@ void PilotInput::Update() {
     // Pushed throttle keys move the lever, the slider's when there is one, so the slider on
     // screen always shows the throttle asked for.
     if (float push = Input::GetAxis(kThrottlePushAxis); push != 0.0f) {
-        const float lever = mathf::Clamp01(ThrottleInput() + push * kThrottlePushRate * Time::DeltaTime());
+        const float lever =
+            mathf::Clamp01(ThrottleInput() + push * kThrottlePushRate * Time::DeltaTime());
         if (Scrollbar* s = slider_.Get()) {
             s->SetValue(lever);
         } else {

@@ -4,7 +4,8 @@
 // (+1 raises the nose), "Mouse X" yaws and "Fire1" held (above one half) puts out the air
 // brakes. The throttle is a value 0..1 that the on-screen slider drives (or keys, through
 // SetThrottleInput, or the "Throttle" axis that keys and triggers push); the engine setting
-// follows it at the controller's throttle change speed. "Mouse Y" is not flown by; it is reset with the others.
+// follows it at the controller's throttle change speed. "Mouse Y" is not flown by; it is reset with
+// the others.
 //
 // Disabled, it hands nothing to the controller, which keeps what it had last.
 

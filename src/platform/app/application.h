@@ -17,7 +17,7 @@ enum class NetworkReachability {
 };
 
 class Application {
-  public:
+public:
     /// Asks the running engine to stop after the current frame.
     static void Quit();
 
@@ -44,7 +44,7 @@ class Application {
 };
 
 class SystemInfo {
-  public:
+public:
     /// Memory of the device in megabytes (MemTotal of /proc/meminfo, or the page count);
     /// 0 when neither can be read.
     static int SystemMemorySize();

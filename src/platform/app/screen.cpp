@@ -21,15 +21,9 @@ ScreenState& State() {
 
 }  // namespace
 
-int Screen::Width() {
-    return State().width;
-}
-int Screen::Height() {
-    return State().height;
-}
-float Screen::Dpi() {
-    return State().dpi;
-}
+int Screen::Width() { return State().width; }
+int Screen::Height() { return State().height; }
+float Screen::Dpi() { return State().dpi; }
 
 void Screen::SetSize(int width, int height) {
     if (width < 1 || height < 1) {
@@ -40,15 +34,9 @@ void Screen::SetSize(int width, int height) {
     State().height = height;
 }
 
-void Screen::SetDpi(float dpi) {
-    State().dpi = dpi > 0.0f ? dpi : 0.0f;
-}
+void Screen::SetDpi(float dpi) { State().dpi = dpi > 0.0f ? dpi : 0.0f; }
 
-int Screen::GetSleepTimeout() {
-    return State().sleepTimeout;
-}
-void Screen::SetSleepTimeout(int value) {
-    State().sleepTimeout = value;
-}
+int Screen::GetSleepTimeout() { return State().sleepTimeout; }
+void Screen::SetSleepTimeout(int value) { State().sleepTimeout = value; }
 
 }  // namespace bv

@@ -12,7 +12,7 @@ struct SleepTimeout {
 };
 
 class Screen {
-  public:
+public:
     static int Width();
     static int Height();
     /// Dots per inch; 0 when the platform does not say.

@@ -10,7 +10,7 @@
 namespace bv {
 
 class AudioClip {
-  public:
+public:
     /// A clip known only by its length in seconds (negative lengths read as 0).
     static std::shared_ptr<AudioClip> Create(std::string name, float lengthSeconds);
     /// Interleaved samples in -1..1; the length follows from their count. A clip without
@@ -30,7 +30,7 @@ class AudioClip {
     bool HasSamples() const { return !samples_.empty(); }
     const std::vector<float>& Samples() const { return samples_; }
 
-  private:
+private:
     AudioClip() = default;
 
     std::string name_;

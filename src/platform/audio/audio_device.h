@@ -26,7 +26,7 @@ struct VoiceParams {
 };
 
 class AudioDevice {
-  public:
+public:
     virtual ~AudioDevice() = default;
     /// Starts a voice from the beginning of `clip`, or from `startSeconds` into it.
     virtual void Start(VoiceId id, const std::shared_ptr<const AudioClip>& clip,
@@ -40,7 +40,7 @@ class AudioDevice {
 
 /// Plays nothing; remembers every request so tests can read what the game played.
 class NullAudioDevice : public AudioDevice {
-  public:
+public:
     struct Started {
         VoiceId id;
         std::string clip;

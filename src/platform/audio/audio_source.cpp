@@ -21,9 +21,7 @@ AudioSystem* Existing() {
     return e ? e->GetSystem<AudioSystem>() : nullptr;
 }
 
-float Clamped(float v, float hi) {
-    return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, hi);
-}
+float Clamped(float v, float hi) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, hi); }
 
 }  // namespace
 
@@ -71,29 +69,21 @@ void AudioSource::UnPause() {
     if (AudioSystem* audio = Existing()) audio->Refresh(*this);
 }
 
-bool AudioSource::IsPlaying() const {
-    return mainVoice_ != 0 && !paused_;
-}
+bool AudioSource::IsPlaying() const { return mainVoice_ != 0 && !paused_; }
 
 float AudioSource::Time() const {
     AudioSystem* audio = Existing();
     return audio && mainVoice_ ? audio->Position(mainVoice_) : 0.0f;
 }
 
-void AudioSource::SetVolume(float v) {
-    volume_ = Clamped(v, 1.0f);
-}
+void AudioSource::SetVolume(float v) { volume_ = Clamped(v, 1.0f); }
 
-void AudioSource::SetPitch(float p) {
-    pitch_ = Clamped(p, 3.0f);
-}
+void AudioSource::SetPitch(float p) { pitch_ = Clamped(p, 3.0f); }
 
 void AudioSource::OnEnable() {
     if (playOnAwake_ && clip_) Play();
 }
 
-void AudioSource::OnDisable() {
-    Stop();
-}
+void AudioSource::OnDisable() { Stop(); }
 
 }  // namespace bv

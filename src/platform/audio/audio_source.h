@@ -12,7 +12,7 @@
 namespace bv {
 
 class AudioSource : public Behaviour {
-  public:
+public:
     const std::shared_ptr<AudioClip>& Clip() const { return clip_; }
     /// Changing the clip does not stop the one playing.
     void SetClip(std::shared_ptr<AudioClip> clip) { clip_ = std::move(clip); }
@@ -49,7 +49,7 @@ class AudioSource : public Behaviour {
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     friend class AudioSystem;
 
     std::shared_ptr<AudioClip> clip_;
@@ -66,7 +66,7 @@ class AudioSource : public Behaviour {
 /// outside are clamped when the mix reads them. Kept for the whole process, as the game
 /// sets it once in its menu and expects it in every scene.
 class AudioListener {
-  public:
+public:
     static inline float volume = 1.0f;
 };
 

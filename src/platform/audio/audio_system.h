@@ -14,7 +14,7 @@ namespace bv {
 class AudioSource;
 
 class AudioSystem : public EngineSystem {
-  public:
+public:
     /// Starts with a null device; the desktop client puts its own in.
     AudioSystem();
     ~AudioSystem() override;
@@ -38,7 +38,7 @@ class AudioSystem : public EngineSystem {
     void Refresh(const AudioSource& source);
     float Position(VoiceId id) const;
 
-  private:
+private:
     struct Voice {
         VoiceId id = 0;
         Ref<AudioSource> source;

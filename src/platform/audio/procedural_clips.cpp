@@ -41,7 +41,8 @@ void CloseLoop(std::vector<float>& s, size_t fade) {
 
 }  // namespace
 
-std::shared_ptr<AudioClip> ProceduralClips::EngineHum(std::string name, float baseHertz, float seconds) {
+std::shared_ptr<AudioClip> ProceduralClips::EngineHum(std::string name, float baseHertz,
+                                                      float seconds) {
     // Whole cycles of the base and its beat, so the end meets the start.
     const float cycles = std::max(1.0f, std::round(baseHertz * seconds));
     const float hz = cycles / seconds;
@@ -51,8 +52,8 @@ std::shared_ptr<AudioClip> ProceduralClips::EngineHum(std::string name, float ba
     for (size_t i = 0; i < n; ++i) {
         const float t = static_cast<float>(i) / kFrequency;
         const float p = kTwoPi * hz * t;
-        float v = 0.5f * std::sin(p) + 0.25f * std::sin(2.0f * p + 0.3f) + 0.12f * std::sin(3.0f * p + 1.1f) +
-                  0.06f * std::sin(5.0f * p);
+        float v = 0.5f * std::sin(p) + 0.25f * std::sin(2.0f * p + 0.3f) +
+                  0.12f * std::sin(3.0f * p + 1.1f) + 0.06f * std::sin(5.0f * p);
         v *= 0.8f + 0.2f * std::sin(kTwoPi * beat * t);
         s[i] = v * 0.6f;
     }
@@ -112,11 +113,14 @@ std::shared_ptr<AudioClip> ProceduralClips::Chime(std::string name) {
         for (size_t i = begin; i < n; ++i) {
             const float t = static_cast<float>(i - begin) / kFrequency;
             const float env = std::exp(-t * 6.0f) * std::min(1.0f, t * 400.0f);
-            s[i] += 0.35f * env * (std::sin(kTwoPi * notes[k] * t) + 0.3f * std::sin(kTwoPi * 2.0f * notes[k] * t));
+            s[i] +=
+                0.35f * env *
+                (std::sin(kTwoPi * notes[k] * t) + 0.3f * std::sin(kTwoPi * 2.0f * notes[k] * t));
         }
     }
     // The tail of the last note fades to silence at the clip's end.
-    for (size_t i = n - note / 2; i < n; ++i) s[i] *= static_cast<float>(n - i) / static_cast<float>(note / 2);
+    for (size_t i = n - note / 2; i < n; ++i)
+        s[i] *= static_cast<float>(n - i) / static_cast<float>(note / 2);
     return AudioClip::FromSamples(std::move(name), std::move(s), 1, kFrequency);
 }
 

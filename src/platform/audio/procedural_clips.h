@@ -21,7 +21,8 @@ public:
     /// Looping rushing air: noise smoothed to a low roar that swells and fades.
     static std::shared_ptr<AudioClip> Wind(std::string name, float seconds = 4.0f);
     /// A short tone with a quick decay (UI feedback, checkpoint pings).
-    static std::shared_ptr<AudioClip> Beep(std::string name, float hertz = 880.0f, float seconds = 0.15f);
+    static std::shared_ptr<AudioClip> Beep(std::string name, float hertz = 880.0f,
+                                           float seconds = 0.15f);
     /// A very short tick for buttons.
     static std::shared_ptr<AudioClip> Click(std::string name);
     /// Two rising notes, for success.

@@ -141,9 +141,12 @@ constexpr uint8_t StepsOf() {
         return 0;
     } else {
         uint8_t m = 0;
-        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>) m |= kStepFixed;
-        if constexpr (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>) m |= kStepUpdate;
-        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>) m |= kStepLate;
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>)
+            m |= kStepFixed;
+        if constexpr (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>)
+            m |= kStepUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>)
+            m |= kStepLate;
         return m;
     }
 }

@@ -143,7 +143,8 @@ void Engine::Frame() {
     time_.unscaledDeltaTime = static_cast<float>(unscaled);
     time_.realTime += unscaled;
     // The clocks add up in double precision so long runs stay exact.
-    double scaled = std::min(unscaled, static_cast<double>(time_.maximumDeltaTime)) * time_.timeScale;
+    double scaled =
+        std::min(unscaled, static_cast<double>(time_.maximumDeltaTime)) * time_.timeScale;
     time_.deltaTime = static_cast<float>(scaled);
     time_.gameTime += scaled;
     ++time_.frameCount;
@@ -161,15 +162,19 @@ void Engine::Frame() {
     RunList(kUpdateList);
     // 6. Delayed calls and routines.
     invokes_.FireDue(time_.gameTime);
-    routines_.ResumeWaiting(RoutineWait::GameTime, time_.gameTime, time_.realTime, time_.frameCount);
-    routines_.ResumeWaiting(RoutineWait::RealTime, time_.gameTime, time_.realTime, time_.frameCount);
-    routines_.ResumeWaiting(RoutineWait::NextFrame, time_.gameTime, time_.realTime, time_.frameCount);
+    routines_.ResumeWaiting(RoutineWait::GameTime, time_.gameTime, time_.realTime,
+                            time_.frameCount);
+    routines_.ResumeWaiting(RoutineWait::RealTime, time_.gameTime, time_.realTime,
+                            time_.frameCount);
+    routines_.ResumeWaiting(RoutineWait::NextFrame, time_.gameTime, time_.realTime,
+                            time_.frameCount);
     // 7. Late steps.
     RunList(kLateList);
     // 8. Drawing.
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnDraw();
     // 9. End of frame.
-    routines_.ResumeWaiting(RoutineWait::EndOfFrame, time_.gameTime, time_.realTime, time_.frameCount);
+    routines_.ResumeWaiting(RoutineWait::EndOfFrame, time_.gameTime, time_.realTime,
+                            time_.frameCount);
     // 10. Destruction and saved settings.
     DestroyPending();
     prefs_->Flush();
@@ -265,9 +270,15 @@ void Engine::RunList(int which) {
         Behaviour* b = list[i];
         if (!b || !b->enabled_ || !b->GetGameObject()->activeInHierarchy_) continue;
         switch (which) {
-            case kFixedList: b->FixedUpdate(); break;
-            case kUpdateList: b->Update(); break;
-            default: b->LateUpdate(); break;
+            case kFixedList:
+                b->FixedUpdate();
+                break;
+            case kUpdateList:
+                b->Update();
+                break;
+            default:
+                b->LateUpdate();
+                break;
         }
     }
 }

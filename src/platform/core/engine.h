@@ -12,10 +12,10 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/product.h"
-#include "platform/time/invoke_scheduler.h"
 #include "platform/core/ref.h"
-#include "platform/time/routine_scheduler.h"
 #include "platform/scene/scene.h"
+#include "platform/time/invoke_scheduler.h"
+#include "platform/time/routine_scheduler.h"
 
 namespace bv {
 

@@ -152,7 +152,8 @@ void GameObject::SetLayerRecursively(int layer) {
 int GameObject::LayerFromName(std::string_view name) {
     auto& names = LayerNames();
     for (int i = 0; i < kLayerCount; ++i) {
-        if (!names[static_cast<size_t>(i)].empty() && names[static_cast<size_t>(i)] == name) return i;
+        if (!names[static_cast<size_t>(i)].empty() && names[static_cast<size_t>(i)] == name)
+            return i;
     }
     return -1;
 }
@@ -243,7 +244,8 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     if (parent) {
         parent_ = parent;
         parent->children_.push_back(std::move(owned));
-        if (parent->scene_ != oldScene) ForEachInTree([&](GameObject& o) { o.scene_ = parent->scene_; });
+        if (parent->scene_ != oldScene)
+            ForEachInTree([&](GameObject& o) { o.scene_ = parent->scene_; });
     } else {
         oldScene->roots_.push_back(std::move(owned));
     }

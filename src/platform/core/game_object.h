@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/core/behaviour.h"
-#include "platform/math/math.h"
 #include "platform/core/transform.h"
+#include "platform/math/math.h"
 
 namespace bv {
 

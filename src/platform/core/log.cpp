@@ -61,8 +61,8 @@ LogCapture::~LogCapture() {
 }
 
 int LogCapture::Count(std::string_view text) const {
-    return static_cast<int>(
-        std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == text; }));
+    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
+                                          [&](const LogLine& l) { return l.text == text; }));
 }
 
 int LogCapture::CountContaining(std::string_view part) const {

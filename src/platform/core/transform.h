@@ -2,8 +2,8 @@
 // Position, rotation and scale of a GameObject under its parent. The hierarchy itself is
 // kept by the GameObject; a Transform reads its parent through it.
 
-#include "platform/math/math.h"
 #include "platform/core/ref.h"
+#include "platform/math/math.h"
 
 namespace bv {
 
@@ -61,7 +61,9 @@ public:
     void RotateAround(Vector3 point, Vector3 axis, float degrees);
     /// Turns the forward axis toward a world point, keeping `up` as close to up as it can.
     void LookAt(Vector3 target, Vector3 up = Vector3::Up());
-    void LookAt(const Transform& target, Vector3 up = Vector3::Up()) { LookAt(target.Position(), up); }
+    void LookAt(const Transform& target, Vector3 up = Vector3::Up()) {
+        LookAt(target.Position(), up);
+    }
 
 private:
     GameObject* owner_;

@@ -270,14 +270,8 @@ KeyCode MouseKey(int button) {
 }
 }  // namespace
 
-bool Input::GetMouseButton(int button) {
-    return GetKey(MouseKey(button));
-}
-bool Input::GetMouseButtonDown(int button) {
-    return GetKeyDown(MouseKey(button));
-}
-bool Input::GetMouseButtonUp(int button) {
-    return GetKeyUp(MouseKey(button));
-}
+bool Input::GetMouseButton(int button) { return GetKey(MouseKey(button)); }
+bool Input::GetMouseButtonDown(int button) { return GetKeyDown(MouseKey(button)); }
+bool Input::GetMouseButtonUp(int button) { return GetKeyUp(MouseKey(button)); }
 
 }  // namespace bv

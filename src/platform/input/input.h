@@ -30,7 +30,7 @@ struct Touch {
 };
 
 class InputSystem : public EngineSystem {
-  public:
+public:
     InputSystem();
 
     /// Adds a source the system polls every frame; the system owns it.
@@ -66,7 +66,7 @@ class InputSystem : public EngineSystem {
     Vector3 Acceleration() const { return acceleration_; }
     Vector2 MousePosition() const { return mousePosition_; }
 
-  private:
+private:
     static constexpr uint64_t kNever = UINT64_MAX;
     // Each returns false when the event must wait for the next frame.
     bool Apply(const InputEvent& e);
@@ -96,7 +96,7 @@ class InputSystem : public EngineSystem {
 /// Static access to the running engine's input, as game code reads it. Without a running
 /// engine every read is neutral.
 class Input {
-  public:
+public:
     static InputSystem* System();
 
     static bool GetKey(KeyCode k);

@@ -138,7 +138,7 @@ struct InputEvent {
         return e;
     }
 
-  private:
+private:
     static InputEvent Key(InputEventType t, KeyCode k) {
         InputEvent e;
         e.type = t;
@@ -157,7 +157,7 @@ struct InputEvent {
 /// Something that produces input (the desktop client's event mapping, a test script).
 /// The input system asks every source for its events at the start of each frame.
 class InputSource {
-  public:
+public:
     virtual ~InputSource() = default;
     virtual void Poll(std::vector<InputEvent>& out) = 0;
 };

@@ -15,7 +15,7 @@
 namespace bv {
 
 class ScriptedInput : public InputSource {
-  public:
+public:
     ScriptedInput& KeyDown(KeyCode k) { return Add(InputEvent::KeyDown(k)); }
     ScriptedInput& KeyUp(KeyCode k) { return Add(InputEvent::KeyUp(k)); }
     /// Down and up in the same frame: seen as down in one frame and up in the next.
@@ -46,7 +46,7 @@ class ScriptedInput : public InputSource {
 
     void Poll(std::vector<InputEvent>& out) override;
 
-  private:
+private:
     ScriptedInput& Add(InputEvent e);
 
     std::deque<std::vector<InputEvent>> frames_;

@@ -33,7 +33,8 @@ struct Bounds {
     }
     /// The point of the box nearest to `p` (p itself when inside).
     Vector3 ClosestPoint(Vector3 p) const {
-        return {std::clamp(p.x, min.x, max.x), std::clamp(p.y, min.y, max.y), std::clamp(p.z, min.z, max.z)};
+        return {std::clamp(p.x, min.x, max.x), std::clamp(p.y, min.y, max.y),
+                std::clamp(p.z, min.z, max.z)};
     }
     /// Squared distance from `p` to the nearest point of the box (0 inside).
     float SqrDistance(Vector3 p) const {

@@ -17,7 +17,11 @@ inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q
 
 // A NaN or an infinity handed to Bullet spreads through the body and everything it touches,
 // so the physics sources refuse such values at the door.
-inline bool AllFinite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-inline bool AllFinite(Quaternion q) { return AllFinite(Vector3{q.x, q.y, q.z}) && std::isfinite(q.w); }
+inline bool AllFinite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+inline bool AllFinite(Quaternion q) {
+    return AllFinite(Vector3{q.x, q.y, q.z}) && std::isfinite(q.w);
+}
 
 }  // namespace bv

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics/bullet_math.h"
 #include "platform/core/game_object.h"
+#include "platform/physics/bullet_math.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 
@@ -26,9 +26,12 @@ float At(Vector3 v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z)
 /// Radius scale of a capsule along `axis`: the larger of the two other axes.
 float CrossScale(Vector3 s, int axis) {
     switch (axis) {
-        case 0: return std::max(s.y, s.z);
-        case 2: return std::max(s.x, s.y);
-        default: return std::max(s.x, s.z);
+        case 0:
+            return std::max(s.y, s.z);
+        case 2:
+            return std::max(s.x, s.y);
+        default:
+            return std::max(s.x, s.z);
     }
 }
 
@@ -157,9 +160,12 @@ Vector3 CapsuleCollider::HalfExtents(Vector3 scale) const {
     // A capsule shorter than its diameter is a sphere.
     float half = std::max(std::fabs(height_) * At(scale, direction_) * 0.5f, r);
     switch (direction_) {
-        case 0: return {half, r, r};
-        case 2: return {r, r, half};
-        default: return {r, half, r};
+        case 0:
+            return {half, r, r};
+        case 2:
+            return {r, r, half};
+        default:
+            return {r, half, r};
     }
 }
 
@@ -168,9 +174,12 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::MakeShape(Vector3 scale) cons
     float r = std::max(std::min({e.x, e.y, e.z}), kMinExtent);
     float cylinder = std::max(2.0f * (At(e, direction_) - r), 0.0f);
     switch (direction_) {
-        case 0: return std::make_unique<btCapsuleShapeX>(r, cylinder);
-        case 2: return std::make_unique<btCapsuleShapeZ>(r, cylinder);
-        default: return std::make_unique<btCapsuleShape>(r, cylinder);
+        case 0:
+            return std::make_unique<btCapsuleShapeX>(r, cylinder);
+        case 2:
+            return std::make_unique<btCapsuleShapeZ>(r, cylinder);
+        default:
+            return std::make_unique<btCapsuleShape>(r, cylinder);
     }
 }
 

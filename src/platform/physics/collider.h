@@ -18,7 +18,6 @@ class GameObject;
 class PhysicsWorld;
 class Rigidbody;
 
-
 /// What a behaviour learns about a solid contact. Seen from the receiving object: the other
 /// side's collider, object and body; `relativeVelocity` is the other body's velocity minus
 /// ours just before the contact, and `normal` points from the other object toward us.

@@ -58,8 +58,8 @@ void ContactTracker::EndStep() {
         const Pair* prev = j < previous_.size() ? &previous_[j] : nullptr;
         bool curFirst = cur && (!prev || KeyLess(cur->contact.a, cur->contact.b, prev->contact.a,
                                                  prev->contact.b));
-        bool same = cur && prev && cur->contact.a == prev->contact.a &&
-                    cur->contact.b == prev->contact.b;
+        bool same =
+            cur && prev && cur->contact.a == prev->contact.a && cur->contact.b == prev->contact.b;
         if (same) {
             if (cur->trigger) Queue(Kind::TriggerStay, *cur);
             kept.push_back(*cur);
@@ -144,12 +144,19 @@ void ContactTracker::DeliverOne(const Delivery& d) {
         auto* b = dynamic_cast<Behaviour*>(target->Components()[i].get());
         if (!b) continue;
         switch (d.kind) {
-            case Kind::TriggerEnter: b->OnTriggerEnter(*other); break;
-            case Kind::TriggerStay: b->OnTriggerStay(*other); break;
-            case Kind::TriggerExit: b->OnTriggerExit(*other); break;
+            case Kind::TriggerEnter:
+                b->OnTriggerEnter(*other);
+                break;
+            case Kind::TriggerStay:
+                b->OnTriggerStay(*other);
+                break;
+            case Kind::TriggerExit:
+                b->OnTriggerExit(*other);
+                break;
             case Kind::CollisionEnter: {
-                Collision c{other, other->GetGameObject(), d.otherBody.Get(),
-                            d.relativeVelocity, d.point, d.normal};
+                Collision c{
+                    other,   other->GetGameObject(), d.otherBody.Get(), d.relativeVelocity, d.point,
+                    d.normal};
                 b->OnCollisionEnter(c);
                 break;
             }

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "platform/physics/collider.h"
 #include "platform/core/ref.h"
+#include "platform/physics/collider.h"
 
 namespace bv {
 

@@ -6,10 +6,10 @@
 
 #include <btBulletCollisionCommon.h>
 
-#include "platform/physics/bullet_math.h"
-#include "platform/physics/collider.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/physics/bullet_math.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 
 namespace bv {
@@ -21,8 +21,8 @@ constexpr float kMaxRayLength = 100000.0f;
 // Where the ray from `from` to `to` (local to a box of these half extents) enters the box,
 // as a share of the ray, with the face's outward normal. A ray that starts inside does not
 // hit, as with every other shape.
-bool RayEntersBox(const btVector3& from, const btVector3& to, const btVector3& half, btScalar& share,
-                  btVector3& normal) {
+bool RayEntersBox(const btVector3& from, const btVector3& to, const btVector3& half,
+                  btScalar& share, btVector3& normal) {
     const btVector3 d = to - from;
     btScalar enter = 0.0f;
     btScalar leave = 1.0f;
@@ -59,8 +59,12 @@ class RayCallback : public btCollisionWorld::RayResultCallback {
 public:
     RayCallback(const PhysicsWorld& world, int layerMask, bool hitTriggers, bool keepAll,
                 const btVector3& from, const btVector3& to)
-        : world_(world), layerMask_(layerMask), hitTriggers_(hitTriggers), keepAll_(keepAll),
-          from_(from), to_(to) {}
+        : world_(world),
+          layerMask_(layerMask),
+          hitTriggers_(hitTriggers),
+          keepAll_(keepAll),
+          from_(from),
+          to_(to) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (!RayResultCallback::needsCollision(proxy)) return false;
@@ -123,8 +127,8 @@ private:
             return;
         }
         btCollisionWorld::LocalShapeInfo part{-1, child};
-        btCollisionWorld::LocalRayResult r(object, child >= 0 ? &part : nullptr, pose.getBasis() * normal,
-                                           share);
+        btCollisionWorld::LocalRayResult r(object, child >= 0 ? &part : nullptr,
+                                           pose.getBasis() * normal, share);
         addSingleResult(r, true);
     }
 
@@ -153,10 +157,13 @@ std::vector<RaycastHit> Cast(Vector3 origin, Vector3 direction, float maxDistanc
     world->Sync();
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + dir * length);
-    RayCallback cb(*world, layerMask, triggers == QueryTriggerInteraction::Collide, keepAll, from, to);
+    RayCallback cb(*world, layerMask, triggers == QueryTriggerInteraction::Collide, keepAll, from,
+                   to);
     world->BulletWorld().rayTest(from, to, cb);
     std::sort(cb.hits.begin(), cb.hits.end(),
-              [](const RayCallback::Hit& a, const RayCallback::Hit& b) { return a.fraction < b.fraction; });
+              [](const RayCallback::Hit& a, const RayCallback::Hit& b) {
+                  return a.fraction < b.fraction;
+              });
     for (const RayCallback::Hit& h : cb.hits) {
         RaycastHit hit;
         hit.distance = h.fraction * length;

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "platform/physics/bullet_math.h"
-#include "platform/physics/collider.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/physics/bullet_math.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 
 namespace bv {
@@ -21,8 +21,8 @@ constexpr int kGroupKinematic = 2;
 constexpr int kGroupStaticSolid = 4;
 constexpr int kGroupStaticTrigger = 8;
 constexpr int kGroupBodyTrigger = 16;
-constexpr int kMaskAll = kGroupDynamic | kGroupKinematic | kGroupStaticSolid |
-                         kGroupStaticTrigger | kGroupBodyTrigger;
+constexpr int kMaskAll =
+    kGroupDynamic | kGroupKinematic | kGroupStaticSolid | kGroupStaticTrigger | kGroupBodyTrigger;
 constexpr int kMaskKinematic = kGroupDynamic | kGroupStaticTrigger | kGroupBodyTrigger;
 constexpr int kMaskStaticSolid = kGroupDynamic | kGroupBodyTrigger;
 constexpr int kMaskStaticTrigger = kGroupDynamic | kGroupKinematic | kGroupBodyTrigger;
@@ -45,7 +45,8 @@ int LayerOf(const btCollisionObject* o) {
             return static_cast<const Collider*>(o->getUserPointer())->GetGameObject()->Layer();
         case kOwnerBody:
             return static_cast<const Rigidbody*>(o->getUserPointer())->GetGameObject()->Layer();
-        default: return 0;
+        default:
+            return 0;
     }
 }
 
@@ -389,7 +390,8 @@ void PhysicsWorld::PushPoses(float dt, bool refreshAabbs) {
         }
         // A query between steps only needs the bodies the game has moved since Bullet last
         // saw them; the rest are already where Bullet holds them.
-        if (dt == 0.0f && rb->synced_ && pos == rb->syncedPosition_ && rot == rb->syncedRotation_) continue;
+        if (dt == 0.0f && rb->synced_ && pos == rb->syncedPosition_ && rot == rb->syncedRotation_)
+            continue;
         if (rb->isKinematic_) {
             // Bullet derives the pushing velocity from the previous pose.
             body.setWorldTransform(ToBt(pos, rot));

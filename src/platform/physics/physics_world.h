@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/physics/contact_tracker.h"
 #include "platform/core/engine.h"
+#include "platform/physics/contact_tracker.h"
 #include "platform/physics/physics.h"
 
 class btCollisionObject;

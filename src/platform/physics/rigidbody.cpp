@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics/bullet_math.h"
-#include "platform/physics/collider.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/physics/bullet_math.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
 
@@ -141,9 +141,15 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     if (isKinematic_ || !Accept(*this, AllFinite(force), "force")) return;
     btVector3 f = ToBt(force);
     switch (mode) {
-        case ForceMode::Force: body_->applyCentralForce(f); break;
-        case ForceMode::Acceleration: body_->applyCentralForce(f * mass_); break;
-        case ForceMode::Impulse: body_->applyCentralImpulse(f); break;
+        case ForceMode::Force:
+            body_->applyCentralForce(f);
+            break;
+        case ForceMode::Acceleration:
+            body_->applyCentralForce(f * mass_);
+            break;
+        case ForceMode::Impulse:
+            body_->applyCentralImpulse(f);
+            break;
         case ForceMode::VelocityChange:
             body_->setLinearVelocity(body_->getLinearVelocity() + f * body_->getLinearFactor());
             break;
@@ -158,8 +164,12 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
     if (isKinematic_ || !Accept(*this, AllFinite(torque), "torque")) return;
     btVector3 t = ToBt(torque);
     switch (mode) {
-        case ForceMode::Force: body_->applyTorque(t); break;
-        case ForceMode::Impulse: body_->applyTorqueImpulse(t); break;
+        case ForceMode::Force:
+            body_->applyTorque(t);
+            break;
+        case ForceMode::Impulse:
+            body_->applyTorqueImpulse(t);
+            break;
         case ForceMode::Acceleration:
             // Inertia ignored: one step's worth of angular acceleration.
             t *= StepLength();

@@ -207,7 +207,8 @@ std::shared_ptr<Mesh> MeshBuilders::Torus(float majorRadius, float minorRadius, 
 std::shared_ptr<Mesh> MeshBuilders::Pyramid(Vector3 size) {
     Builder b;
     Vector3 h = size * 0.5f;
-    const Vector3 c[4] = {{-h.x, -h.y, -h.z}, {-h.x, -h.y, h.z}, {h.x, -h.y, h.z}, {h.x, -h.y, -h.z}};
+    const Vector3 c[4] = {
+        {-h.x, -h.y, -h.z}, {-h.x, -h.y, h.z}, {h.x, -h.y, h.z}, {h.x, -h.y, -h.z}};
     Vector3 apex{0, h.y, 0};
     b.FlatQuad(c[0], c[3], c[2], c[1]);
     for (int i = 0; i < 4; ++i) b.FlatTri(c[i], c[(i + 1) % 4], apex);
@@ -286,8 +287,9 @@ std::shared_ptr<Mesh> MeshBuilders::Faceted(const Mesh& mesh) {
     const bool hasColors = !mesh.Colors().empty();
     for (size_t t = 0; t + 2 < src.size(); t += 3) {
         const Vector3& a = mesh.Vertices()[src[t]];
-        Vector3 fn = Vector3::Cross(mesh.Vertices()[src[t + 1]] - a, mesh.Vertices()[src[t + 2]] - a)
-                         .Normalized();
+        Vector3 fn =
+            Vector3::Cross(mesh.Vertices()[src[t + 1]] - a, mesh.Vertices()[src[t + 2]] - a)
+                .Normalized();
         for (int k = 0; k < 3; ++k) {
             uint32_t s = src[t + static_cast<size_t>(k)];
             idx.push_back(static_cast<uint32_t>(v.size()));
@@ -303,7 +305,8 @@ std::shared_ptr<Mesh> MeshBuilders::Faceted(const Mesh& mesh) {
     return out;
 }
 
-std::shared_ptr<Mesh> MeshBuilders::WithoutFaces(const Mesh& mesh, std::span<const Vector3> facing) {
+std::shared_ptr<Mesh> MeshBuilders::WithoutFaces(const Mesh& mesh,
+                                                 std::span<const Vector3> facing) {
     // Within a couple of degrees counts as facing that way.
     constexpr float kAlong = 0.999f;
     const auto& p = mesh.Vertices();
@@ -315,7 +318,8 @@ std::shared_ptr<Mesh> MeshBuilders::WithoutFaces(const Mesh& mesh, std::span<con
     std::vector<Color> col;
     std::vector<uint32_t> idx;
     for (size_t t = 0; t + 2 < src.size(); t += 3) {
-        const Vector3 fn = Vector3::Cross(p[src[t + 1]] - p[src[t]], p[src[t + 2]] - p[src[t]]).Normalized();
+        const Vector3 fn =
+            Vector3::Cross(p[src[t + 1]] - p[src[t]], p[src[t + 2]] - p[src[t]]).Normalized();
         if (std::any_of(facing.begin(), facing.end(),
                         [&](Vector3 d) { return Vector3::Dot(fn, d.Normalized()) > kAlong; })) {
             continue;

@@ -35,8 +35,8 @@ public:
     static std::shared_ptr<Mesh> Sphere(float radius, int segments = 16, int rings = 12);
     /// A ring around the Z axis (it stands in the XY plane), so an aircraft flying along Z
     /// passes through it. `majorRadius` to the middle of the tube.
-    static std::shared_ptr<Mesh> Torus(float majorRadius, float minorRadius,
-                                       int majorSegments = 24, int minorSegments = 8);
+    static std::shared_ptr<Mesh> Torus(float majorRadius, float minorRadius, int majorSegments = 24,
+                                       int minorSegments = 8);
     /// Square-based pyramid of this bounding size (base down).
     static std::shared_ptr<Mesh> Pyramid(Vector3 size = Vector3::One());
     /// A gable roof: a triangular prism, ridge along Z at the top, of this bounding size.

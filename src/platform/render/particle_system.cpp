@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 #include "platform/math/matrix.h"
 #include "platform/render/quality_settings.h"
-#include "platform/core/registry.h"
 #include "platform/time/time.h"
 
 namespace bv {
@@ -29,7 +29,9 @@ Color LerpColor(Color a, Color b, float t) {
 ParticleSystem::ParticleSystem() { Registry<ParticleSystem>::Add(this); }
 ParticleSystem::~ParticleSystem() { Registry<ParticleSystem>::Remove(this); }
 
-const std::vector<ParticleSystem*>& ParticleSystem::All() { return Registry<ParticleSystem>::All(); }
+const std::vector<ParticleSystem*>& ParticleSystem::All() {
+    return Registry<ParticleSystem>::All();
+}
 
 template <class F>
 void ParticleSystem::ForSelfAndChildren(bool withChildren, F&& f) {
@@ -79,7 +81,8 @@ void ParticleSystem::OnEnable() {
 void ParticleSystem::Update() { Simulate(Time::DeltaTime()); }
 
 int ParticleSystem::Cap() const {
-    float scaled = static_cast<float>(settings_.maxParticles) * QualitySettings::Current().particleScale;
+    float scaled =
+        static_cast<float>(settings_.maxParticles) * QualitySettings::Current().particleScale;
     return std::max(0, static_cast<int>(std::lround(scaled)));
 }
 
@@ -176,8 +179,8 @@ void ParticleSystem::Simulate(float dt) {
             Emit(n);
             while (nextBurst_ < settings_.bursts.size() &&
                    settings_.bursts[nextBurst_].time <= cycleTime_) {
-                Emit(static_cast<int>(std::lround(
-                    static_cast<float>(settings_.bursts[nextBurst_].count) * scale)));
+                Emit(static_cast<int>(
+                    std::lround(static_cast<float>(settings_.bursts[nextBurst_].count) * scale)));
                 ++nextBurst_;
             }
             if (cycleTime_ < settings_.duration || settings_.duration <= 0.0f) break;

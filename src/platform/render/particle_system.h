@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/core/behaviour.h"
-#include "platform/render/material.h"
 #include "platform/math/math.h"
+#include "platform/render/material.h"
 
 namespace bv {
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/render/light.h"
-#include "platform/math/math.h"
 #include "platform/core/ref.h"
+#include "platform/math/math.h"
+#include "platform/render/light.h"
 
 namespace bv {
 

@@ -50,8 +50,8 @@ bool Frustum::Intersects(const Bounds& b) const {
     Vector3 c = b.Center();
     Vector3 e = b.Extents();
     for (const Plane& p : planes) {
-        float r = e.x * std::fabs(p.normal.x) + e.y * std::fabs(p.normal.y) +
-                  e.z * std::fabs(p.normal.z);
+        float r =
+            e.x * std::fabs(p.normal.x) + e.y * std::fabs(p.normal.y) + e.z * std::fabs(p.normal.z);
         if (Vector3::Dot(p.normal, c) + p.d < -r) return false;
     }
     return true;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/math/bounds.h"
-#include "platform/render/camera.h"
 #include "platform/math/matrix.h"
+#include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 

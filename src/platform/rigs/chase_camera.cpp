@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/time/time.h"
 #include "platform/core/transform.h"
+#include "platform/time/time.h"
 
 namespace bv {
 

@@ -5,8 +5,8 @@
 // its turns are smoothed. Disabled, or with game time stopped, the camera stays where it is.
 
 #include "platform/core/behaviour.h"
-#include "platform/math/math.h"
 #include "platform/core/ref.h"
+#include "platform/math/math.h"
 
 namespace bv {
 

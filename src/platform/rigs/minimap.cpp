@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "platform/render/camera.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/storage/prefs.h"
+#include "platform/render/camera.h"
 #include "platform/render/texture.h"
+#include "platform/storage/prefs.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"

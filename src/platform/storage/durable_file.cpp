@@ -50,9 +50,7 @@ int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::pa
 
 }  // namespace
 
-std::string FileResult::Describe() const {
-    return std::string(step) + ": " + std::strerror(err);
-}
+std::string FileResult::Describe() const { return std::string(step) + ": " + std::strerror(err); }
 
 FileResult ReadWholeFile(const std::filesystem::path& file, std::string& out,
                          const FileFault& fault) {

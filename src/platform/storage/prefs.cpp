@@ -32,7 +32,8 @@ std::string Format(std::string_view text, std::initializer_list<Field> fields) {
     for (const auto& [name, value] : fields) {
         std::string field(1, '{');
         field.append(name).push_back('}');
-        if (size_t at = out.find(field); at != std::string::npos) out.replace(at, field.size(), value);
+        if (size_t at = out.find(field); at != std::string::npos)
+            out.replace(at, field.size(), value);
     }
     return out;
 }
@@ -84,7 +85,8 @@ void PrefsStore::Store(std::string_view key, const PrefsValue& value) {
     PrefsValue& old = it->second;
     // Bitwise, so -0.0 and NaN payloads are kept as written.
     bool same = old.isFloat == value.isFloat && old.intValue == value.intValue &&
-                std::bit_cast<std::uint32_t>(old.floatValue) == std::bit_cast<std::uint32_t>(value.floatValue);
+                std::bit_cast<std::uint32_t>(old.floatValue) ==
+                    std::bit_cast<std::uint32_t>(value.floatValue);
     if (same) return;
     old = value;
     dirty_ = true;
@@ -102,7 +104,8 @@ bool PrefsStore::Flush() {
             return false;
         }
     }
-    if (FileResult written = ReplaceFileDurably(file_, EncodePrefs(values_, tag_), fault_); !written) {
+    if (FileResult written = ReplaceFileDurably(file_, EncodePrefs(values_, tag_), fault_);
+        !written) {
         ReportFailure(written);
         return false;
     }
@@ -136,7 +139,9 @@ void PrefsStore::Load() {
         return;
     }
     if (FileResult moved = MoveRefusedFileAside(); !moved) {
-        Log::Error(Format(kNotMovedText, {{"file", file_.string()}, {"why", refusedWhy_}, {"err", moved.Describe()}}));
+        Log::Error(
+            Format(kNotMovedText,
+                   {{"file", file_.string()}, {"why", refusedWhy_}, {"err", moved.Describe()}}));
     }
 }
 
@@ -148,7 +153,9 @@ FileResult PrefsStore::MoveRefusedFileAside() {
     if (!moved && moved.err == ENOENT) moved.err = 0;
     if (moved) {
         if (!aside.empty()) {
-            Log::Error(Format(kMovedAsideText, {{"file", file_.string()}, {"why", refusedWhy_}, {"aside", aside.string()}}));
+            Log::Error(Format(
+                kMovedAsideText,
+                {{"file", file_.string()}, {"why", refusedWhy_}, {"aside", aside.string()}}));
         }
         refusedWhy_.clear();
     }

@@ -78,7 +78,9 @@ public:
     static float GetFloat(std::string_view key, float defaultValue) {
         return PrefsStore::Current().GetFloat(key, defaultValue);
     }
-    static void SetInt(std::string_view key, int value) { PrefsStore::Current().SetInt(key, value); }
+    static void SetInt(std::string_view key, int value) {
+        PrefsStore::Current().SetInt(key, value);
+    }
     static void SetFloat(std::string_view key, float value) {
         PrefsStore::Current().SetFloat(key, value);
     }

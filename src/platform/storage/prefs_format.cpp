@@ -31,10 +31,18 @@ void AppendEscaped(std::string& out, std::string_view key) {
     for (char ch : key) {
         auto c = static_cast<unsigned char>(ch);
         switch (ch) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
             default:
                 if (IsControl(c)) {
                     out += "\\x";
@@ -66,10 +74,18 @@ std::optional<std::string> Unescape(std::string_view text) {
         }
         if (++i == text.size()) return std::nullopt;
         switch (text[i]) {
-            case '\\': key += '\\'; break;
-            case 't': key += '\t'; break;
-            case 'n': key += '\n'; break;
-            case 'r': key += '\r'; break;
+            case '\\':
+                key += '\\';
+                break;
+            case 't':
+                key += '\t';
+                break;
+            case 'n':
+                key += '\n';
+                break;
+            case 'r':
+                key += '\r';
+                break;
             case 'x': {
                 if (i + 2 >= text.size()) return std::nullopt;
                 int hi = HexValue(text[i + 1]);
@@ -79,7 +95,8 @@ std::optional<std::string> Unescape(std::string_view text) {
                 i += 2;
                 break;
             }
-            default: return std::nullopt;
+            default:
+                return std::nullopt;
         }
     }
     return key;

@@ -7,11 +7,11 @@
 //   end<TAB>2<TAB>1c291ca3
 //
 // The tag is the program's own word (ProductConfig::settingsTag), so a file of another program
-// is never read as ours. One entry per line: a type letter ('i' 32-bit integer, 'f' float), the key and the value.
-// Keys may hold any byte; backslash and control bytes are written as \\, \t, \n, \r or
-// \xHH so a key can never break a line. Floats are written in the shortest form that reads
-// back to the same bits. The last line gives the entry count and the CRC-32 of every byte
-// before it, so a truncated, spliced or damaged file is told apart from a good one.
+// is never read as ours. One entry per line: a type letter ('i' 32-bit integer, 'f' float), the key
+// and the value. Keys may hold any byte; backslash and control bytes are written as \\, \t, \n, \r
+// or \xHH so a key can never break a line. Floats are written in the shortest form that reads back
+// to the same bits. The last line gives the entry count and the CRC-32 of every byte before it, so
+// a truncated, spliced or damaged file is told apart from a good one.
 
 #include <cstdint>
 #include <functional>

@@ -5,9 +5,7 @@
 namespace bv {
 namespace {
 // Min-heap order: earliest due first, then first scheduled.
-bool Later(const auto& a, const auto& b) {
-    return a.due != b.due ? a.due > b.due : a.seq > b.seq;
-}
+bool Later(const auto& a, const auto& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
 }  // namespace
 
 void InvokeScheduler::Schedule(Behaviour& owner, const InvokeKey& key, Behaviour::InvokeThunk thunk,
@@ -35,7 +33,8 @@ void InvokeScheduler::Schedule(Behaviour& owner, const InvokeKey& key, Behaviour
 
 void InvokeScheduler::Push(uint32_t slot) {
     heap_.push_back({slots_[slot].due, seq_++, slot, slots_[slot].generation});
-    std::push_heap(heap_.begin(), heap_.end(), [](const HeapEntry& a, const HeapEntry& b) { return Later(a, b); });
+    std::push_heap(heap_.begin(), heap_.end(),
+                   [](const HeapEntry& a, const HeapEntry& b) { return Later(a, b); });
 }
 
 void InvokeScheduler::Release(uint32_t slot) {

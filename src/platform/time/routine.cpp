@@ -163,12 +163,23 @@ void RoutineScheduler::ResumeWaiting(RoutineWait kind, double gameTime, double r
         if (p.wait != kind) continue;
         bool ready = false;
         switch (kind) {
-            case RoutineWait::GameTime: ready = gameTime >= p.until; break;
-            case RoutineWait::RealTime: ready = realTime >= p.until; break;
-            case RoutineWait::NextFrame: ready = frame > p.frame; break;
-            case RoutineWait::EndOfFrame: ready = frame >= p.frame; break;
-            case RoutineWait::Until: ready = !p.condition || p.condition(); break;
-            default: break;
+            case RoutineWait::GameTime:
+                ready = gameTime >= p.until;
+                break;
+            case RoutineWait::RealTime:
+                ready = realTime >= p.until;
+                break;
+            case RoutineWait::NextFrame:
+                ready = frame > p.frame;
+                break;
+            case RoutineWait::EndOfFrame:
+                ready = frame >= p.frame;
+                break;
+            case RoutineWait::Until:
+                ready = !p.condition || p.condition();
+                break;
+            default:
+                break;
         }
         if (!ready) continue;
         p.wait = RoutineWait::None;

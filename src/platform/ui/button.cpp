@@ -7,8 +7,6 @@ void Button::Press() {
     onClick_.Invoke();
 }
 
-void Button::OnPointerClick(const PointerEventData&) {
-    Press();
-}
+void Button::OnPointerClick(const PointerEventData&) { Press(); }
 
 }  // namespace bv

@@ -7,7 +7,7 @@
 namespace bv {
 
 class Button : public Selectable {
-  public:
+public:
     UiEvent<>& OnClick() { return onClick_; }
 
     /// Runs the click handlers now, as a finger lifted over the button would; does
@@ -16,7 +16,7 @@ class Button : public Selectable {
 
     void OnPointerClick(const PointerEventData& e) override;
 
-  private:
+private:
     UiEvent<> onClick_;
 };
 

@@ -14,7 +14,8 @@ float Canvas::ScaleFor(Vector2 screen) const {
         referenceResolution_.y <= 0.0f) {
         return 1.0f;
     }
-    const float byWidth = screen.x / referenceResolution_.x, byHeight = screen.y / referenceResolution_.y;
+    const float byWidth = screen.x / referenceResolution_.x,
+                byHeight = screen.y / referenceResolution_.y;
     if (scaleMode_ == CanvasScaleMode::ExpandToScreen) return std::min(byWidth, byHeight);
     // Blended in log space, so a screen twice as wide and half as high keeps scale 1 at 0.5.
     float logWidth = std::log2(byWidth);
@@ -37,8 +38,6 @@ Vector2 Canvas::ScreenToCanvas(Vector2 p, Vector2 screen) const {
     return {p.x / s, (screen.y - p.y) / s};
 }
 
-void Canvas::Awake() {
-    Engine::Current().GetOrAddSystem<UiSystem>();
-}
+void Canvas::Awake() { Engine::Current().GetOrAddSystem<UiSystem>(); }
 
 }  // namespace bv

@@ -27,7 +27,7 @@ enum class CanvasScaleMode {
 };
 
 class Canvas : public Behaviour {
-  public:
+public:
     CanvasScaleMode ScaleMode() const { return scaleMode_; }
     void SetScaleMode(CanvasScaleMode m) { scaleMode_ = m; }
     Vector2 ReferenceResolution() const { return referenceResolution_; }
@@ -51,7 +51,7 @@ class Canvas : public Behaviour {
 
     void Awake() override;
 
-  private:
+private:
     CanvasScaleMode scaleMode_ = CanvasScaleMode::ScaleWithScreenSize;
     Vector2 referenceResolution_{1920.0f, 1080.0f};
     float match_ = 0.5f;

@@ -10,7 +10,7 @@ namespace bv {
 
 template <class... Args>
 class UiEvent {
-  public:
+public:
     using Handler = std::function<void(Args...)>;
 
     void AddListener(Handler handler) {
@@ -26,7 +26,7 @@ class UiEvent {
         for (const Handler& h : snapshot) h(args...);
     }
 
-  private:
+private:
     std::vector<Handler> handlers_;
 };
 

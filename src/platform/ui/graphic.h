@@ -7,7 +7,7 @@
 namespace bv {
 
 class Graphic : public Behaviour {
-  public:
+public:
     Color GetColor() const { return color_; }
     void SetColor(Color c) { color_ = c; }
     /// Whether a finger on this graphic hits it (and the control it belongs to). A hit
@@ -15,10 +15,10 @@ class Graphic : public Behaviour {
     bool RaycastTarget() const { return raycastTarget_; }
     void SetRaycastTarget(bool on) { raycastTarget_ = on; }
 
-  protected:
+protected:
     explicit Graphic(bool raycastTarget) : raycastTarget_(raycastTarget) {}
 
-  private:
+private:
     Color color_ = Color::White();
     bool raycastTarget_;
 };

@@ -15,7 +15,7 @@ enum class ImageType { Simple, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 class Image : public Graphic {
-  public:
+public:
     // Fill origins of the straight fills...
     static constexpr int kOriginLeft = 0;
     static constexpr int kOriginRight = 1;
@@ -57,7 +57,7 @@ class Image : public Graphic {
     float FrameWidth() const { return frameWidth_; }
     void SetFrameWidth(float width) { frameWidth_ = width > 0.0f ? width : 0.0f; }
 
-  private:
+private:
     std::shared_ptr<Texture> texture_;
     ImageType type_ = ImageType::Simple;
     FillMethod fillMethod_ = FillMethod::Horizontal;

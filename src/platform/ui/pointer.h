@@ -25,7 +25,7 @@ struct PointerEventData {
 /// A component that takes presses. Every active and enabled handler on the object that
 /// was hit receives the events; an object with none passes the press to its parent.
 class PointerHandler : public Behaviour {
-  public:
+public:
     virtual void OnPointerDown(const PointerEventData& /*e*/) {}
     virtual void OnDrag(const PointerEventData& /*e*/) {}
     virtual void OnPointerUp(const PointerEventData& /*e*/) {}

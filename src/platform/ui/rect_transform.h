@@ -33,7 +33,7 @@ struct UiRect {
 };
 
 class RectTransform : public Component {
-  public:
+public:
     Vector2 AnchorMin() const { return anchorMin_; }
     Vector2 AnchorMax() const { return anchorMax_; }
     Vector2 Pivot() const { return pivot_; }
@@ -59,7 +59,7 @@ class RectTransform : public Component {
     /// The same for an object without a RectTransform: it fills its parent.
     static UiRect RectIn(const RectTransform* rt, const UiRect& parentRect);
 
-  private:
+private:
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};
     Vector2 pivot_{0.5f, 0.5f};

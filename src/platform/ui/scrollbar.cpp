@@ -27,9 +27,7 @@ void Scrollbar::SetValue(float v) {
     if (Store(v)) onValueChanged_.Invoke(value_);
 }
 
-void Scrollbar::SetValueWithoutNotify(float v) {
-    Store(v);
-}
+void Scrollbar::SetValueWithoutNotify(float v) { Store(v); }
 
 void Scrollbar::SetSize(float s) {
     if (std::isnan(s)) return;
@@ -60,9 +58,7 @@ void Scrollbar::PlaceHandle() {
     }
 }
 
-void Scrollbar::OnPointerDown(const PointerEventData&) {
-    dragging_ = Interactable();
-}
+void Scrollbar::OnPointerDown(const PointerEventData&) { dragging_ = Interactable(); }
 
 void Scrollbar::OnDrag(const PointerEventData& e) {
     if (!dragging_ || !Interactable()) return;
@@ -75,8 +71,6 @@ void Scrollbar::OnDrag(const PointerEventData& e) {
     SetValue(value_ + moved / travel);
 }
 
-void Scrollbar::OnPointerUp(const PointerEventData&) {
-    dragging_ = false;
-}
+void Scrollbar::OnPointerUp(const PointerEventData&) { dragging_ = false; }
 
 }  // namespace bv

@@ -12,7 +12,7 @@ namespace bv {
 enum class ScrollbarDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
 class Scrollbar : public Selectable {
-  public:
+public:
     float Value() const { return value_; }
     /// Clamped to 0..1 (NaN is refused); the handlers run when the value changes.
     void SetValue(float v);
@@ -33,7 +33,7 @@ class Scrollbar : public Selectable {
     void OnDrag(const PointerEventData& e) override;
     void OnPointerUp(const PointerEventData& e) override;
 
-  private:
+private:
     bool Vertical() const;
     bool Reversed() const;
     bool Store(float v);

@@ -15,7 +15,7 @@ struct ColorBlock {
 };
 
 class Selectable : public PointerHandler {
-  public:
+public:
     /// A control that is not interactable still covers what lies beneath it, but ignores
     /// presses and is drawn with the disabled tint.
     bool Interactable() const { return interactable_; }
@@ -34,10 +34,10 @@ class Selectable : public PointerHandler {
     /// Called by the UI system as a press starts, leaves or re-enters the control, ends.
     void SetPressed(bool pressed) { pressed_ = pressed && interactable_; }
 
-  protected:
+protected:
     void OnDisable() override { pressed_ = false; }
 
-  private:
+private:
     bool interactable_ = true;
     bool pressed_ = false;
     ColorBlock colors_;

@@ -26,7 +26,7 @@ enum class HorizontalWrapMode { Wrap, Overflow };
 enum class VerticalWrapMode { Truncate, Overflow };
 
 class Text : public Graphic {
-  public:
+public:
     // Labels do not take touches by default, so a caption laid over a button never
     // swallows its press; a label inside a button passes the touch on to the button anyway.
     Text() : Graphic(false) {}
@@ -64,7 +64,7 @@ class Text : public Graphic {
         bestFitMax_ = maxSize > bestFitMin_ ? maxSize : bestFitMin_;
     }
 
-  private:
+private:
     std::string text_;
     int fontSize_ = 14;
     TextAnchor alignment_ = TextAnchor::UpperLeft;

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "platform/core/game_object.h"
-#include "platform/input/input.h"
-#include "platform/core/log.h"
 #include "platform/app/screen.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
@@ -118,7 +118,8 @@ const UiNode* FindNode(const std::vector<UiNode>& layout, const GameObject& o) {
 
 /// Why a finger could not press the button on `o` now; empty when it could. `node` is its
 /// place in `layout`, null when it is not shown.
-std::string Unpressable(const GameObject& o, const UiNode* node, const std::vector<UiNode>& layout) {
+std::string Unpressable(const GameObject& o, const UiNode* node,
+                        const std::vector<UiNode>& layout) {
     const Button* b = o.GetComponent<Button>();
     if (!b) return "has no button";
     if (!o.ActiveInHierarchy()) return "is inactive";
@@ -144,11 +145,16 @@ const GameObject* LayerOf(const UiNode& n) {
 
 Vector2 StepOf(UiMove move) {
     switch (move) {
-        case UiMove::Up: return {0.0f, -1.0f};
-        case UiMove::Down: return {0.0f, 1.0f};
-        case UiMove::Left: return {-1.0f, 0.0f};
-        case UiMove::Right: return {1.0f, 0.0f};
-        default: return {};
+        case UiMove::Up:
+            return {0.0f, -1.0f};
+        case UiMove::Down:
+            return {0.0f, 1.0f};
+        case UiMove::Left:
+            return {-1.0f, 0.0f};
+        case UiMove::Right:
+            return {1.0f, 0.0f};
+        default:
+            return {};
     }
 }
 
@@ -399,7 +405,8 @@ GameObject* UiSystem::MoveSelection(UiMove move) {
         return nullptr;
     }
     GameObject* current = Selected();
-    auto at = std::find_if(all.begin(), all.end(), [&](const Candidate& c) { return c.object == current; });
+    auto at = std::find_if(all.begin(), all.end(),
+                           [&](const Candidate& c) { return c.object == current; });
     if (at == all.end()) {
         // Navigation starts in the topmost panel: the one holding the button drawn last.
         // Its top row, leftmost button, is where a reader's eye starts.
@@ -408,9 +415,8 @@ GameObject* UiSystem::MoveSelection(UiMove move) {
             if (c.layer == all.back().layer) panel.push_back(&c);
         }
         // The first row: every button reaching the middle line of the one with the top edge.
-        const Candidate* top = *std::min_element(panel.begin(), panel.end(), [](auto* a, auto* b) {
-            return a->rect.y < b->rect.y;
-        });
+        const Candidate* top = *std::min_element(
+            panel.begin(), panel.end(), [](auto* a, auto* b) { return a->rect.y < b->rect.y; });
         const float rowLine = top->rect.Center().y;
         const Candidate* first = top;
         for (const Candidate* c : panel) {

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "platform/core/engine.h"
-#include "platform/math/math.h"
 #include "platform/core/ref.h"
+#include "platform/math/math.h"
 #include "platform/ui/rect_transform.h"
 
 namespace bv {
@@ -46,7 +46,7 @@ struct UiNode {
 };
 
 class UiSystem : public EngineSystem {
-  public:
+public:
     /// Finger number the test helper presses with, apart from real fingers.
     static constexpr int kScriptedPointer = -1000;
     /// Finger number the selection is pressed with.
@@ -106,7 +106,7 @@ class UiSystem : public EngineSystem {
     /// Press and release at once, exactly as a tap on the selection. True when it clicked.
     bool SubmitSelection();
 
-  private:
+private:
     struct Press {
         int pointerId = 0;
         Ref<GameObject> target;

@@ -31,9 +31,7 @@ void WebRequest::OnComplete(Callback callback) {
     callback_ = std::move(callback);
 }
 
-void WebRequest::Send() {
-    Send(WebRequestQueue::Current());
-}
+void WebRequest::Send() { Send(WebRequestQueue::Current()); }
 
 void WebRequest::Send(WebRequestQueue& queue) {
     if (sent_) return;
@@ -64,9 +62,7 @@ void WebRequest::Publish(WebResult result) {
     queue_ = nullptr;
 }
 
-size_t WebRequest::PumpCompleted() {
-    return WebRequestQueue::Current().Pump();
-}
+size_t WebRequest::PumpCompleted() { return WebRequestQueue::Current().Pump(); }
 
 WaitUntil WaitForAnswer(std::shared_ptr<WebRequest> request) {
     if (request && !request->IsSent()) request->Send();

@@ -167,13 +167,9 @@ WebRequestQueue& WebRequestQueue::Current() {
     return fallback;
 }
 
-WebRequestQueue* WebRequestQueue::CurrentOrNull() {
-    return gCurrent;
-}
+WebRequestQueue* WebRequestQueue::CurrentOrNull() { return gCurrent; }
 
-void WebRequestQueue::SetCurrent(WebRequestQueue* queue) {
-    gCurrent = queue;
-}
+void WebRequestQueue::SetCurrent(WebRequestQueue* queue) { gCurrent = queue; }
 
 void WebRequestQueue::Submit(const std::shared_ptr<WebRequest>& request) {
     const uint64_t id = nextId_++;

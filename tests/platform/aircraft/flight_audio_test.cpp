@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/aircraft/aircraft_builder.h"
+#include "platform/aircraft/flight_audio.h"
+#include "platform/aircraft/flight_controller.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/collider.h"
-#include "platform/aircraft/flight_audio.h"
-#include "platform/aircraft/flight_controller.h"
 #include "platform/physics/rigidbody.h"
 #include "support/engine_fixture.h"
 

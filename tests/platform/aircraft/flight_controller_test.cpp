@@ -5,10 +5,10 @@
 
 #include "platform/aircraft/ai_pilot.h"
 #include "platform/aircraft/aircraft_builder.h"
-#include "platform/physics/collider.h"
 #include "platform/aircraft/flight_controller.h"
-#include "platform/input/input.h"
 #include "platform/aircraft/pilot_input.h"
+#include "platform/input/input.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/time/time.h"
 #include "platform/ui/scrollbar.h"
@@ -32,7 +32,6 @@ public:
 
 class FlightControllerTest : public EngineTest {
 protected:
-
     void SetUp() override {
         EngineTest::SetUp();
         // A flat field 10 km across with its surface at y = 0.
@@ -111,8 +110,8 @@ TEST_F(FlightControllerTest, AltitudeIsTheHeightAboveWhateverLiesBelow) {
         float altitude;
     };
     const Case cases[] = {
-        {{0.0f, 120.0f, 0.0f}, 120.0f},    // over the field
-        {{500.0f, 120.0f, 0.0f}, 60.0f},   // over a 60 m building
+        {{0.0f, 120.0f, 0.0f}, 120.0f},     // over the field
+        {{500.0f, 120.0f, 0.0f}, 60.0f},    // over a 60 m building
         {{0.0f, 120.0f, 6000.0f}, 120.0f},  // past the edge of the field: height over sea level
     };
     for (const Case& c : cases) {
@@ -190,7 +189,8 @@ TEST_F(FlightControllerTest, AiPilotFliesThreeTargetsAKilometreApartThenGlidesWi
     FlightController* fc = Aircraft({0.0f, 1.5f, 0.0f});
     auto* ai = fc->GetGameObject()->AddComponent<AiPilot>();
     GameObject* targets[3];
-    const Vector3 where[3] = {{0.0f, 150.0f, 1000.0f}, {1000.0f, 200.0f, 1000.0f}, {1000.0f, 150.0f, 0.0f}};
+    const Vector3 where[3] = {
+        {0.0f, 150.0f, 1000.0f}, {1000.0f, 200.0f, 1000.0f}, {1000.0f, 150.0f, 0.0f}};
     for (int i = 0; i < 3; ++i) {
         targets[i] = GameObject::Create("Target");
         targets[i]->GetTransform().SetPosition(where[i]);
@@ -296,7 +296,9 @@ TEST_F(FlightControllerTest, InputsThatAreNotFiniteReadAsACentredStick) {
     EXPECT_EQ(fc->Inputs().pitch, 0.3f);
     fc->Move(0.0f, 0.0f, 0.0f, std::numeric_limits<float>::quiet_NaN(), false);
     EXPECT_EQ(fc->Inputs().throttle, 0.8f);
-    EXPECT_EQ(log_->CountContaining("FlightController on \"Aircraft\": an input is not a finite number"), 1);
+    EXPECT_EQ(
+        log_->CountContaining("FlightController on \"Aircraft\": an input is not a finite number"),
+        1);
     // Still flying: a sound pose, and the good axis still pulls the nose up.
     const Transform& t = fc->GetTransform();
     EXPECT_TRUE(std::isfinite(t.Position().y) && std::isfinite(t.Rotation().w));

@@ -17,7 +17,8 @@ constexpr float kGravity = 9.81f;
 struct FieldFlight {
     FlightModel model;
     FlightBody body{{0.0f, 0.6f, 0.0f}, Quaternion::Identity(), {}, {}};
-    std::array<Vector3, 3> mounts{{{0.0f, -0.5f, 2.0f}, {-1.5f, -0.5f, -0.5f}, {1.5f, -0.5f, -0.5f}}};
+    std::array<Vector3, 3> mounts{
+        {{0.0f, -0.5f, 2.0f}, {-1.5f, -0.5f, -0.5f}, {1.5f, -0.5f, -0.5f}}};
     bool grounded = false;
     float distanceOnGround = 0.0f;
 
@@ -43,7 +44,9 @@ struct FieldFlight {
         }
         if (grounded) distanceOnGround = body.position.z;
     }
-    float ForwardSpeed() const { return Vector3::Dot(body.velocity, body.rotation * Vector3::Forward()); }
+    float ForwardSpeed() const {
+        return Vector3::Dot(body.velocity, body.rotation * Vector3::Forward());
+    }
     float Climb() const { return std::asin((body.rotation * Vector3::Forward()).y) * kRad2Deg; }
 };
 
@@ -94,12 +97,13 @@ TEST(FlightModelTest, AiSteeringTakesOffAndFliesThroughThreeTargetsAKilometreApa
     AiSteering pilot;
     pilot.wanderSeed = 37.0f;
     // A climb straight ahead, then two right-angle turns.
-    const Vector3 targets[] = {{0.0f, 150.0f, 1000.0f}, {1000.0f, 200.0f, 1000.0f}, {1000.0f, 100.0f, 0.0f}};
+    const Vector3 targets[] = {
+        {0.0f, 150.0f, 1000.0f}, {1000.0f, 200.0f, 1000.0f}, {1000.0f, 100.0f, 0.0f}};
     const float startHeight = f.body.position.y;
     int reached = 0;
     for (int i = 0; i < static_cast<int>(120.0f / kDt) && reached < 3; ++i) {
-        FlightInputs in = pilot.Steer(f.body, targets[reached], i * kDt, f.body.position.y - startHeight,
-                                      f.model.tuning.liftSpeed);
+        FlightInputs in = pilot.Steer(f.body, targets[reached], i * kDt,
+                                      f.body.position.y - startHeight, f.model.tuning.liftSpeed);
         EXPECT_FALSE(in.airBrakes);
         EXPECT_EQ(in.throttle, 0.5f);
         f.Step(in);

@@ -12,7 +12,7 @@ namespace bv::test {
 namespace {
 
 class AudioTest : public EngineTest {
-  protected:
+protected:
     void SetUp() override {
         EngineTest::SetUp();
         audio_ = &engine_->AddSystem<AudioSystem>();

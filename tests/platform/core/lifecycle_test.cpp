@@ -74,7 +74,8 @@ TEST_F(LifecycleTest, FirstFramesRunEveryStepInOrder) {
     GameObject::Destroy(a->GetGameObject());
     EXPECT_TRUE(Take().empty());  // nothing happens until the end of the frame
     Frames(1);
-    EXPECT_EQ(Take(), (std::vector<std::string>{"a:fixed", "a:update", "a:late", "a:disable", "a:destroy"}));
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a:fixed", "a:update", "a:late", "a:disable",
+                                                "a:destroy"}));
 }
 
 TEST_F(LifecycleTest, ObjectCreatedDuringFrameStartsBeforeItsFirstFrameStep) {
@@ -84,11 +85,13 @@ TEST_F(LifecycleTest, ObjectCreatedDuringFrameStartsBeforeItsFirstFrameStep) {
     Frames(1);
     auto first = Take();
     // The spawned object wakes at once, but its first frame step waits for the next frame.
-    EXPECT_EQ(first, (std::vector<std::string>{"a:start", "a:update", "spawned:awake", "spawned:enable",
-                                                "a:late", "a:endofframe"}));
+    EXPECT_EQ(first, (std::vector<std::string>{"a:start", "a:update", "spawned:awake",
+                                               "spawned:enable", "a:late", "a:endofframe"}));
     Frames(1);
     auto second = Take();
-    auto pos = [&](const std::string& e) { return std::find(second.begin(), second.end(), e) - second.begin(); };
+    auto pos = [&](const std::string& e) {
+        return std::find(second.begin(), second.end(), e) - second.begin();
+    };
     ASSERT_LT(pos("spawned:start"), static_cast<long>(second.size()));
     EXPECT_LT(pos("spawned:start"), pos("spawned:update"));
 }
@@ -129,7 +132,8 @@ TEST_F(LifecycleTest, TemplateWakesWholeTreeAfterItIsBuilt) {
         return root;
     };
     GameObject* made = GameObject::Instantiate(recipe, {1, 2, 3}, Quaternion::Identity());
-    EXPECT_EQ(Take(), (std::vector<std::string>{"root:awake", "root:enable", "kid:awake", "kid:enable"}));
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"root:awake", "root:enable", "kid:awake", "kid:enable"}));
     EXPECT_EQ(made->Child(0)->GetTransform().Position(), (Vector3{1, 2, 3}));
 }
 

@@ -13,12 +13,10 @@ void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
 }
 
 // Same rotation (q and -q are one rotation).
-void ExpectSameRotation(Quaternion a, Quaternion b) {
-    EXPECT_LT(Quaternion::Angle(a, b), 0.05f);
-}
+void ExpectSameRotation(Quaternion a, Quaternion b) { EXPECT_LT(Quaternion::Angle(a, b), 0.05f); }
 
 class TransformTest : public EngineTest {
-  protected:
+protected:
     // A parent turned 90 degrees about Y (its forward is world +X), doubled in size, at (10, 0, 0).
     void SetUp() override {
         EngineTest::SetUp();

@@ -11,7 +11,7 @@ namespace bv::test {
 namespace {
 
 class InputTest : public EngineTest {
-  protected:
+protected:
     ScriptedInput& Script() {
         if (!script_) script_ = &Input::System()->AddSource<ScriptedInput>();
         return *script_;

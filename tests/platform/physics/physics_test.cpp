@@ -138,9 +138,11 @@ TEST_F(PhysicsTest, LeavingTheWorldInsideATriggerDeliversOneExit) {
     const Case cases[] = {
         {"deactivate", [](GameObject* p) { p->SetActive(false); }},
         {"deactivate the child volume", [](GameObject* p) { p->Child(0)->SetActive(false); }},
-        {"disable collider", [](GameObject* p) { p->GetComponentInChildren<Collider>()->SetEnabled(false); }},
+        {"disable collider",
+         [](GameObject* p) { p->GetComponentInChildren<Collider>()->SetEnabled(false); }},
         {"destroy", [](GameObject* p) { GameObject::Destroy(p); }},
-        {"remove the body", [](GameObject* p) { GameObject::Destroy(p->GetComponent<Rigidbody>()); }},
+        {"remove the body",
+         [](GameObject* p) { GameObject::Destroy(p->GetComponent<Rigidbody>()); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,7 +182,8 @@ TEST_F(PhysicsTest, BodyHeldDeepInsideATriggerStaysEveryStep) {
     };
     const Case cases[] = {
         {"sphere", [](GameObject* o) { o->AddComponent<SphereCollider>(); }, false},
-        {"capsule", [](GameObject* o) { o->AddComponent<CapsuleCollider>()->SetDirection(2); }, false},
+        {"capsule", [](GameObject* o) { o->AddComponent<CapsuleCollider>()->SetDirection(2); },
+         false},
         {"box", [](GameObject* o) { o->AddComponent<BoxCollider>(); }, false},
         {"kinematic box", [](GameObject* o) { o->AddComponent<BoxCollider>(); }, true},
     };
@@ -250,7 +253,8 @@ TEST_F(PhysicsTest, GravityAndKinematicSwitches) {
         {false, true, 10.0f, 0.0f},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "gravity " << c.useGravity << " kinematic " << c.kinematic);
+        SCOPED_TRACE(testing::Message()
+                     << "gravity " << c.useGravity << " kinematic " << c.kinematic);
         GameObject* o = GameObject::Create("body");
         o->GetTransform().SetPosition({0.0f, 10.0f, 0.0f});
         o->AddComponent<SphereCollider>();
@@ -317,19 +321,45 @@ TEST_F(PhysicsTest, ForceModesAndExplosionChangeVelocityAsDocumented) {
     // The body sits at the origin; the blast goes off 4 m behind it (−Z).
     const Vector3 blast{0.0f, 0.0f, -4.0f};
     const Case cases[] = {
-        {"velocity change", [](Rigidbody& r) { r.AddForce({0, 0, 3}, ForceMode::VelocityChange); }, 3.0f, 3.0f},
-        {"impulse", [](Rigidbody& r) { r.AddForce({0, 0, 3}, ForceMode::Impulse); }, 3.0f, 0.03f},
-        {"force for one step", [](Rigidbody& r) { r.AddForce({0, 0, 50}, ForceMode::Force); }, 1.0f, 0.01f},
-        {"acceleration for one step", [](Rigidbody& r) { r.AddForce({0, 0, 50}, ForceMode::Acceleration); }, 1.0f, 1.0f},
+        {"velocity change",
+         [](Rigidbody& r) {
+             r.AddForce({0, 0, 3}, ForceMode::VelocityChange);
+         },
+         3.0f, 3.0f},
+        {"impulse",
+         [](Rigidbody& r) {
+             r.AddForce({0, 0, 3}, ForceMode::Impulse);
+         },
+         3.0f, 0.03f},
+        {"force for one step",
+         [](Rigidbody& r) {
+             r.AddForce({0, 0, 50}, ForceMode::Force);
+         },
+         1.0f, 0.01f},
+        {"acceleration for one step",
+         [](Rigidbody& r) {
+             r.AddForce({0, 0, 50}, ForceMode::Acceleration);
+         },
+         1.0f, 1.0f},
         {"explosion, no radius",
-         [&](Rigidbody& r) { r.AddExplosionForce(10.0f, blast, 0.0f, 0.0f, ForceMode::VelocityChange); }, 10.0f, 10.0f},
+         [&](Rigidbody& r) {
+             r.AddExplosionForce(10.0f, blast, 0.0f, 0.0f, ForceMode::VelocityChange);
+         },
+         10.0f, 10.0f},
         // 4 m to the centre, 3.5 m to the near face of the unit box: (1 - 3.5 / 7) of full.
         {"explosion, half way",
-         [&](Rigidbody& r) { r.AddExplosionForce(10.0f, blast, 7.0f, 0.0f, ForceMode::VelocityChange); }, 5.0f, 5.0f},
+         [&](Rigidbody& r) {
+             r.AddExplosionForce(10.0f, blast, 7.0f, 0.0f, ForceMode::VelocityChange);
+         },
+         5.0f, 5.0f},
         {"explosion, out of reach",
-         [&](Rigidbody& r) { r.AddExplosionForce(10.0f, blast, 3.0f, 0.0f, ForceMode::VelocityChange); }, 0.0f, 0.0f},
+         [&](Rigidbody& r) {
+             r.AddExplosionForce(10.0f, blast, 3.0f, 0.0f, ForceMode::VelocityChange);
+         },
+         0.0f, 0.0f},
         {"explosion as impulse",
-         [&](Rigidbody& r) { r.AddExplosionForce(10.0f, blast, 0.0f, 0.0f, ForceMode::Impulse); }, 10.0f, 0.1f},
+         [&](Rigidbody& r) { r.AddExplosionForce(10.0f, blast, 0.0f, 0.0f, ForceMode::Impulse); },
+         10.0f, 0.1f},
     };
     for (const Case& c : cases) {
         for (float mass : {1.0f, 100.0f}) {
@@ -408,16 +438,20 @@ TEST_F(PhysicsTest, RaycastDownFindsGroundHeight) {
         GameObject* what;
     };
     const Case cases[] = {
-        {"ground", 1000.0f, Physics::kAllLayers, QueryTriggerInteraction::Ignore, true, 37.0f, ground},
-        {"too short", 30.0f, Physics::kAllLayers, QueryTriggerInteraction::Ignore, false, 0.0f, nullptr},
-        {"layer masked out", 1000.0f, ~(1 << 8), QueryTriggerInteraction::Ignore, false, 0.0f, nullptr},
-        {"triggers asked for", 1000.0f, Physics::kAllLayers, QueryTriggerInteraction::Collide, true, 19.75f, zone},
+        {"ground", 1000.0f, Physics::kAllLayers, QueryTriggerInteraction::Ignore, true, 37.0f,
+         ground},
+        {"too short", 30.0f, Physics::kAllLayers, QueryTriggerInteraction::Ignore, false, 0.0f,
+         nullptr},
+        {"layer masked out", 1000.0f, ~(1 << 8), QueryTriggerInteraction::Ignore, false, 0.0f,
+         nullptr},
+        {"triggers asked for", 1000.0f, Physics::kAllLayers, QueryTriggerInteraction::Collide, true,
+         19.75f, zone},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RaycastHit hit;
-        bool got = Physics::Raycast({1.0f, 40.0f, 2.0f}, Vector3::Down(), c.maxDistance, &hit, c.mask,
-                                    c.triggers);
+        bool got = Physics::Raycast({1.0f, 40.0f, 2.0f}, Vector3::Down(), c.maxDistance, &hit,
+                                    c.mask, c.triggers);
         ASSERT_EQ(got, c.hit);
         if (!got) continue;
         EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
@@ -426,8 +460,9 @@ TEST_F(PhysicsTest, RaycastDownFindsGroundHeight) {
         EXPECT_EQ(hit.collider->GetGameObject(), c.what);
     }
 
-    std::vector<RaycastHit> all = Physics::RaycastAll({1.0f, 40.0f, 2.0f}, Vector3::Down(), 1000.0f,
-                                                      Physics::kAllLayers, QueryTriggerInteraction::Collide);
+    std::vector<RaycastHit> all =
+        Physics::RaycastAll({1.0f, 40.0f, 2.0f}, Vector3::Down(), 1000.0f, Physics::kAllLayers,
+                            QueryTriggerInteraction::Collide);
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0].collider->GetGameObject(), zone);
     EXPECT_EQ(all[1].collider->GetGameObject(), ground);
@@ -554,18 +589,46 @@ TEST_F(PhysicsTest, ValuesThatAreNotFiniteAreRefusedAndTheBodyFliesOn) {
         const char* error;
     };
     const Case cases[] = {
-        {"velocity", [&](GameObject&, Rigidbody& r) { r.SetVelocity({nan, 0, 0}); }, "velocity"},
-        {"spin", [&](GameObject&, Rigidbody& r) { r.SetAngularVelocity({0, inf, 0}); }, "angular velocity"},
-        {"force", [&](GameObject&, Rigidbody& r) { r.AddForce({0, 0, nan}, ForceMode::VelocityChange); }, "force"},
-        {"torque", [&](GameObject&, Rigidbody& r) { r.AddTorque({nan, 0, 0}, ForceMode::VelocityChange); }, "torque"},
-        {"explosion", [&](GameObject&, Rigidbody& r) { r.AddExplosionForce(nan, {0, 0, 0}, 5.0f); }, "explosion"},
-        {"move", [&](GameObject&, Rigidbody& r) { r.MovePosition({0, inf, 0}); }, "position"},
+        {"velocity",
+         [&](GameObject&, Rigidbody& r) {
+             r.SetVelocity({nan, 0, 0});
+         },
+         "velocity"},
+        {"spin",
+         [&](GameObject&, Rigidbody& r) {
+             r.SetAngularVelocity({0, inf, 0});
+         },
+         "angular velocity"},
+        {"force",
+         [&](GameObject&, Rigidbody& r) {
+             r.AddForce({0, 0, nan}, ForceMode::VelocityChange);
+         },
+         "force"},
+        {"torque",
+         [&](GameObject&, Rigidbody& r) {
+             r.AddTorque({nan, 0, 0}, ForceMode::VelocityChange);
+         },
+         "torque"},
+        {"explosion",
+         [&](GameObject&, Rigidbody& r) {
+             r.AddExplosionForce(nan, {0, 0, 0}, 5.0f);
+         },
+         "explosion"},
+        {"move",
+         [&](GameObject&, Rigidbody& r) {
+             r.MovePosition({0, inf, 0});
+         },
+         "position"},
         {"mass", [&](GameObject&, Rigidbody& r) { r.SetMass(nan); }, "mass"},
         {"drag", [&](GameObject&, Rigidbody& r) { r.SetDrag(nan); }, "drag"},
-        {"transform", [&](GameObject& o, Rigidbody&) { o.GetTransform().SetPosition({nan, 1, 0}); },
+        {"transform",
+         [&](GameObject& o, Rigidbody&) {
+             o.GetTransform().SetPosition({nan, 1, 0});
+         },
          "the object's pose"},
         {"collider size",
-         [&](GameObject& o, Rigidbody&) { o.GetComponent<SphereCollider>()->SetRadius(nan); }, "radius"},
+         [&](GameObject& o, Rigidbody&) { o.GetComponent<SphereCollider>()->SetRadius(nan); },
+         "radius"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -584,7 +647,8 @@ TEST_F(PhysicsTest, ValuesThatAreNotFiniteAreRefusedAndTheBodyFliesOn) {
         EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
         EXPECT_NEAR(at.z, 5.0f + 2.0f * 5.0f / 60.0f, 0.2f);
         RaycastHit hit;
-        ASSERT_TRUE(Physics::Raycast(at + Vector3{0.0f, 10.0f, 0.0f}, Vector3::Down(), 20.0f, &hit));
+        ASSERT_TRUE(
+            Physics::Raycast(at + Vector3{0.0f, 10.0f, 0.0f}, Vector3::Down(), 20.0f, &hit));
         EXPECT_NEAR(hit.distance, 9.5f, 0.05f);
         GameObject::Destroy(o);
         Frames(1);

@@ -21,7 +21,8 @@ TEST_F(EngineTest, RaysLandExactlyOnLongAndLargeBoxes) {
         {{20000.0f, 10.0f, 20000.0f}, 0.0f},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.size.x << "x" << c.size.z << " turned " << c.yawDegrees);
+        SCOPED_TRACE(testing::Message()
+                     << c.size.x << "x" << c.size.z << " turned " << c.yawDegrees);
         GameObject* ground = GameObject::Create("Ground");
         ground->GetTransform().SetPositionAndRotation({0.0f, -5.0f, 0.0f},
                                                       Quaternion::Euler(0.0f, c.yawDegrees, 0.0f));

@@ -40,14 +40,26 @@ float SignedVolume(const Mesh& m) {
 
 TEST(MeshBuildersTest, ClosedShapesAreWatertightOutwardAndHaveOutwardNormals) {
     const Shape shapes[] = {
-        {"box", [] { return MeshBuilders::Box({2, 3, 4}); }, 24.0f, 1e-4f},
+        {"box",
+         [] {
+             return MeshBuilders::Box({2, 3, 4});
+         },
+         24.0f, 1e-4f},
         {"cylinder", [] { return MeshBuilders::Cylinder(1.0f, 2.0f, 32); }, 2.0f * kPi, 0.02f},
         {"cone", [] { return MeshBuilders::Cone(1.0f, 3.0f, 32); }, kPi, 0.02f},
         {"sphere", [] { return MeshBuilders::Sphere(2.0f, 32, 24); }, 32.0f / 3.0f * kPi, 0.03f},
         {"torus", [] { return MeshBuilders::Torus(3.0f, 0.5f, 48, 16); },
          2.0f * kPi * kPi * 3.0f * 0.25f, 0.03f},
-        {"pyramid", [] { return MeshBuilders::Pyramid({2, 3, 2}); }, 4.0f, 1e-4f},
-        {"wedge", [] { return MeshBuilders::Wedge({2, 2, 3}); }, 6.0f, 1e-4f},
+        {"pyramid",
+         [] {
+             return MeshBuilders::Pyramid({2, 3, 2});
+         },
+         4.0f, 1e-4f},
+        {"wedge",
+         [] {
+             return MeshBuilders::Wedge({2, 2, 3});
+         },
+         6.0f, 1e-4f},
     };
     for (const Shape& s : shapes) {
         SCOPED_TRACE(s.name);
@@ -165,7 +177,10 @@ TEST(MeshBuildersTest, WithoutFacesLeavesOutOnlyTheFacesTurnedThoseWays) {
         {"direction of any length", box, {Vector3(0, -5, 0)}, 10},
         {"a direction a few degrees off every face", box, {Vector3(0, -1, 0.1f)}, 12},
         {"wedge without its base", MeshBuilders::Wedge(), {Vector3::Down()}, 6},
-        {"cylinder without its caps", MeshBuilders::Cylinder(1, 2, 5), {Vector3::Up(), Vector3::Down()}, 10},
+        {"cylinder without its caps",
+         MeshBuilders::Cylinder(1, 2, 5),
+         {Vector3::Up(), Vector3::Down()},
+         10},
         {"plane without its face", MeshBuilders::Plane(2, 2), {Vector3::Up()}, 0},
     };
     for (const Case& c : cases) {
@@ -189,7 +204,8 @@ TEST(MeshBuildersTest, WithoutFacesLeavesOutOnlyTheFacesTurnedThoseWays) {
         const auto& idx = out->Indices();
         std::vector<bool> used(p.size(), false);
         for (size_t t = 0; t < idx.size(); t += 3) {
-            Vector3 face = Vector3::Cross(p[idx[t + 1]] - p[idx[t]], p[idx[t + 2]] - p[idx[t]]).Normalized();
+            Vector3 face =
+                Vector3::Cross(p[idx[t + 1]] - p[idx[t]], p[idx[t + 2]] - p[idx[t]]).Normalized();
             for (Vector3 d : c.facing) EXPECT_LE(Vector3::Dot(face, d.Normalized()), 0.999f);
             auto from = source.find({KeyOf(p[idx[t]]), KeyOf(p[idx[t + 1]]), KeyOf(p[idx[t + 2]])});
             ASSERT_TRUE(from != source.end()) << "triangle " << t / 3 << " is not in the source";

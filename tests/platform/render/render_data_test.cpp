@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "platform/render/material.h"
 #include "platform/math/matrix.h"
+#include "platform/render/material.h"
 #include "platform/render/render_settings.h"
-#include "platform/scene/scene.h"
 #include "platform/render/texture.h"
+#include "platform/scene/scene.h"
 #include "support/engine_fixture.h"
 
 namespace bv::test {
@@ -25,7 +25,8 @@ TEST(MatrixTest, AgreesWithTransformsAndInverts) {
     ExpectNear(m.MultiplyPoint3x4(p), rot * Vector3::Scale(p, scale) + pos);
     ExpectNear(m.Inverse().MultiplyPoint3x4(m.MultiplyPoint3x4(p)), p);
     EXPECT_NEAR(m.Determinant(), 3.0f, 1e-4f);
-    ExpectNear((Matrix4x4::Translate(pos) * Matrix4x4::Rotate(rot)).MultiplyPoint(p), rot * p + pos);
+    ExpectNear((Matrix4x4::Translate(pos) * Matrix4x4::Rotate(rot)).MultiplyPoint(p),
+               rot * p + pos);
     // A matrix that cannot be inverted gives the identity instead of infinities.
     EXPECT_EQ(Matrix4x4::Scale({0, 1, 1}).Inverse(), Matrix4x4::Identity());
 
@@ -38,7 +39,8 @@ TEST(MatrixTest, ProjectionsMapNearAndFarToTheDepthRange) {
     EXPECT_NEAR(persp.MultiplyPoint({0, 0, -0.5f}).z, -1.0f, 1e-4f);
     EXPECT_NEAR(persp.MultiplyPoint({0, 0, -200.0f}).z, 1.0f, 1e-3f);
     // The top edge of a 60 degree view at distance d is d * tan(30).
-    EXPECT_NEAR(persp.MultiplyPoint({0, 10.0f * std::tan(30.0f * kDeg2Rad), -10.0f}).y, 1.0f, 1e-4f);
+    EXPECT_NEAR(persp.MultiplyPoint({0, 10.0f * std::tan(30.0f * kDeg2Rad), -10.0f}).y, 1.0f,
+                1e-4f);
     const Matrix4x4 ortho = Matrix4x4::Ortho(-4, 4, -2, 2, 1, 11);
     ExpectNear(ortho.MultiplyPoint({4, -2, -1}), {1, -1, -1});
     ExpectNear(ortho.MultiplyPoint({-4, 2, -11}), {-1, 1, 1});
@@ -97,7 +99,8 @@ class RenderSettingsTest : public EngineTest {};
 TEST_F(RenderSettingsTest, EachSceneKeepsItsOwnLook) {
     engine_->SetBuildList({
         {0, "menu", [](Scene&) { RenderSettings::Current().fogEndDistance = 111.0f; }},
-        {1, "level", [](Scene&) {
+        {1, "level",
+         [](Scene&) {
              RenderSettings::Current().fog = true;
              RenderSettings::Current().fogEndDistance = 222.0f;
          }},

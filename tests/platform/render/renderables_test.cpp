@@ -27,7 +27,8 @@ protected:
     std::vector<std::string> Seen(const Camera& cam, CullOptions options = {}) {
         Renderables::Visible(cam, options, visible_);
         std::vector<std::string> names;
-        for (const VisibleRenderer& v : visible_) names.push_back(v.renderer->GetGameObject()->Name());
+        for (const VisibleRenderer& v : visible_)
+            names.push_back(v.renderer->GetGameObject()->Name());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -72,11 +73,13 @@ TEST_F(RenderablesTest, CullingMaskAndPerLayerDistances) {
 
 TEST_F(RenderablesTest, WhatLiesWhollyInTheFogIsLeftOutButTheSky) {
     Camera* cam = MakeCamera("cam", {0, 0, 0});
-    Cube("edge", {0, 0, 500.5f}, 0);       // its near face is at the fog's end
-    Cube("beyond", {1, 0, 500.6f}, 0);     // wholly past it
+    Cube("edge", {0, 0, 500.5f}, 0);    // its near face is at the fog's end
+    Cube("beyond", {1, 0, 500.6f}, 0);  // wholly past it
     GameObject* wide = Cube("wide", {0, 0, 700}, 0);
     wide->GetTransform().SetLocalScale({1, 1, 401});  // reaches back into the fog
-    Cube("sky", {0, 2, 600}, 0)->GetComponent<MeshRenderer>()->SetMaterial(Material::Create(ShaderKind::Sky));
+    Cube("sky", {0, 2, 600}, 0)
+        ->GetComponent<MeshRenderer>()
+        ->SetMaterial(Material::Create(ShaderKind::Sky));
     // The fog thickens with depth along the view, not distance: off to the side, farther
     // than the fog's end but not as deep, is in thinner fog.
     Cube("aside", {400, 0, 300}, 0);

@@ -11,7 +11,9 @@ namespace {
 class Cruise : public Behaviour {
 public:
     float speed = 200.0f;
-    void Update() override { GetTransform().Translate(Vector3::Forward() * (speed * Time::DeltaTime())); }
+    void Update() override {
+        GetTransform().Translate(Vector3::Forward() * (speed * Time::DeltaTime()));
+    }
 };
 
 class ChaseCameraTest : public EngineTest {
@@ -39,7 +41,8 @@ TEST_F(ChaseCameraTest, SitsOnTheAnchorAtAnySpeedAndSwingsAfterTurns) {
 
     aircraft_->GetTransform().Rotate(Vector3::Up(), 90.0f);
     Frames(1);
-    float lag = Quaternion::Angle(rig_->GetTransform().Rotation(), anchor_->GetTransform().Rotation());
+    float lag =
+        Quaternion::Angle(rig_->GetTransform().Rotation(), anchor_->GetTransform().Rotation());
     EXPECT_GT(lag, 60.0f);
     EXPECT_LT(lag, 90.0f);
     // While it lags, the camera still keeps the anchor's distance from the aircraft.
@@ -47,7 +50,9 @@ TEST_F(ChaseCameraTest, SitsOnTheAnchorAtAnySpeedAndSwingsAfterTurns) {
     EXPECT_NEAR(reach, Vector3(0.0f, 3.0f, -12.0f).Magnitude(), 1e-3f);
 
     RunSeconds(2.0);
-    EXPECT_LT(Quaternion::Angle(rig_->GetTransform().Rotation(), anchor_->GetTransform().Rotation()), 0.5f);
+    EXPECT_LT(
+        Quaternion::Angle(rig_->GetTransform().Rotation(), anchor_->GetTransform().Rotation()),
+        0.5f);
     EXPECT_LT(Vector3::Distance(CameraPosition(), anchor_->GetTransform().Position()), 0.2f);
 }
 

@@ -4,9 +4,9 @@
 #include <limits>
 
 #include "platform/render/camera.h"
+#include "platform/render/texture.h"
 #include "platform/rigs/minimap.h"
 #include "platform/storage/prefs.h"
-#include "platform/render/texture.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "support/engine_fixture.h"

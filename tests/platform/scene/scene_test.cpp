@@ -171,8 +171,9 @@ public:
 };
 
 TEST_F(SceneTest, ObjectsMadeWhileTheOldSceneEndsGoWithIt) {
-    engine_->SetBuildList({{0, "splash", [](Scene&) { GameObject::Create("a")->AddComponent<Litterer>(); }},
-                           {1, "menu", [](Scene&) { GameObject::Create("menu-root"); }}});
+    engine_->SetBuildList(
+        {{0, "splash", [](Scene&) { GameObject::Create("a")->AddComponent<Litterer>(); }},
+         {1, "menu", [](Scene&) { GameObject::Create("menu-root"); }}});
     Litterer::found = 0;
     SceneManager::LoadScene(0);
     Frames(1);

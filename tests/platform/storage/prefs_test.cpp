@@ -47,7 +47,8 @@ protected:
     std::vector<fs::path> AsideFiles() const {
         std::vector<fs::path> found;
         for (const auto& e : fs::directory_iterator(dir_)) {
-            if (e.path().filename().string().starts_with("prefs.dat.corrupt-")) found.push_back(e.path());
+            if (e.path().filename().string().starts_with("prefs.dat.corrupt-"))
+                found.push_back(e.path());
         }
         std::sort(found.begin(), found.end());
         return found;
@@ -69,11 +70,21 @@ struct OddKey {
 
 TEST_F(PrefsTest, IntsFloatsAndOddKeysSurviveReopen) {
     const std::vector<OddKey> keys = {
-        {"Player No", 3},          {"player no", 4},          {"", 5},
-        {"tab\there", INT_MIN},    {"new\nline", INT_MAX},    {"cr\rlf\r\n", -1},
-        {"back\\slash", 7},        {"back\\nslash", 8},       {"\\", 9},
-        {"ctl\x01\x7f\x1b", 10},   {std::string("nul\0in", 6), 11}, {"\xc3\xa9t\xc3\xa9 \xe2\x9c\x88", 12},
-        {"end\t1\t00000000", 13},  {"Prefs 1", 14}, {"\\x41", 15},
+        {"Player No", 3},
+        {"player no", 4},
+        {"", 5},
+        {"tab\there", INT_MIN},
+        {"new\nline", INT_MAX},
+        {"cr\rlf\r\n", -1},
+        {"back\\slash", 7},
+        {"back\\nslash", 8},
+        {"\\", 9},
+        {"ctl\x01\x7f\x1b", 10},
+        {std::string("nul\0in", 6), 11},
+        {"\xc3\xa9t\xc3\xa9 \xe2\x9c\x88", 12},
+        {"end\t1\t00000000", 13},
+        {"Prefs 1", 14},
+        {"\\x41", 15},
     };
     const std::vector<float> floats = {0.1f,
                                        -0.0f,
@@ -87,7 +98,8 @@ TEST_F(PrefsTest, IntsFloatsAndOddKeysSurviveReopen) {
     {
         PrefsStore store(dir_);
         for (const auto& k : keys) store.SetInt(k.key, k.intValue);
-        for (size_t i = 0; i < floats.size(); ++i) store.SetFloat("f" + std::to_string(i), floats[i]);
+        for (size_t i = 0; i < floats.size(); ++i)
+            store.SetFloat("f" + std::to_string(i), floats[i]);
         ASSERT_TRUE(store.Dirty());
         ASSERT_TRUE(store.Flush());
         EXPECT_FALSE(store.Dirty());
@@ -175,9 +187,11 @@ TEST_F(PrefsTest, UnusableFilesAreMovedAsideAndTheStoreStartsFromDefaults) {
         {"truncated", valid.substr(0, valid.size() - 5), "cut short"},
         {"cut after entries", valid.substr(0, valid.find("end\t")), "cut short"},
         {"bad checksum", flipped, "checksum mismatch"},
-        {"another program's tag", "Prefsx 1\n" + valid.substr(valid.find('\n') + 1), "no settings header"},
+        {"another program's tag", "Prefsx 1\n" + valid.substr(valid.find('\n') + 1),
+         "no settings header"},
         {"newer version", "Prefs 2\n" + valid.substr(valid.find('\n') + 1), "unsupported version"},
-        {"int out of range", Resealed("Prefs 1\ni\tCoins\t2147483648\n", 1), "bad integer on line 2"},
+        {"int out of range", Resealed("Prefs 1\ni\tCoins\t2147483648\n", 1),
+         "bad integer on line 2"},
         {"float out of range", Resealed("Prefs 1\nf\th\t1e39\n", 1), "bad float on line 2"},
         {"unparsable int", Resealed("Prefs 1\ni\tCoins\t12abc\n", 1), "bad integer"},
         {"duplicate key", Resealed("Prefs 1\ni\tA\t1\ni\tA\t2\n", 2), "duplicate key"},
@@ -274,7 +288,8 @@ TEST_F(PrefsTest, FailedWriteKeepsTheOldFileAndEachKindOfFailureIsLoggedOnce) {
     const std::string before = ReadBytes(File());
     std::string failStep;
     int failErr = 0;
-    PrefsStore store(dir_, std::string(kDefaultPrefsTag), [&](std::string_view step) { return step == failStep ? failErr : 0; });
+    PrefsStore store(dir_, std::string(kDefaultPrefsTag),
+                     [&](std::string_view step) { return step == failStep ? failErr : 0; });
 
     LogCapture log;
     store.SetInt("Coins", 200);
@@ -287,8 +302,10 @@ TEST_F(PrefsTest, FailedWriteKeepsTheOldFileAndEachKindOfFailureIsLoggedOnce) {
     EXPECT_FALSE(store.Flush());
     EXPECT_FALSE(store.Flush());
     ASSERT_EQ(log.Lines().size(), 2u);
-    EXPECT_NE(log.Lines()[0].text.find("write: No space left on device"), std::string::npos) << log.Lines()[0].text;
-    EXPECT_NE(log.Lines()[1].text.find("sync: Input/output error"), std::string::npos) << log.Lines()[1].text;
+    EXPECT_NE(log.Lines()[0].text.find("write: No space left on device"), std::string::npos)
+        << log.Lines()[0].text;
+    EXPECT_NE(log.Lines()[1].text.find("sync: Input/output error"), std::string::npos)
+        << log.Lines()[1].text;
     EXPECT_EQ(ReadBytes(File()), before);
     EXPECT_FALSE(fs::exists(dir_ / "prefs.dat.tmp"));
 
@@ -301,9 +318,12 @@ TEST_F(PrefsTest, ACorruptFileThatCannotBeMovedIsNeverOverwritten) {
     WriteBytes(File(), "damaged");
     bool renameFails = true;
     LogCapture log;
-    PrefsStore store(dir_, std::string(kDefaultPrefsTag), [&](std::string_view step) { return step == "rename" && renameFails ? EROFS : 0; });
+    PrefsStore store(dir_, std::string(kDefaultPrefsTag), [&](std::string_view step) {
+        return step == "rename" && renameFails ? EROFS : 0;
+    });
     ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_NE(log.Lines()[0].text.find("could not be moved aside"), std::string::npos) << log.Lines()[0].text;
+    EXPECT_NE(log.Lines()[0].text.find("could not be moved aside"), std::string::npos)
+        << log.Lines()[0].text;
 
     store.SetInt("Coins", 5);
     EXPECT_FALSE(store.Flush());

@@ -89,12 +89,12 @@ TEST_F(TimingTest, FrameTimesFollowTheTimeScaleAndTheCap) {
     struct Case {
         float scale;
         double frameTime;
-        float delta;      // scaled, capped frame time
-        int fixedSteps;   // physics steps in that one frame
+        float delta;     // scaled, capped frame time
+        int fixedSteps;  // physics steps in that one frame
     };
-    for (const Case& c : {Case{0.0f, 1.0 / 60, 0.0f, 0}, Case{1.0f, 0.02, 0.02f, 1},
-                          Case{1.5f, 0.04, 0.06f, 3}, Case{2.0f, 0.05, 0.1f, 5},
-                          Case{2.0f, 1.0, 2.0f / 3.0f, 33}}) {
+    for (const Case& c :
+         {Case{0.0f, 1.0 / 60, 0.0f, 0}, Case{1.0f, 0.02, 0.02f, 1}, Case{1.5f, 0.04, 0.06f, 3},
+          Case{2.0f, 0.05, 0.1f, 5}, Case{2.0f, 1.0, 2.0f / 3.0f, 33}}) {
         SCOPED_TRACE(testing::Message() << "scale " << c.scale << ", frame " << c.frameTime);
         EngineConfig config = DefaultConfig();
         config.frameTime = c.frameTime;
@@ -167,10 +167,12 @@ TEST_F(TimingTest, RoutineStartedFromAnotherRunsAtOnce) {
     Timers* t = MakeTimers();
     std::vector<std::string> out;
     t->StartRoutine(t->Outer(&out));
-    EXPECT_EQ(out, (std::vector<std::string>{"outer:begin", "inner:begin", "outer:after-start", "inner:begin"}));
+    EXPECT_EQ(out, (std::vector<std::string>{"outer:begin", "inner:begin", "outer:after-start",
+                                             "inner:begin"}));
     Frames(1);
-    EXPECT_EQ(out, (std::vector<std::string>{"outer:begin", "inner:begin", "outer:after-start", "inner:begin",
-                                             "inner:end", "inner:end", "outer:end"}));
+    EXPECT_EQ(out,
+              (std::vector<std::string>{"outer:begin", "inner:begin", "outer:after-start",
+                                        "inner:begin", "inner:end", "inner:end", "outer:end"}));
 }
 
 TEST_F(TimingTest, RoutinesAndCallsEndWithTheirOwner) {
@@ -220,7 +222,8 @@ TEST_F(TimingTest, StoppingAndCancellingTouchOnlyWhatTheyName) {
     EXPECT_EQ(a->onces + a->ticks, 0);
     EXPECT_EQ(b->onces, 1);
     EXPECT_FALSE(other.IsRunning());  // b's own routine ran to its end
-    EXPECT_EQ(out, (std::vector<std::string>{"game:begin", "real:begin", "game:begin", "game:end"}));
+    EXPECT_EQ(out,
+              (std::vector<std::string>{"game:begin", "real:begin", "game:begin", "game:end"}));
     // A stopped routine can be started again on the same behaviour.
     a->StartRoutine(a->GameClock(&out));
     RunSeconds(1.1);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/animated_text.h"
 #include "platform/time/time.h"
+#include "platform/ui/animated_text.h"
 #include "platform/ui/text.h"
 #include "support/engine_fixture.h"
 
@@ -24,7 +24,8 @@ TEST(AnimatedTextTypingTest, KeepsMarkupWholeAndCountsCodePoints) {
         {"abc", 10, "abc"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(AnimatedText::Typed(c.markup, c.visible), c.typed) << c.markup << " / " << c.visible;
+        EXPECT_EQ(AnimatedText::Typed(c.markup, c.visible), c.typed)
+            << c.markup << " / " << c.visible;
     }
     EXPECT_EQ(AnimatedText::VisibleLength("<color=red>Hurry</color> up"), 8);
     EXPECT_EQ(AnimatedText::VisibleLength("h\xC3\xA9llo"), 5);

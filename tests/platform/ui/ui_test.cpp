@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/input/input.h"
 #include "platform/app/screen.h"
+#include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/scrollbar.h"
-#include "platform/ui/ui_system.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
 #include "support/engine_fixture.h"
 
 namespace bv::test {
@@ -24,7 +24,7 @@ namespace {
 // The canvas matches the default 1920x1080 screen, so one canvas unit is one pixel and a
 // control at anchored (x, y) is centred on screen point (960 + x, 540 - y).
 class UiTest : public EngineTest {
-  protected:
+protected:
     void SetUp() override {
         EngineTest::SetUp();
         canvas_ = MakeCanvas("Canvas", 0);
@@ -113,10 +113,13 @@ TEST_F(UiTest, CanvasScaleFollowsItsModeOnScreensOfOtherShapes) {
     };
     const Case cases[] = {
         {CanvasScaleMode::ScaleWithScreenSize, {1920, 1080}, 1.0f, {1920, 1080}},
-        {CanvasScaleMode::ScaleWithScreenSize, {2400, 1080}, std::sqrt(1.25f), {2400 / std::sqrt(1.25f), 1080 / std::sqrt(1.25f)}},
+        {CanvasScaleMode::ScaleWithScreenSize,
+         {2400, 1080},
+         std::sqrt(1.25f),
+         {2400 / std::sqrt(1.25f), 1080 / std::sqrt(1.25f)}},
         {CanvasScaleMode::ExpandToScreen, {1920, 1080}, 1.0f, {1920, 1080}},
         {CanvasScaleMode::ExpandToScreen, {3840, 2160}, 2.0f, {1920, 1080}},
-        {CanvasScaleMode::ExpandToScreen, {2400, 1080}, 1.0f, {2400, 1080}},    // a wide phone
+        {CanvasScaleMode::ExpandToScreen, {2400, 1080}, 1.0f, {2400, 1080}},  // a wide phone
         {CanvasScaleMode::ExpandToScreen, {1024, 768}, 1024.0f / 1920.0f, {1920, 1440}},  // 4:3
     };
     for (const Case& k : cases) {
@@ -346,7 +349,7 @@ TEST_F(UiTest, ThrottleScrollbarFollowsTheFingerAndMovesItsHandle) {
 
 // A 3x3 grid of buttons "r<row>c<col>", row 0 on top, 300 units apart across and 200 down.
 class UiSelectionTest : public UiTest {
-  protected:
+protected:
     void MakeGrid(GameObject* parent) {
         for (int row = 0; row < 3; ++row) {
             for (int col = 0; col < 3; ++col) {
@@ -362,9 +365,7 @@ class UiSelectionTest : public UiTest {
 };
 
 TEST_F(UiSelectionTest, MovesToTheNearestPressableButtonThatWay) {
-    auto off = [](const char* name) {
-        return [name](Grid& g) { g[name]->SetActive(false); };
-    };
+    auto off = [](const char* name) { return [name](Grid& g) { g[name]->SetActive(false); }; };
     auto dull = [](const char* name) {
         return [name](Grid& g) { g[name]->GetComponent<Button>()->SetInteractable(false); };
     };
@@ -387,11 +388,13 @@ TEST_F(UiSelectionTest, MovesToTheNearestPressableButtonThatWay) {
         {"r1c0", UiMove::Right, "r1c2", off("r1c1")},
         {"r0c0", UiMove::Right, "r0c2", dull("r0c1")},
         // Nothing straight ahead: the nearer diagonal one.
-        {"r1c0", UiMove::Right, "r0c1", [](Grid& g) {
+        {"r1c0", UiMove::Right, "r0c1",
+         [](Grid& g) {
              for (const char* n : {"r1c1", "r1c2"}) g[n]->SetActive(false);
          }},
         // Within 45 degrees of the way comes first, even when farther.
-        {"r2c0", UiMove::Up, "r0c1", [](Grid& g) {
+        {"r2c0", UiMove::Up, "r0c1",
+         [](Grid& g) {
              for (const char* n : {"r1c0", "r0c0"}) g[n]->SetActive(false);
          }},
         {"r0c2", UiMove::Next, "r1c0"},
