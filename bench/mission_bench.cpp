@@ -10,7 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/time/time.h"
 #include "scenes/build_list.h"
-#include "scenes/mission_run.h"
+#include "tools/mission_run.h"
 
 namespace {
 
@@ -28,14 +28,13 @@ double FlyOnce(int level, bool withLoad, double& cpu, bool& ok) {
     Engine engine(Headless());
     engine.SetBuildList(scenes::BuildList());
     std::clock_t start = std::clock();
-    bool was = scenes::GameplaySceneOptions::autopilot;
-    scenes::GameplaySceneOptions::autopilot = true;
-    scenes::StartMission(engine, level, 1);
+    tools::AutopilotEveryMission(true);
+    tools::StartMission(engine, level, 1);
     engine.Frame();
-    scenes::GameplaySceneOptions::autopilot = was;
+    tools::AutopilotEveryMission(false);
     if (!withLoad) start = std::clock();
-    auto* pilot = GameObject::FindObjectOfType<scenes::Autopilot>();
-    scenes::MissionOutcome out;
+    auto* pilot = GameObject::FindObjectOfType<tools::Autopilot>();
+    tools::MissionOutcome out;
     while (pilot && !out.finished && Time::GameTime() < 900.0) {
         engine.Frame();
         out = pilot->Outcome();
@@ -71,11 +70,10 @@ void BM_GameplayFrameInFlight(benchmark::State& state) {
     LogCapture quiet;
     Engine engine(Headless());
     engine.SetBuildList(scenes::BuildList());
-    bool was = scenes::GameplaySceneOptions::autopilot;
-    scenes::GameplaySceneOptions::autopilot = true;
-    scenes::StartMission(engine, 8, 1);
+    tools::AutopilotEveryMission(true);
+    tools::StartMission(engine, 8, 1);
     engine.Frame();
-    scenes::GameplaySceneOptions::autopilot = was;
+    tools::AutopilotEveryMission(false);
     while (Time::GameTime() < 20.0) engine.Frame();  // off the runway and climbing out
     for (auto _ : state) engine.Frame();
 }

@@ -15,8 +15,8 @@
 #include "platform/core/log.h"
 #include "platform/storage/data_dir.h"
 #include "scenes/build_list.h"
-#include "scenes/mission_run.h"
 #include "state/product.h"
+#include "tools/mission_run.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ std::filesystem::path DataDirFor(const bv::app::Options& o) {
 /// The splash, or with --level / --aircraft straight into that mission.
 void StartAt(bv::Engine& engine, const bv::app::Options& o) {
     if (o.level || o.aircraft) {
-        bv::scenes::StartMission(engine, o.level.value_or(1), o.aircraft.value_or(1));
+        bv::tools::StartMission(engine, o.level.value_or(1), o.aircraft.value_or(1));
     } else {
         engine.LoadScene(0);
     }
@@ -48,10 +48,10 @@ int RunHeadless(const bv::app::Options& o) {
     });
     engine.SetBuildList(bv::scenes::BuildList());
     if (o.autopilot) {
-        bv::scenes::Autopilot::traceEvery = static_cast<float>(o.autopilotTraceFrames) / 60.0f;
+        bv::tools::Autopilot::traceEvery = static_cast<float>(o.autopilotTraceFrames) / 60.0f;
         int level = o.level.value_or(1);
         int aircraft = o.aircraft.value_or(1);
-        bv::scenes::MissionOutcome out = bv::scenes::FlyMission(engine, level, aircraft);
+        bv::tools::MissionOutcome out = bv::tools::FlyMission(engine, level, aircraft);
         std::printf("%s\n", out.Describe(level, aircraft).c_str());
         return out.finished && (out.success || out.levelSelect) ? 0 : 3;
     }
@@ -97,7 +97,7 @@ int RunWindowed(const bv::app::Options& o) {
     config.product = bv::game::Product();
     bv::Engine engine(config);
     engine.SetBuildList(bv::scenes::BuildList());
-    bv::scenes::GameplaySceneOptions::autopilot = o.autopilot;
+    bv::tools::AutopilotEveryMission(o.autopilot);
     StartAt(engine, o);
     return client.Run(engine);
 }

@@ -17,9 +17,7 @@
 #include "platform/rigs/minimap.h"
 #include "platform/ui/image.h"
 #include "scenes/aircraft_templates.h"
-#include "scenes/autopilot.h"
 #include "scenes/gameplay_parts.h"
-#include "scenes/mission_run.h"
 #include "scenes/mission_templates.h"
 #include "scenes/touch_controls.h"
 #include "scenes/ui_kit.h"
@@ -204,7 +202,7 @@ void BuildGameplayScene(Scene&) {
     }
     GameObject* panels = ui::MakeCanvas("Panels Canvas", 10);
     BuildPanels(*gm, panels);
-    if (GameplaySceneOptions::autopilot) GameObject::Create("Autopilot")->AddComponent<Autopilot>();
+    if (GameplaySceneHooks::onBuilt) GameplaySceneHooks::onBuilt();
 }
 
 }  // namespace bv::scenes

@@ -5,9 +5,17 @@
 // sounds and the effects), and the scene objects found by tag ("water_splash",
 // "player_cam", "box").
 
+#include <functional>
+
 #include "platform/scene/scene.h"
 
 namespace bv::scenes {
+
+/// What a tool adds to every gameplay scene (the autopilot, for instance): run at the end
+/// of each build, so the objects it makes belong to that scene.
+struct GameplaySceneHooks {
+    static inline std::function<void()> onBuilt;
+};
 
 void BuildGameplayScene(Scene& scene);
 

@@ -12,12 +12,14 @@
 #include "platform/time/time.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/build_list.h"
-#include "scenes/mission_run.h"
 #include "state/saved_keys.h"
 #include "state/scene_list.h"
 #include "support/engine_fixture.h"
+#include "tools/mission_run.h"
 
 namespace bv::scenes {
+
+using namespace tools;
 namespace {
 
 class GameplayButtons : public test::EngineTest {

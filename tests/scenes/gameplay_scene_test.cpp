@@ -24,12 +24,14 @@
 #include "platform/ui/ui_system.h"
 #include "scenes/aircraft_templates.h"
 #include "scenes/build_list.h"
-#include "scenes/mission_run.h"
 #include "scenes/mission_templates.h"
 #include "state/scene_list.h"
 #include "support/engine_fixture.h"
+#include "tools/mission_run.h"
 
 namespace bv::scenes {
+
+using namespace tools;
 namespace {
 
 class GameplaySceneTest : public test::EngineTest {

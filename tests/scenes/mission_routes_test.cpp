@@ -7,10 +7,12 @@
 #include "mission/game_manager.h"
 #include "mission/mission_levels.h"
 #include "scenes/mission_routes.h"
-#include "scenes/route_checker.h"
 #include "scenes/world_layout.h"
+#include "tools/route_checker.h"
 
 namespace bv::scenes {
+
+using namespace tools;
 namespace {
 
 /// The level's limits as the mission controller applies them: its fuel budget in seconds

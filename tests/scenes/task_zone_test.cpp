@@ -7,10 +7,12 @@
 #include "platform/ui/image.h"
 #include "scenes/build_list.h"
 #include "scenes/mission_routes.h"
-#include "scenes/mission_run.h"
 #include "support/engine_fixture.h"
+#include "tools/mission_run.h"
 
 namespace bv::scenes {
+
+using namespace tools;
 namespace {
 
 class TaskZoneTest : public test::EngineTest {

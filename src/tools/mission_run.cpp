@@ -1,14 +1,17 @@
-#include "scenes/mission_run.h"
+#include "tools/mission_run.h"
 
 #include <algorithm>
 
 #include "platform/core/game_object.h"
 #include "platform/storage/prefs.h"
 #include "platform/time/time.h"
+#include "scenes/gameplay_scene.h"
 #include "state/saved_keys.h"
 #include "state/scene_list.h"
 
-namespace bv::scenes {
+namespace bv::tools {
+
+using namespace scenes;
 
 void StartMission(Engine& engine, int level, int aircraft) {
     Prefs::SetInt(keys::kCurrentLevel, level);
@@ -16,12 +19,22 @@ void StartMission(Engine& engine, int level, int aircraft) {
     engine.LoadScene(scenes_list::kGameplayIndex);
 }
 
+void AutopilotEveryMission(bool on) {
+    if (on) {
+        scenes::GameplaySceneHooks::onBuilt = [] {
+            GameObject::Create("Autopilot")->AddComponent<Autopilot>();
+        };
+    } else {
+        scenes::GameplaySceneHooks::onBuilt = nullptr;
+    }
+}
+
 MissionOutcome FlyMission(Engine& engine, int level, int aircraft, double maxSeconds) {
-    bool was = GameplaySceneOptions::autopilot;
-    GameplaySceneOptions::autopilot = true;
+    auto was = scenes::GameplaySceneHooks::onBuilt;
+    AutopilotEveryMission(true);
     StartMission(engine, level, aircraft);
     engine.Frame();
-    GameplaySceneOptions::autopilot = was;
+    scenes::GameplaySceneHooks::onBuilt = was;
     double start = Time::GameTime();
     Autopilot* pilot = GameObject::FindObjectOfType<Autopilot>();
     MissionOutcome out;
@@ -33,4 +46,4 @@ MissionOutcome FlyMission(Engine& engine, int level, int aircraft, double maxSec
     return out;
 }
 
-}  // namespace bv::scenes
+}  // namespace bv::tools

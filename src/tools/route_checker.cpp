@@ -1,10 +1,12 @@
-#include "scenes/route_checker.h"
+#include "tools/route_checker.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-namespace bv::scenes {
+namespace bv::tools {
+
+using namespace scenes;
 namespace {
 
 constexpr float kSampleStep = 5.0f;
@@ -217,4 +219,4 @@ void RouteChecker::CheckTime(const RouteSpec& route, RouteReport& report) const 
     }
 }
 
-}  // namespace bv::scenes
+}  // namespace bv::tools

@@ -20,8 +20,12 @@ class parkPlane;
 }  // namespace bv
 
 namespace bv::scenes {
-
 struct RouteSpec;
+}  // namespace bv::scenes
+
+namespace bv::tools {
+
+using scenes::RouteSpec;
 
 /// How the mission ended, as the success or failure panel shows it.
 struct MissionOutcome {
@@ -107,4 +111,4 @@ private:
     Phase lastPhase_ = Phase::Takeoff;
 };
 
-}  // namespace bv::scenes
+}  // namespace bv::tools

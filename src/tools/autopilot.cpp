@@ -1,4 +1,4 @@
-#include "scenes/autopilot.h"
+#include "tools/autopilot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +25,9 @@
 #include "scenes/world_builder.h"
 #include "state/saved_keys.h"
 
-namespace bv::scenes {
+namespace bv::tools {
+
+using namespace scenes;
 namespace {
 
 constexpr float kDeg = kDeg2Rad;
@@ -500,4 +502,4 @@ void Autopilot::Avoid(GameObject& plane, Command& c) {
     }
 }
 
-}  // namespace bv::scenes
+}  // namespace bv::tools

@@ -4,10 +4,12 @@
 
 #include "scenes/build_list.h"
 #include "scenes/mission_routes.h"
-#include "scenes/mission_run.h"
 #include "support/engine_fixture.h"
+#include "tools/mission_run.h"
 
 namespace bv::scenes {
+
+using namespace tools;
 namespace {
 
 // The autopilot flies each landing mission of the first 25 levels from the runway to a

@@ -3,15 +3,12 @@
 // campaign test and the benchmarks.
 
 #include "platform/core/engine.h"
-#include "scenes/autopilot.h"
+#include "tools/autopilot.h"
 
-namespace bv::scenes {
+namespace bv::tools {
 
-/// Process-wide switches the gameplay scene's builder reads.
-struct GameplaySceneOptions {
-    /// Every gameplay scene built from now on is flown by the autopilot.
-    static inline bool autopilot = false;
-};
+/// Every gameplay scene built from now on is flown by the autopilot (or no longer is).
+void AutopilotEveryMission(bool on);
 
 /// Stores `level` and `aircraft` as the saved keys the gameplay scene reads, and loads it
 /// straight away (skipping the splash).
@@ -21,4 +18,4 @@ void StartMission(Engine& engine, int level, int aircraft);
 /// panel is up (or `maxSeconds` of game time have passed), then returns the outcome.
 MissionOutcome FlyMission(Engine& engine, int level, int aircraft, double maxSeconds = 900.0);
 
-}  // namespace bv::scenes
+}  // namespace bv::tools

@@ -11,7 +11,12 @@
 #include "scenes/mission_routes.h"
 #include "scenes/world_layout.h"
 
-namespace bv::scenes {
+namespace bv::tools {
+
+using scenes::RingSpec;
+using scenes::RouteSpec;
+using scenes::RouteTarget;
+using scenes::WorldLayout;
 
 /// How a good pilot flies the level's aircraft (from the flight controller's tuning).
 struct FlightEnvelope {
@@ -89,4 +94,4 @@ private:
     LevelLimits limits_;
 };
 
-}  // namespace bv::scenes
+}  // namespace bv::tools
