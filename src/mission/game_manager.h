@@ -212,10 +212,6 @@ public:
     void time_2();
     void StopCameraReset();
 
-    /// Where the rate button sends the player.
-    static constexpr std::string_view kStoreListing =
-        "https://play.google.com/store/apps/details?id=com.Vornalis.Brisvalley";
-
     /// `SetInstructionText` on the running controller; skipped (logged once) without one.
     static void Say(std::string_view message);
 

@@ -20,6 +20,7 @@
 #include "platform/time/time.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/scrollbar.h"
+#include "state/build_settings.h"
 #include "state/saved_keys.h"
 #include "state/scene_list.h"
 
@@ -200,7 +201,7 @@ void GameManager::Rate_us() {
     Prefs::SetInt(keys::kReview, kReviewDone);
     if (IsShown(RateUsPopUP)) rateUspopUp_close();
     Prefs::SetInt(keys::kFuelTank, kRated);
-    Application::OpenURL(kStoreListing);
+    Application::OpenURL(build::StoreListingUrl());
 }
 
 void GameManager::rateUspopUp() {

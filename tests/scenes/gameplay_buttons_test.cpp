@@ -12,6 +12,7 @@
 #include "platform/time/time.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/build_list.h"
+#include "state/build_settings.h"
 #include "state/saved_keys.h"
 #include "state/scene_list.h"
 #include "support/engine_fixture.h"
@@ -190,7 +191,7 @@ TEST_F(GameplayButtons, TheRatePopUpClosesOrOpensTheStore) {
     gm.RateUsPopUP->SetActive(true);
     ASSERT_TRUE(Press("Rate"));
     EXPECT_FALSE(Shown(gm.RateUsPopUP));
-    EXPECT_EQ(openedUrls_, std::vector<std::string>{std::string(GameManager::kStoreListing)});
+    EXPECT_EQ(openedUrls_, std::vector<std::string>{build::StoreListingUrl()});
 }
 
 }  // namespace
