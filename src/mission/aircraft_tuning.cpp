@@ -1,41 +1,34 @@
 #include "mission/aircraft_tuning.h"
 
-#include "mission/mission_levels.h"
+#include <string_view>
+
 #include "platform/aircraft/flight_controller.h"
 #include "platform/core/log.h"
+#include "state/level_table.h"
+#include "state/saved_level.h"
 
 namespace bv::mission {
 namespace {
 
 constexpr float kOpeningEffectDelay = 2.0f;
+constexpr std::string_view kTrainerLog = "level_1 in areoplane control";
 
 }  // namespace
 
-EngineTuning EngineTuningFor(int level) {
-    switch (level) {
-        case 1:
-            return {11.0f, 10.0f, 1.5f};
-        case 4:
-            return {35.0f};
-        default:
-            return {45.0f};
-    }
-}
-
-bool PlaysOpeningEffect(int level) {
-    return level == 16 || level == 18 || level == 20 || level == 22 || level == 24;
-}
-
 void TuneForLevel(FlightController& controller) {
-    int level = SavedLevel();
-    EngineTuning tuning = EngineTuningFor(level);
+    const int level = levels::SavedLevel(levels::SavedLevelRead::kTest);
+    const levels::LevelRow* row = levels::Find(level);
+    // A save that names no level (or a bad one) still flies at full power.
+    const levels::EngineTuning tuning = row ? row->tuning : levels::EngineTuning{};
     controller.SetMaxEnginePower(tuning.maxEnginePower);
     if (tuning.airBrakesEffect >= 0.0f) controller.SetAirBrakesEffect(tuning.airBrakesEffect);
-    if (tuning.throttleChangeSpeed >= 0.0f)
+    if (tuning.throttleChangeSpeed >= 0.0f) {
         controller.SetThrottleChangeSpeed(tuning.throttleChangeSpeed);
-    if (level == 1) Log::Info("level_1 in areoplane control");
-    if (PlaysOpeningEffect(level))
+    }
+    if (level == levels::kTutorialLevel) Log::Info(kTrainerLog);
+    if (row && row->openingEffect) {
         controller.Invoke(&FlightController::play_particless, kOpeningEffectDelay);
+    }
 }
 
 }  // namespace bv::mission

@@ -7,7 +7,6 @@
 #include "mission/check_point.h"
 #include "mission/mission_data.h"
 #include "mission/mission_format.h"
-#include "mission/mission_levels.h"
 #include "mission/mission_services.h"
 #include "mission/park_plane.h"
 #include "platform/aircraft/flight_controller.h"
@@ -22,13 +21,14 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "state/level_table.h"
 #include "state/saved_keys.h"
+#include "state/saved_level.h"
 
 namespace bv {
 namespace {
 
 constexpr std::string_view kWaterSplashTag = "water_splash";
-constexpr int kMissionChoiceDefault = 1;
 constexpr int kPlayerNoDefault = 1;
 constexpr int kSoundDefault = 1;
 constexpr int kControlsDefault = 1;
@@ -37,10 +37,6 @@ constexpr int kJoystickControls = 0;
 /// Each frame after a crash the camera closes this fraction per second of the angle that
 /// is left to upright.
 constexpr float kCameraEaseRate = 0.25f;
-
-constexpr bool IsStormLevel(int level) {
-    return level == 17 || level == 19 || level == 21 || level == 23 || level == 25;
-}
 
 /// A saved number picks a template; a bad save must not index past the list.
 int ClampedIndex(int index, size_t count, std::string_view what) {
@@ -56,7 +52,7 @@ int ClampedIndex(int index, size_t count, std::string_view what) {
 /// A bad save flies the nearest real level, so its number, rewards and unlock all agree
 /// with the mission that is flown (and no arithmetic on it can overflow).
 int ClampedLevel(int level) {
-    int clamped = std::clamp(level, mission::kFirstLevel, mission::kLastLevel);
+    int clamped = std::clamp(level, levels::kFirstLevel, levels::kLastLevel);
     if (clamped != level) {
         Log::Error("level " + std::to_string(level) + " is out of range; using " +
                    std::to_string(clamped));
@@ -72,7 +68,8 @@ void GameManager::Awake() {
     Instance = this;
     water_splash = GameObject::FindWithTag(kWaterSplashTag);
     StartRoutine(find_box());
-    if (mission::SavedLevel() == mission::kExtraLevel) check_level = true;
+    if (levels::SavedLevel(levels::SavedLevelRead::kTest) == levels::kExtraLevel)
+        check_level = true;
 }
 
 void GameManager::OnDestroy() {
@@ -87,14 +84,15 @@ void GameManager::Start() {
         if (auto* button = b->GetComponent<Button>()) button->SetEnabled(false);
     }
     if (is_debug) Prefs::SetInt(keys::kCurrentLevel, level_number);
-    int savedLevel = mission::SavedLevel();
-    if (savedLevel == 1) {
+    const int savedLevel = levels::SavedLevel(levels::SavedLevelRead::kTest);
+    const levels::LevelRow* row = levels::Find(savedLevel);
+    if (savedLevel == levels::kTutorialLevel) {
         ShowOrHide(joy_stick, false);
-    } else if (IsStormLevel(savedLevel)) {
+    } else if (row && row->storm) {
         ShowOrHide(thunder_storm, true);
         for (const auto& r : rain) ShowOrHide(r, true);
     }
-    CurrentLevelNumber = ClampedLevel(Prefs::GetInt(keys::kCurrentLevel, kMissionChoiceDefault));
+    CurrentLevelNumber = ClampedLevel(levels::SavedLevel(levels::SavedLevelRead::kMission));
     // The ring count is shared by every chain and outlives the scene; a mission without a
     // chain of its own must not inherit the last mission's count, or its first ring would
     // go unpraised.

@@ -8,12 +8,12 @@
 #include "platform/math/math.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "state/level_table.h"
 
 namespace bv {
 namespace {
 
-// Levels on which the target's health drains while the aircraft stays close.
-constexpr bool IsPursuitLevel(int level) { return level == 9 || level == 12; }
+// On the chase levels the target's health drains while the aircraft stays close.
 constexpr float kPursuitCloseRange = 200.0f;
 constexpr float kHealthDrainPerFrame = 0.0002f;
 
@@ -65,7 +65,7 @@ void GameManager::DistanceCalculator() {
         StartCalculatingDistance = false;
         ShowOrHide(DistanceText, false);
     }
-    if (!IsPursuitLevel(CurrentLevelNumber)) return;
+    if (!levels::Is(CurrentLevelNumber, levels::Kind::Chase)) return;
     auto* health = ChildComponent<Image>(HealthBar, 0);
     if (!health) return;
     if (distance < kPursuitCloseRange) {

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "mission/game_manager.h"
-#include "mission/mission_levels.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/time/routine.h"
 #include "platform/ui/animated_text.h"
+#include "state/level_table.h"
 
 namespace bv {
 namespace {
@@ -17,7 +17,6 @@ constexpr float kBannerSeconds = 5.0f;
 constexpr float kIndicatorSeconds = 2.5f;
 constexpr float kTutorialStepSeconds = 5.0f;
 constexpr float kClickVolume = 0.7f;
-constexpr int kTutorialLevel = 1;
 
 constexpr std::string_view kThrottleHint =
     "Pull the throttle up to speed up and down to speed down";
@@ -56,13 +55,14 @@ void GameManager::Say(std::string_view message) {
 }
 
 void GameManager::GameStartMessage() {
-    auto start = mission::FindLevelStart(CurrentLevelNumber);
-    if (!start) return;
-    LevelTime = start->levelTime;
-    if (CurrentLevelNumber == kTutorialLevel) {
+    const levels::LevelRow* row = levels::Find(CurrentLevelNumber);
+    // Levels without a fuel budget open in silence and fly on a full gauge.
+    if (!row || row->fuelTicks <= 0) return;
+    LevelTime = row->fuelTicks;
+    if (CurrentLevelNumber == levels::kTutorialLevel) {
         StartRoutine(Tutorial_Steps());
     } else {
-        SetInstructionText(start->message);
+        SetInstructionText(row->openingMessage);
     }
 }
 
@@ -95,7 +95,7 @@ Routine GameManager::Tutorial_Steps() {
     co_await WaitSeconds(kTutorialStepSeconds);
     ShowOrHide(TutorialArrows[kYawArrow], false);
     // The first level's circuit needs only throttle and yaw; the rest is for later levels.
-    if (CurrentLevelNumber == kTutorialLevel) co_return;
+    if (CurrentLevelNumber == levels::kTutorialLevel) co_return;
     ShowOrHide(TutorialArrows[kJoystickArrow], true);
     SetInstructionText(kClimbHint);
     co_await WaitSeconds(kTutorialStepSeconds);

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "mission/game_manager.h"
-#include "mission/mission_levels.h"
 #include "mission/mission_services.h"
 #include "platform/app/application.h"
 #include "platform/audio/audio_source.h"
@@ -21,7 +20,9 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/scrollbar.h"
 #include "state/build_settings.h"
+#include "state/level_table.h"
 #include "state/saved_keys.h"
+#include "state/saved_level.h"
 #include "state/scene_list.h"
 
 namespace bv {
@@ -87,15 +88,6 @@ void LoadMainMenu() {
     SceneManager::LoadScene(scenes_list::kSplashIndex);
 }
 
-/// Next mission from these stored levels plays "cut_scene" first.
-constexpr bool NextIsCutScene(int level) {
-    return level == 15 || level == 17 || level == 19 || level == 21 || level == 23;
-}
-/// Next mission from these plays "thunder_strom" first.
-constexpr bool NextIsStorm(int level) {
-    return level == 16 || level == 18 || level == 20 || level == 22 || level == 24;
-}
-
 }  // namespace
 
 void GameManager::Pause_Resume() {
@@ -152,16 +144,17 @@ void GameManager::Home() {
 void GameManager::NextMission() {
     PlayOneShot(button_sound, kLeaveClickVolume);
     ShowOrHide(Loading, true);
-    int stored = mission::SavedLevel();
-    if (NextIsCutScene(stored)) {
+    const levels::Intro intro =
+        levels::NextMissionIntro(levels::SavedLevel(levels::SavedLevelRead::kTest));
+    if (intro == levels::Intro::CutScene) {
         Prefs::SetInt(keys::kCurrentLevel, CurrentLevelNumber + 1);
         LoadIntro(scenes_list::kCutSceneIndex);
-    } else if (NextIsStorm(stored)) {
+    } else if (intro == levels::Intro::Storm) {
         Prefs::SetInt(keys::kCurrentLevel, CurrentLevelNumber + 1);
         LoadIntro(scenes_list::kThunderStormIndex);
     } else {
         Prefs::SetInt(keys::kCurrentLevel,
-                      check_level ? mission::kExtraLevel : CurrentLevelNumber + 1);
+                      check_level ? levels::kExtraLevel : CurrentLevelNumber + 1);
         SceneManager::LoadScene(scenes_list::kGameplayIndex);
     }
 }
@@ -172,13 +165,14 @@ void GameManager::RestartMission() {
     if (IsShown(PausePanel)) Pause_Resume();
     if (check_level) {
         // The new scene sets the flag again when it reads level 36.
-        Prefs::SetInt(keys::kCurrentLevel, mission::kExtraLevel);
+        Prefs::SetInt(keys::kCurrentLevel, levels::kExtraLevel);
         check_level = false;
     }
-    int stored = mission::SavedLevel();
-    if (scenes_list::HasCutSceneIntro(stored)) {
+    const levels::Intro intro =
+        levels::RestartIntro(levels::SavedLevel(levels::SavedLevelRead::kTest));
+    if (intro == levels::Intro::CutScene) {
         LoadIntro(scenes_list::kCutSceneName);
-    } else if (scenes_list::HasStormIntro(stored)) {
+    } else if (intro == levels::Intro::Storm) {
         LoadIntro(scenes_list::kThunderStormName);
     } else {
         SceneManager::LoadScene(scenes_list::kGameplayIndex);
@@ -193,7 +187,7 @@ void GameManager::level_selection(int index) {
     Prefs::SetInt(keys::kCurrentLevel, index);
     // The flag means level 36 is being played; a level picked from its chooser is a plain
     // mission again, or its next and restart would send the player back to level 36.
-    check_level = index == mission::kExtraLevel;
+    check_level = index == levels::kExtraLevel;
     SceneManager::LoadScene(scenes_list::kGameplayName);
 }
 

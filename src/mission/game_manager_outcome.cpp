@@ -17,7 +17,9 @@
 #include "platform/time/routine.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "state/level_table.h"
 #include "state/saved_keys.h"
+#include "state/saved_level.h"
 
 namespace bv {
 namespace {
@@ -68,8 +70,9 @@ void GameManager::MCActiveLate() {
     float fuel = fill_Image ? fill_Image->FillAmount() : 1.0f;
     Stars_on_Complete_Mission(mission::StarRating(CurrentLevelNumber, fuel, MaxDistance));
     ShowOrHide(GamePlay, false);
-    int savedLevel = mission::SavedLevel();
-    if (auto bonus = mission::TimeBonus(savedLevel, timer)) {
+    // The bonus follows the level actually flown: a bad save flies (and pays) the nearest real
+    // level, as its unlock and success line do.
+    if (auto bonus = mission::TimeBonus(CurrentLevelNumber, timer)) {
         total = *bonus;
         SetText(time_reward, std::to_string(total));
     }
@@ -84,7 +87,7 @@ void GameManager::MCActiveLate() {
     }
     mission::ShowInterstitial();
     mission::SendMissionEvent(std::string(kPassedEvent), std::string(kPassedMode),
-                              mission::SavedLevel());
+                              levels::SavedLevel(levels::SavedLevelRead::kTest));
     mission::ResetMainBanners();
     if (CurrentLevelNumber == kLevelSix) Log::Error(kLevelSixLog);
 }
@@ -95,8 +98,8 @@ void GameManager::Stars_on_Complete_Mission(int i) {
 }
 
 void GameManager::GameCompleteMessage() {
-    std::string_view message = mission::SuccessMessage(CurrentLevelNumber);
-    if (!message.empty()) SetInstructionText(message);
+    const levels::LevelRow* row = levels::Find(CurrentLevelNumber);
+    if (row && !row->successMessage.empty()) SetInstructionText(row->successMessage);
 }
 
 void GameManager::Mission_Failed() {
@@ -109,7 +112,7 @@ void GameManager::Mission_Failed() {
     SetInstructionText(kFailedMessage);
     mission::ShowInterstitial();
     mission::SendMissionEvent(std::string(kFailedEvent), std::string(kFailedMode),
-                              mission::SavedLevel());
+                              levels::SavedLevel(levels::SavedLevelRead::kTest));
     mission::ResetMainBanners();
 }
 

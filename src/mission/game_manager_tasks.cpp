@@ -2,10 +2,11 @@
 // the rescue levels, and the aircraft's own effects.
 
 #include "mission/game_manager.h"
-#include "mission/mission_levels.h"
 
 #include "platform/physics/rigidbody.h"
 #include "platform/render/particle_system.h"
+#include "state/level_table.h"
+#include "state/saved_level.h"
 
 namespace bv {
 namespace {
@@ -17,10 +18,6 @@ constexpr float kShowBoxDelay = 0.3f;
 constexpr int kFirstEffectChild = 0;
 constexpr int kSecondEffectChild = 1;
 constexpr int kShowerChild = 2;
-
-constexpr bool IsCargoLevel(int level) {
-    return level == 26 || level == 28 || level == 30 || level == 32 || level == 34;
-}
 
 void PlayEffectOn(GameObject* plane, int child) {
     GameObject* holder = plane ? plane->Child(child) : nullptr;
@@ -34,7 +31,8 @@ Routine GameManager::find_box() {
     co_await WaitSeconds(kFindBoxDelay);
     box = GameObject::FindWithTag(kBoxTag);
     co_await WaitSeconds(kShowBoxDelay);
-    ShowOrHide(box, IsCargoLevel(mission::SavedLevel()));
+    ShowOrHide(box,
+               levels::Is(levels::SavedLevel(levels::SavedLevelRead::kTest), levels::Kind::Cargo));
 }
 
 void GameManager::drop_box() {

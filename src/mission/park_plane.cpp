@@ -11,6 +11,8 @@
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "state/level_table.h"
+#include "state/saved_level.h"
 
 namespace bv {
 namespace {
@@ -88,7 +90,7 @@ void parkPlane::TriggerStayed(GameObject& other) {
     auto* body = GetGameObject()->GetComponent<Rigidbody>();
     if (!body || body->Velocity().Magnitude() >= kLandingSpeed) return;
     GameManager* gm = Controller();
-    if (mission::SavedLevel() >= mission::kExtraLevel) {
+    if (levels::SavedLevel(levels::SavedLevelRead::kTest) >= levels::kExtraLevel) {
         once = true;
         if (gm) gm->active_screen();
         return;

@@ -7,21 +7,15 @@
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
 #include "platform/physics/collider.h"
-#include "platform/storage/prefs.h"
-#include "state/saved_keys.h"
+#include "state/level_table.h"
+#include "state/saved_level.h"
 
 namespace bv {
 namespace {
 
-constexpr int kMissionNoDefault = 1;
 constexpr std::string_view kEndPointTag = "EndPoint";
 constexpr float kEscortRange = 500.0f;
 constexpr float kChaseRange = 1000.0f;
-
-constexpr bool IsEscortLevel(int level) { return level == 6 || level == 15; }
-constexpr bool IsChaseLevel(int level) { return level == 9 || level == 12; }
-/// Levels on which the computer reaching the end point first loses the mission.
-constexpr bool LosesAtEndPoint(int level) { return level == 3 || level == 9 || level == 12; }
 
 }  // namespace
 
@@ -41,8 +35,9 @@ void RoutePilot::Awake() {
 
 void RoutePilot::Start() {
     AiPilot::Start();
-    missionNo = Prefs::GetInt(keys::kCurrentLevel, kMissionNoDefault);
-    const bool escort = IsEscortLevel(missionNo), chase = IsChaseLevel(missionNo);
+    missionNo = levels::SavedLevel(levels::SavedLevelRead::kMission);
+    const bool escort = levels::Is(missionNo, levels::Kind::Escort);
+    const bool chase = levels::Is(missionNo, levels::Kind::Chase);
     if (!escort && !chase) return;
     GameManager* gm = GameManager::Instance.Get();
     if (!gm) {
@@ -78,7 +73,11 @@ void RoutePilot::Next_Position() {
 }
 
 void RoutePilot::OnTriggerEnter(Collider& other) {
-    if (other.GetGameObject()->Tag() != kEndPointTag || !LosesAtEndPoint(missionNo)) return;
+    const levels::LevelRow* row = levels::Find(missionNo);
+    if (other.GetGameObject()->Tag() != kEndPointTag || !row ||
+        !levels::OpponentWinsAtEndPoint(row->kind)) {
+        return;
+    }
     if (GameManager* gm = GameManager::Instance.Get()) gm->Player_Got_Hit();
 }
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "mission/game_manager.h"
-#include "platform/storage/prefs.h"
 #include "scenes/gameplay_parts.h"
 #include "scenes/ui_kit.h"
-#include "state/saved_keys.h"
+#include "state/level_table.h"
+#include "state/saved_level.h"
 
 namespace bv::scenes {
 namespace {
@@ -59,7 +59,7 @@ GameObject* Card(GameObject* canvas, const char* name, Vector2 size, const char*
 /// The level being played, in the corner of a panel's title band. Every load of the
 /// gameplay scene builds the panels again, so it always names the level flown.
 void LevelTag(GameObject* card) {
-    int level = Prefs::GetInt(keys::kCurrentLevel, 1);
+    int level = levels::SavedLevel(levels::SavedLevelRead::kMission);
     Label("Level", card, {kTopLeft, {30.0f, -128.0f}, {260.0f, 50.0f}},
           "LEVEL " + std::to_string(level), 32, pal::kDim, TextAnchor::MiddleLeft, true);
 }
@@ -193,14 +193,15 @@ void LevelSelect(GameManager& gm, GameObject* canvas) {
     GameObject* layer = nullptr;
     GameObject* card =
         Card(canvas, "Level Select", {1500.0f, 940.0f}, "CHOOSE A MISSION", pal::kSky, &layer);
-    for (int level = 1; level <= 36; ++level) {
+    for (int level = levels::kFirstLevel; level <= levels::kLastLevel; ++level) {
         int col = (level - 1) % 9, row = (level - 1) / 9;
         MakeButton("Level " + std::to_string(level), card,
                    {kTop,
                     {(static_cast<float>(col) - 4.0f) * 150.0f,
                      -180.0f - static_cast<float>(row) * 150.0f},
                     {130.0f, 130.0f}},
-                   std::to_string(level), level == 36 ? pal::kAccent : pal::kPanelLight,
+                   std::to_string(level),
+                   level == levels::kExtraLevel ? pal::kAccent : pal::kPanelLight,
                    Click(&GameManager::level_selection, level), 48);
     }
     MakeButton("Close", card, {kBottom, {0.0f, 30.0f}, {300.0f, 90.0f}}, "CLOSE", pal::kBad,

@@ -22,6 +22,7 @@
 #include "scenes/touch_controls.h"
 #include "scenes/ui_kit.h"
 #include "scenes/world_builder.h"
+#include "state/level_table.h"
 
 namespace bv::scenes {
 namespace {
@@ -169,7 +170,7 @@ void BuildGameplayScene(Scene&) {
     thunder->thunder = sounds.thunder;
     storm->SetActive(false);
     gm->thunder_storm = storm;
-    for (int level = 1; level <= 36; ++level) {
+    for (int level = levels::kFirstLevel; level <= levels::kLastLevel; ++level) {
         const RouteSpec* route = FindRoute(level);
         gm->MissionDescriptions.push_back(
             "Mission " + std::to_string(level) +

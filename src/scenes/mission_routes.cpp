@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <string>
 
+#include "state/level_table.h"
+
 namespace bv::scenes {
 namespace {
 
@@ -83,7 +85,7 @@ RouteSpec Task(int level, SpawnSpec spawn, std::vector<RingSpec> rings, float zo
     r.target = RouteTarget::TaskZone;
     r.zoneCentre = {zoneX, W::City().SurfaceHeight(zoneX, zoneZ), zoneZ};
     r.zoneRadius = radius;
-    r.task = level % 2 == 0 ? TaskKind::Cargo : TaskKind::Rescue;
+    r.task = levels::Is(level, levels::Kind::Cargo) ? TaskKind::Cargo : TaskKind::Rescue;
     return r;
 }
 

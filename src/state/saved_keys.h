@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/rigs/minimap.h"
+
 namespace bv::keys {
 
 /// Coin balance. Written by the garage purchase, mission completion (+bonus +6000) and the
@@ -19,8 +21,8 @@ constexpr std::string_view kCoins = "Coins";
 constexpr std::string_view kLevelUnlocked = "Level_Unlocked";
 
 /// Level to play, 1..35 missions, 36 the extra level. Written by level selection, next
-/// mission, extra-level restart and the gameplay level chooser. Read: gameplay mission
-/// choice (1); every other reader (0).
+/// mission, extra-level restart and the gameplay level chooser. Read only through
+/// levels::SavedLevel (state/saved_level.h), which lists every reader and its default.
 constexpr std::string_view kCurrentLevel = "CurrentLevel";
 
 /// Garage index of the chosen aircraft, 0..9. Written on leaving the garage. Read: menu
@@ -78,9 +80,10 @@ constexpr std::string_view kYesPrivacy = "yesprivacy";
 /// selection, every screen (0).
 constexpr std::string_view kIasAdSlotPrefix = "IAS_ADSlot_";
 
-/// Float: minimap camera height. Written by the minimap when its size or height changes.
-/// Read: minimap start (its own default).
-constexpr std::string_view kMinimapCameraHeight = "MinimapCameraHeight";
+/// Float: minimap camera height, kept by the engine's minimap component, which names the key
+/// itself. Written by the minimap when its size or height changes. Read: minimap start (its
+/// own default).
+constexpr std::string_view kMinimapCameraHeight = Minimap::kHeightKey;
 
 /// "buyCar" + (garageIndex + 1): index 1 gives "buyCar2", index 9 "buyCar10". Index 0 is
 /// the free aircraft, which has no key; callers do not ask for it.

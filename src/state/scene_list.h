@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "state/level_table.h"
+
 namespace bv::scenes_list {
 
 /// Splash: runs `StartScene`, reached by the engine at launch. Its name is ours to choose.
@@ -25,19 +27,27 @@ constexpr std::string_view kThunderStormName = "thunder_strom";
 constexpr int kRescueSceneIndex = 5;
 constexpr std::string_view kRescueSceneName = "rescue_scene";
 
-/// Levels whose start (from the menu, next mission or restart) plays "cut_scene" first.
-constexpr bool HasCutSceneIntro(int level) {
-    return level == 16 || level == 18 || level == 20 || level == 22 || level == 24;
+/// The scene an intro is played in, or empty for none.
+constexpr std::string_view IntroSceneName(levels::Intro intro) {
+    switch (intro) {
+        case levels::Intro::CutScene:
+            return kCutSceneName;
+        case levels::Intro::Storm:
+            return kThunderStormName;
+        case levels::Intro::Rescue:
+            return kRescueSceneName;
+        case levels::Intro::None:
+            break;
+    }
+    return {};
 }
-/// Levels that play "thunder_strom" first.
-constexpr bool HasStormIntro(int level) {
-    return level == 17 || level == 19 || level == 21 || level == 23 || level == 25;
-}
-/// Levels that play "rescue_scene" first, from the menu only.
-constexpr bool HasRescueIntro(int level) { return level == 28 || level == 31 || level == 34; }
+
+/// Whether starting `level` plays "cut_scene", "thunder_strom" or "rescue_scene" first (the
+/// level table's intro column).
+inline bool HasCutSceneIntro(int level) { return levels::HasIntro(level, levels::Intro::CutScene); }
+inline bool HasStormIntro(int level) { return levels::HasIntro(level, levels::Intro::Storm); }
+inline bool HasRescueIntro(int level) { return levels::HasIntro(level, levels::Intro::Rescue); }
 /// A plain level opens the gameplay scene directly from the menu.
-constexpr bool IsPlainLevel(int level) {
-    return !HasCutSceneIntro(level) && !HasStormIntro(level) && !HasRescueIntro(level);
-}
+inline bool IsPlainLevel(int level) { return levels::HasIntro(level, levels::Intro::None); }
 
 }  // namespace bv::scenes_list

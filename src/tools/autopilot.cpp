@@ -23,7 +23,9 @@
 #include "scenes/mission_routes.h"
 #include "scenes/mission_templates.h"
 #include "scenes/world_builder.h"
+#include "state/level_table.h"
 #include "state/saved_keys.h"
+#include "state/saved_level.h"
 
 namespace bv::tools {
 
@@ -72,7 +74,8 @@ std::string MissionOutcome::Describe(int level, int aircraft) const {
 }
 
 void Autopilot::Start() {
-    int level = std::clamp(Prefs::GetInt(keys::kCurrentLevel, 1), 1, 36);
+    int level = std::clamp(levels::SavedLevel(levels::SavedLevelRead::kMission),
+                           levels::kFirstLevel, levels::kLastLevel);
     route_ = FindRoute(level);
     // A race to a finish gate is flown flat out.
     if (route_ && route_->target == RouteTarget::EndPoint) cruiseSpeed = raceSpeed;

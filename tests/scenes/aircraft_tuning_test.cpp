@@ -4,6 +4,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/storage/prefs.h"
 #include "scenes/aircraft_templates.h"
+#include "state/level_table.h"
 #include "state/saved_keys.h"
 #include "support/engine_fixture.h"
 
@@ -20,23 +21,25 @@ protected:
 };
 
 TEST_F(AircraftTuning, EveryAircraftGetsTheEngineOfTheLevelAtItsFirstFrame) {
-    struct Case {
-        int level;
-        float power, brakes, throttleSpeed;
-    };
     const FlightTuning stock;
-    for (Case c : {Case{1, 11.0f, 10.0f, 1.5f},
-                   Case{4, 35.0f, stock.airBrakesEffect, stock.throttleChangeSpeed},
-                   Case{2, 45.0f, stock.airBrakesEffect, stock.throttleChangeSpeed},
-                   Case{0, 45.0f, stock.airBrakesEffect, stock.throttleChangeSpeed}}) {
+    // Every level, and saves that name none or a bad one (full power, the controller's own
+    // brakes and throttle response).
+    for (int level = levels::kFirstLevel - 1; level <= levels::kLastLevel + 1; ++level) {
+        const levels::LevelRow* row = levels::Find(level);
+        const levels::EngineTuning want = row ? row->tuning : levels::EngineTuning{};
         for (const Template& t : {PlayerAircraft(3), AiAircraft(5, {})}) {
-            FlightController& fc = Fly(c.level, t);
+            FlightController& fc = Fly(level, t);
             EXPECT_FLOAT_EQ(fc.MaxEnginePower(), stock.maxEnginePower)
                 << "tuned before its first frame";
             Frames(1);
-            EXPECT_FLOAT_EQ(fc.MaxEnginePower(), c.power) << c.level;
-            EXPECT_FLOAT_EQ(fc.AirBrakesEffect(), c.brakes) << c.level;
-            EXPECT_FLOAT_EQ(fc.ThrottleChangeSpeed(), c.throttleSpeed) << c.level;
+            EXPECT_FLOAT_EQ(fc.MaxEnginePower(), want.maxEnginePower) << level;
+            EXPECT_FLOAT_EQ(fc.AirBrakesEffect(), want.airBrakesEffect >= 0 ? want.airBrakesEffect
+                                                                            : stock.airBrakesEffect)
+                << level;
+            EXPECT_FLOAT_EQ(fc.ThrottleChangeSpeed(), want.throttleChangeSpeed >= 0
+                                                          ? want.throttleChangeSpeed
+                                                          : stock.throttleChangeSpeed)
+                << level;
             GameObject::Destroy(fc.GetGameObject());
         }
     }

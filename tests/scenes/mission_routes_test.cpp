@@ -8,6 +8,7 @@
 #include "mission/mission_levels.h"
 #include "scenes/mission_routes.h"
 #include "scenes/world_layout.h"
+#include "state/level_table.h"
 #include "tools/route_checker.h"
 
 namespace bv::scenes {
@@ -19,8 +20,8 @@ namespace {
 /// (ticks of the fuel timer) and the longest time that still pays the 200-coin bonus.
 LevelLimits LimitsOf(int level) {
     LevelLimits limits;
-    if (auto start = mission::FindLevelStart(level)) {
-        limits.fuelSeconds = static_cast<float>(start->levelTime) * GameManager::kFuelTickPeriod;
+    if (const levels::LevelRow* row = levels::Find(level)) {
+        limits.fuelSeconds = static_cast<float>(row->fuelTicks) * GameManager::kFuelTickPeriod;
     }
     for (float t = 0.0f; t < 1000.0f; t += 0.25f) {
         auto bonus = mission::TimeBonus(level, t);
@@ -32,11 +33,12 @@ LevelLimits LimitsOf(int level) {
 
 FlightEnvelope EnvelopeFor(int level) {
     FlightEnvelope e;
-    if (level == 1) {  // the tutorial's trainer engine
+    const float power = levels::Find(level)->tuning.maxEnginePower;
+    if (power < 20.0f) {  // the tutorial's trainer engine
         e.cruiseSpeed = 55.0f;
         e.takeoffSeconds = 12.0f;
         e.takeoffDistance = 450.0f;
-    } else if (level == 4) {
+    } else if (power < levels::EngineTuning{}.maxEnginePower) {
         e.cruiseSpeed = 70.0f;
     }
     return e;
@@ -54,18 +56,19 @@ TEST(MissionRoutesTest, EveryLevelHasARouteInOrder) {
 }
 
 TEST(MissionRoutesTest, TargetsMatchTheLevelKinds) {
+    using levels::Kind;
     for (const RouteSpec& r : AllRoutes()) {
-        bool endPoint =
-            r.level == 3 || r.level == 6 || r.level == 9 || r.level == 12 || r.level == 15;
-        bool task = r.level >= 26 && r.level <= 35;
-        RouteTarget want = endPoint ? RouteTarget::EndPoint
-                           : task   ? RouteTarget::TaskZone
-                                    : RouteTarget::Pad;
+        const Kind kind = levels::Find(r.level)->kind;
+        const bool raced = kind == Kind::Race || kind == Kind::Escort || kind == Kind::Chase;
+        RouteTarget want = raced                  ? RouteTarget::EndPoint
+                           : levels::IsTask(kind) ? RouteTarget::TaskZone
+                                                  : RouteTarget::Pad;
         EXPECT_EQ(r.target, want) << "level " << r.level;
-        EXPECT_EQ(r.opponent.has_value(), endPoint) << "level " << r.level;
-        if (task) {
-            EXPECT_EQ(r.task, r.level % 2 == 0 ? TaskKind::Cargo : TaskKind::Rescue);
-        }
+        EXPECT_EQ(r.opponent.has_value(), raced) << "level " << r.level;
+        const TaskKind task = kind == Kind::Cargo    ? TaskKind::Cargo
+                              : kind == Kind::Rescue ? TaskKind::Rescue
+                                                     : TaskKind::None;
+        EXPECT_EQ(r.task, task) << "level " << r.level;
     }
     EXPECT_TRUE(FindRoute(36)->rings.empty());
 }

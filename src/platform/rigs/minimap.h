@@ -24,7 +24,7 @@ class Transform;
 
 class Minimap : public Behaviour {
 public:
-    static constexpr const char* kHeightKey = "MinimapCameraHeight";
+    static constexpr std::string_view kHeightKey = "MinimapCameraHeight";
 
     /// Height above the target when nothing is saved, and the range a height is kept in.
     float defaultHeight = 400.0f;
