@@ -4,17 +4,18 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/input/axes.h"
 #include "platform/ui/ui_system.h"
 
 namespace bv::client {
 namespace {
 
-constexpr const char* kHorizontal = "Horizontal";
-constexpr const char* kVertical = "Vertical";
-constexpr const char* kMouseX = "Mouse X";
-constexpr const char* kMouseY = "Mouse Y";
-constexpr const char* kFire1 = "Fire1";
-constexpr const char* kThrottle = "Throttle";
+using axes::kFire1;
+using axes::kHorizontal;
+using axes::kMouseX;
+using axes::kMouseY;
+using axes::kThrottle;
+using axes::kVertical;
 /// Mouse movement in pixels that reads as a full axis deflection in one frame.
 constexpr float kMousePixelsPerUnit = 40.0f;
 /// Stick travel ignored around the centre.
@@ -277,15 +278,15 @@ void SdlInput::EndOfEvents() {
     // Only changes are sent, so on-screen controls that set the same axes keep theirs
     // while the keyboard and sticks rest.
     const float values[5] = {horizontal, vertical, mouseX, mouseY, fire};
-    const char* names[5] = {kHorizontal, kVertical, kMouseX, kMouseY, kFire1};
+    const std::string_view names[5] = {kHorizontal, kVertical, kMouseX, kMouseY, kFire1};
     for (int i = 0; i < 5; ++i) {
         if (values[i] != lastAxes_[i]) {
-            pending_.push_back(InputEvent::Axis(names[i], values[i]));
+            pending_.push_back(InputEvent::Axis(std::string(names[i]), values[i]));
             lastAxes_[i] = values[i];
         }
     }
     if (throttlePush != throttlePush_) {
-        pending_.push_back(InputEvent::Axis(kThrottle, throttlePush));
+        pending_.push_back(InputEvent::Axis(std::string(kThrottle), throttlePush));
         throttlePush_ = throttlePush;
     }
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "mission/game_manager.h"
+#include "mission/mission_names.h"
 #include "platform/core/log.h"
 
 namespace bv {
@@ -33,11 +34,11 @@ void CheckPoint::Active_Next() {
     if (!member) return;
     member->SetActive(true);
     const std::string& name = member->Name();
-    if (name == kSharpRightName) {
+    if (name == mission::kSharpRight) {
         GameManager::Say(kSharpRightMessage);
-    } else if (name == kSharpLeftName) {
+    } else if (name == mission::kSharpLeft) {
         GameManager::Say(kSharpLeftMessage);
-    } else if (name == kLastName) {
+    } else if (name == mission::kLastMember) {
         lastone = true;
         GameManager::Say(kLandingMessage);
     }

@@ -15,9 +15,6 @@ namespace bv {
 class CheckPoint : public Behaviour {
 public:
     /// Member names that carry a warning.
-    static constexpr std::string_view kSharpRightName = "SSR";
-    static constexpr std::string_view kSharpLeftName = "SSL";
-    static constexpr std::string_view kLastName = "Last";
     static constexpr std::string_view kSharpRightMessage = "Be careful! Sharp turn to the right.";
     static constexpr std::string_view kSharpLeftMessage = "Be careful! Sharp turn to the left.";
     static constexpr std::string_view kLandingMessage =

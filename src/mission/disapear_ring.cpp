@@ -1,5 +1,6 @@
 #include "mission/disapear_ring.h"
 
+#include "mission/mission_names.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 
@@ -15,7 +16,7 @@ void disapearRing::OnTriggerEnter(Collider& other) {
 }
 
 void disapearRing::BodyEntered(GameObject& body) {
-    if (!body.CompareTag(kAircraftTag)) return;
+    if (!body.CompareTag(mission::kPlaneTag)) return;
     collected = true;
     // Every part goes, so a ring shown again later does not bring its pieces back with it.
     GetGameObject()->ForEachInTree([](GameObject& part) { part.SetActive(false); });

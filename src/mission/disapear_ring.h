@@ -11,7 +11,6 @@ namespace bv {
 class disapearRing : public Behaviour {
 public:
     /// Only bodies with this tag take the ring away.
-    static constexpr std::string_view kAircraftTag = "plane";
 
     /// Set once any ring has been flown through; reset whenever a ring starts.
     static inline bool collected = false;

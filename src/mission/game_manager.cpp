@@ -7,6 +7,7 @@
 #include "mission/check_point.h"
 #include "mission/mission_data.h"
 #include "mission/mission_format.h"
+#include "mission/mission_names.h"
 #include "mission/mission_services.h"
 #include "mission/park_plane.h"
 #include "platform/aircraft/flight_controller.h"
@@ -28,7 +29,6 @@
 namespace bv {
 namespace {
 
-constexpr std::string_view kWaterSplashTag = "water_splash";
 constexpr int kPlayerNoDefault = 1;
 constexpr int kSoundDefault = 1;
 constexpr int kControlsDefault = 1;
@@ -66,7 +66,7 @@ void GameManager::Awake() {
     is_break = false;
     Time::SetTimeScale(1.0f);
     Instance = this;
-    water_splash = GameObject::FindWithTag(kWaterSplashTag);
+    water_splash = GameObject::FindWithTag(mission::kWaterSplashTag);
     StartRoutine(find_box());
     if (levels::SavedLevel(levels::SavedLevelRead::kTest) == levels::kExtraLevel)
         check_level = true;

@@ -3,6 +3,7 @@
 
 #include "mission/game_manager.h"
 
+#include "mission/mission_names.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/particle_system.h"
 #include "state/level_table.h"
@@ -11,7 +12,6 @@
 namespace bv {
 namespace {
 
-constexpr std::string_view kBoxTag = "box";
 constexpr float kFindBoxDelay = 1.0f;
 constexpr float kShowBoxDelay = 0.3f;
 /// Children of the aircraft carrying its effects: two played together, then the shower.
@@ -29,7 +29,7 @@ void PlayEffectOn(GameObject* plane, int child) {
 
 Routine GameManager::find_box() {
     co_await WaitSeconds(kFindBoxDelay);
-    box = GameObject::FindWithTag(kBoxTag);
+    box = GameObject::FindWithTag(mission::kBoxTag);
     co_await WaitSeconds(kShowBoxDelay);
     ShowOrHide(box,
                levels::Is(levels::SavedLevel(levels::SavedLevelRead::kTest), levels::Kind::Cargo));

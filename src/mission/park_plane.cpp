@@ -5,6 +5,7 @@
 #include "mission/check_point.h"
 #include "mission/game_manager.h"
 #include "mission/mission_levels.h"
+#include "mission/mission_names.h"
 #include "mission/mission_services.h"
 #include "platform/aircraft/flight_audio.h"
 #include "platform/aircraft/flight_controller.h"
@@ -29,7 +30,7 @@ GameManager* Controller() {
 
 }  // namespace
 
-void parkPlane::Awake() { player_cam = GameObject::FindWithTag(kPlayerCamTag); }
+void parkPlane::Awake() { player_cam = GameObject::FindWithTag(mission::kPlayerCamTag); }
 
 void parkPlane::Start() {
     once = false;
@@ -60,20 +61,20 @@ void parkPlane::OnCollisionEnter(const Collision& collision) {
 }
 
 void parkPlane::TriggerEntered(GameObject& other) {
-    if (other.CompareTag(kObstacleTag)) return;
-    if (other.CompareTag(kWaterTag)) {
+    if (other.CompareTag(mission::kObstacleTag)) return;
+    if (other.CompareTag(mission::kWaterTag)) {
         if (once) return;
         if (GameManager* gm = Controller()) gm->Drop_in_Water();
         once = true;
-    } else if (other.CompareTag(kRingTag)) {
+    } else if (other.CompareTag(mission::kRingTag)) {
         PassRing(other);
-    } else if (other.CompareTag(kEndPointTag)) {
+    } else if (other.CompareTag(mission::kEndPointTag)) {
         if (once) return;
         Log::Error(kEndPointLog);
         if (GameManager* gm = Controller()) gm->Mission_Complete();
         DisableBoxCollider(other);
         once = true;
-    } else if (other.CompareTag(kGoalTag)) {
+    } else if (other.CompareTag(mission::kGoalTag)) {
         if (GameManager* gm = Controller()) gm->Mission_Complete();
     }
 }
@@ -86,7 +87,7 @@ void parkPlane::PassRing(GameObject& ring) {
 }
 
 void parkPlane::TriggerStayed(GameObject& other) {
-    if (!other.CompareTag(kPadTag) || once) return;
+    if (!other.CompareTag(mission::kPadTag) || once) return;
     auto* body = GetGameObject()->GetComponent<Rigidbody>();
     if (!body || body->Velocity().Magnitude() >= kLandingSpeed) return;
     GameManager* gm = Controller();
@@ -101,7 +102,7 @@ void parkPlane::TriggerStayed(GameObject& other) {
 }
 
 void parkPlane::SolidContact(GameObject& other) {
-    if (other.CompareTag(kObstacleTag) || once) return;
+    if (other.CompareTag(mission::kObstacleTag) || once) return;
     if (GameObject* fire = Fire.Get()) fire->SetActive(true);
     if (GameManager* gm = Controller()) gm->Player_Got_Hit();
     if (auto* audio = GetGameObject()->GetComponent<FlightAudio>()) audio->StopEngineSound();

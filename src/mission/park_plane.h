@@ -17,13 +17,6 @@ class CheckPoint;
 
 class parkPlane : public Behaviour {
 public:
-    static constexpr std::string_view kRingTag = "ring";
-    static constexpr std::string_view kPadTag = "1park";
-    static constexpr std::string_view kEndPointTag = "EndPoint";
-    static constexpr std::string_view kGoalTag = "level_com";
-    static constexpr std::string_view kWaterTag = "WATER";
-    static constexpr std::string_view kObstacleTag = "OBSTACLE";
-    static constexpr std::string_view kPlayerCamTag = "player_cam";
     static constexpr std::string_view kFirstRingMessage =
         "Well Done Captain! You are on right way.";
     /// The pad takes the aircraft only below this speed.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "mission/game_manager.h"
+#include "mission/mission_names.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
@@ -13,7 +14,6 @@
 namespace bv {
 namespace {
 
-constexpr std::string_view kEndPointTag = "EndPoint";
 constexpr float kEscortRange = 500.0f;
 constexpr float kChaseRange = 1000.0f;
 
@@ -74,7 +74,7 @@ void RoutePilot::Next_Position() {
 
 void RoutePilot::OnTriggerEnter(Collider& other) {
     const levels::LevelRow* row = levels::Find(missionNo);
-    if (other.GetGameObject()->Tag() != kEndPointTag || !row ||
+    if (other.GetGameObject()->Tag() != mission::kEndPointTag || !row ||
         !levels::OpponentWinsAtEndPoint(row->kind)) {
         return;
     }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "mission/aircraft_tuning.h"
+#include "mission/mission_names.h"
 #include "mission/park_plane.h"
 #include "mission/route_pilot.h"
 #include "platform/aircraft/ai_pilot.h"
@@ -186,7 +187,7 @@ Template PlayerAircraft(int index) {
     index = std::clamp(index, 0, kAircraftCount - 1);
     return [index]() -> GameObject* {
         Built b = BuildCommon(index);
-        b.root->SetTag(kPlaneTag);
+        b.root->SetTag(mission::kPlaneTag);
         b.root->AddComponent<PilotInput>();
         auto* sound = b.root->AddComponent<FlightAudio>();
         const MissionSounds& clips = Sounds();
@@ -210,7 +211,7 @@ Template AiAircraft(int index, std::vector<Ref<Transform>> route) {
     index = std::clamp(index, 0, kAircraftCount - 1);
     return [index, route = std::move(route)]() -> GameObject* {
         Built b = BuildCommon(index);
-        b.root->SetTag(kOpponentTag);
+        b.root->SetTag(mission::kOpponentTag);
         // Set before the aircraft wakes: the pilot takes its first waypoint then.
         b.root->AddComponent<RoutePilot>()->waypoints = route;
         Fire(b.root);

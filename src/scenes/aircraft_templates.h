@@ -40,8 +40,6 @@ inline constexpr std::string_view kSmokeRightName = "Smoke Right";
 inline constexpr std::string_view kShowerName = "Water Shower";
 inline constexpr std::string_view kFireName = "Fire";
 inline constexpr std::string_view kBodyName = "Body";
-inline constexpr const char* kPlaneTag = "plane";
 /// The computer-flown aircraft's tag: rings and pads do not answer to it.
-inline constexpr const char* kOpponentTag = "opponent";
 
 }  // namespace bv::scenes

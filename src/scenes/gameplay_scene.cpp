@@ -3,6 +3,7 @@
 #include <string>
 
 #include "mission/game_manager.h"
+#include "mission/mission_names.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -26,10 +27,6 @@
 
 namespace bv::scenes {
 namespace {
-
-constexpr const char* kWaterSplashTag = "water_splash";
-constexpr const char* kPlayerCamTag = "player_cam";
-constexpr const char* kBoxTag = "box";
 
 void Sky(RenderSettings& rs) {
     rs.fog = true;
@@ -105,7 +102,7 @@ Template WaterSplash() {
 
 GameObject* MainCamera() {
     GameObject* go = GameObject::Create("Main Camera");
-    go->SetTag(kPlayerCamTag);
+    go->SetTag(mission::kPlayerCamTag);
     auto* cam = go->AddComponent<Camera>();
     cam->SetFieldOfView(62.0f);
     cam->SetNearClipPlane(0.5f);
@@ -119,7 +116,7 @@ GameObject* MainCamera() {
 
 GameObject* CargoBox() {
     GameObject* box = GameObject::Create("Supply Box");
-    box->SetTag(kBoxTag);
+    box->SetTag(mission::kBoxTag);
     auto mat = Material::Create(ShaderKind::Lit, Color::Rgb8(170, 120, 60));
     // Small enough to ride inside the fuselage until it is dropped.
     const Vector3 size{1.1f, 0.8f, 1.4f};
@@ -145,7 +142,7 @@ void BuildGameplayScene(Scene&) {
 
     GameObject* camera = MainCamera();
     GameObject* splashMarker = GameObject::Create("Water Splash Point");
-    splashMarker->SetTag(kWaterSplashTag);
+    splashMarker->SetTag(mission::kWaterSplashTag);
     CargoBox();
 
     GameObject* controller = GameObject::Create("GameManager");

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 
+#include "mission/mission_names.h"
 #include "state/level_table.h"
 
 namespace bv::scenes {
@@ -96,7 +97,7 @@ OpponentSpec OnRunway(std::string_view runway, float heading, float along, int a
 }
 
 std::vector<RouteSpec> MakeRoutes() {
-    const std::string_view ssr = kSharpRight, ssl = kSharpLeft;
+    const std::string_view ssr = mission::kSharpRight, ssl = mission::kSharpLeft;
     std::vector<RouteSpec> routes;
     // 1: the tutorial circuit on the slow trainer: up the north runway, round to the right
     // and back down onto the south runway.

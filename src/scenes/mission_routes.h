@@ -18,9 +18,6 @@
 namespace bv::scenes {
 
 /// Chain member names with a meaning of their own.
-constexpr std::string_view kSharpRight = "SSR";
-constexpr std::string_view kSharpLeft = "SSL";
-constexpr std::string_view kLastMember = "Last";
 
 struct RingSpec {
     Vector3 position;

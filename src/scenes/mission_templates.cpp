@@ -8,6 +8,7 @@
 #include "mission/flight_checkpoint.h"
 #include "mission/game_manager.h"
 #include "mission/mission_data.h"
+#include "mission/mission_names.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/material.h"
@@ -92,7 +93,7 @@ GameObject* MakeRing(const RouteSpec& route, int index, GameObject* parent) {
                                                 Quaternion::Euler(0.0f, heading, 0.0f));
     const Looks& look = Look();
     if (!at.gate) {
-        ring->SetTag(kRingTag);
+        ring->SetTag(mission::kRingTag);
         auto* r = ring->AddComponent<MeshRenderer>(look.ring, look.ringMaterial);
         r->SetCastShadows(false);
         Trigger(ring, {kRingRadius * 2.0f, kRingRadius * 2.0f, 6.0f});
@@ -107,7 +108,7 @@ GameObject* MakeRing(const RouteSpec& route, int index, GameObject* parent) {
     gate->InnerRing = &inner->GetTransform();
     gate->SetNextState(true);
     GameObject* trigger = GameObject::Create("Gate Trigger", ring);
-    trigger->SetTag(kRingTag);
+    trigger->SetTag(mission::kRingTag);
     Trigger(trigger, {kRingRadius * 2.0f, kRingRadius * 2.0f, 6.0f});
     auto* closes = trigger->AddComponent<GateEvents>();
     closes->gate = gate;
@@ -123,7 +124,7 @@ GameObject* MakePad(const RouteSpec& route, GameObject* parent, std::string name
     float start = route.PadStart(), stop = route.PadStop(world);
     float length = stop - start;
     GameObject* pad = GameObject::Create(std::move(name), parent);
-    pad->SetTag(kPadTag);
+    pad->SetTag(mission::kPadTag);
     Vector3 mid = end.At((start + stop) * 0.5f);
     pad->GetTransform().SetPositionAndRotation(mid, Quaternion::Euler(0.0f, end.heading, 0.0f));
     float width = end.runway->width;
@@ -146,8 +147,8 @@ GameObject* MakePad(const RouteSpec& route, GameObject* parent, std::string name
 }
 
 GameObject* MakeFinish(const RouteSpec& route, GameObject* parent) {
-    GameObject* finish = GameObject::Create(std::string(kLastMember), parent);
-    finish->SetTag(kEndPointTag);
+    GameObject* finish = GameObject::Create(std::string(mission::kLastMember), parent);
+    finish->SetTag(mission::kEndPointTag);
     finish->GetTransform().SetPositionAndRotation(route.endPoint,
                                                   Quaternion::Euler(0.0f, route.endHeading, 0.0f));
     const Looks& look = Look();
@@ -157,7 +158,7 @@ GameObject* MakeFinish(const RouteSpec& route, GameObject* parent) {
 }
 
 GameObject* MakeZone(const RouteSpec& route, GameObject* parent) {
-    GameObject* zone = GameObject::Create(std::string(kLastMember), parent);
+    GameObject* zone = GameObject::Create(std::string(mission::kLastMember), parent);
     zone->SetTag(kTaskZoneTag);
     zone->GetTransform().SetPosition(route.zoneCentre);
     float r = route.zoneRadius;
@@ -210,7 +211,7 @@ namespace {
 bool IsPlayerAircraft(Collider& other) {
     Rigidbody* rb = other.AttachedRigidbody();
     GameObject* body = rb ? rb->GetGameObject() : other.GetGameObject();
-    return body && body->CompareTag(kPlaneTag);
+    return body && body->CompareTag(mission::kPlaneTag);
 }
 
 }  // namespace
@@ -259,7 +260,7 @@ Template MissionTemplate(const RouteSpec& route) {
             GameObject* last = nullptr;
             switch (route.target) {
                 case RouteTarget::Pad:
-                    last = MakePad(route, chainObject, std::string(kLastMember));
+                    last = MakePad(route, chainObject, std::string(mission::kLastMember));
                     break;
                 case RouteTarget::EndPoint:
                     last = MakeFinish(route, chainObject);

@@ -26,11 +26,8 @@ inline constexpr float kSpawnHeight = 1.5f;
 /// Half height of the pad's trigger above the paving.
 inline constexpr float kPadTriggerHeight = 6.0f;
 
-inline constexpr const char* kRingTag = "ring";
-inline constexpr const char* kPadTag = "1park";
-inline constexpr const char* kEndPointTag = "EndPoint";
 /// A task zone of the cargo and rescue levels.
-inline constexpr const char* kTaskZoneTag = "task_zone";
+inline constexpr std::string_view kTaskZoneTag = "task_zone";
 
 /// One template per level, entry `level - 1`.
 std::vector<Template> MissionTemplates();

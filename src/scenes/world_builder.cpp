@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "mission/mission_names.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_builders.h"
@@ -147,7 +148,7 @@ void WorldBuilder::BuildGroundColliders(GameObject* root, WorldBuildStats& stats
     // trigger down to the sea bed.
     GameObject* land = GameObject::Create("Ground", root);
     GameObject* water = GameObject::Create("Water", root);
-    water->SetTag(kWaterTag);
+    water->SetTag(mission::kWaterTag);
     enum Kind { kLand, kWater, kAirfield };
     auto kindAt = [&](int i, int j) {
         Ground g = world_.CellGround(i, j);
@@ -221,7 +222,7 @@ void WorldBuilder::BuildGroundColliders(GameObject* root, WorldBuildStats& stats
     }
     // The airfields' paving and the hospital's roof deck are safe to roll on.
     GameObject* paving = GameObject::Create("Airfields", root);
-    paving->SetTag(kObstacleTag);
+    paving->SetTag(mission::kObstacleTag);
     for (const Box& apron : world_.Aprons()) {
         bool roof = apron.Min().y > WorldLayout::kLandY + 2.0f;
         if (roof) {

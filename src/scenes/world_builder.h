@@ -17,8 +17,6 @@
 namespace bv::scenes {
 
 /// Tags the aircraft's contact rules read on the world.
-inline constexpr const char* kObstacleTag = "OBSTACLE";
-inline constexpr const char* kWaterTag = "WATER";
 
 struct WorldBuildStats {
     int blocks = 0;

@@ -6,6 +6,7 @@
 
 #include "mission/check_point.h"
 #include "mission/game_manager.h"
+#include "mission/mission_names.h"
 #include "mission/park_plane.h"
 #include "platform/aircraft/flight_controller.h"
 #include "platform/aircraft/pilot_input.h"
@@ -118,7 +119,7 @@ void Autopilot::Update() {
         park_ = plane->GetComponent<parkPlane>();
     }
     if (!flight_ || !body_) return;
-    if (route_->opponent && !opponent_) opponent_ = GameObject::FindWithTag(kOpponentTag);
+    if (route_->opponent && !opponent_) opponent_ = GameObject::FindWithTag(mission::kOpponentTag);
     Command c;
     bool landedFree = gm->level_select && gm->level_select->ActiveSelf();
     if (!gm->GetMissionContinue() || landedFree) {

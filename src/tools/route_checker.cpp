@@ -1,4 +1,5 @@
 #include "tools/route_checker.h"
+#include "mission/mission_names.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,7 +66,7 @@ void RouteChecker::CheckChain(const RouteSpec& route, RouteReport& report) const
     }
     for (size_t i = 0; i < route.rings.size(); ++i) {
         std::string_view n = route.rings[i].name;
-        if (!n.empty() && n != kSharpRight && n != kSharpLeft) {
+        if (!n.empty() && n != mission::kSharpRight && n != mission::kSharpLeft) {
             report.faults.push_back(
                 Format("ring %zu has the name '%.*s'; only the target is \"Last\"", i + 1,
                        static_cast<int>(n.size()), n.data()));
@@ -182,15 +183,16 @@ void RouteChecker::CheckTurns(const RouteSpec& route, const std::vector<Leg>& le
         float sharp = std::fabs(turn);
         std::string_view name = route.rings[i].name;
         bool right = turn > 0.0f;
-        if (name == kSharpRight && (!right || sharp < kWarnAtLeastDegrees)) {
+        if (name == mission::kSharpRight && (!right || sharp < kWarnAtLeastDegrees)) {
             report.faults.push_back(
                 Format("ring %zu warns of a sharp right turn but turns %.0f degrees", i + 1, turn));
         }
-        if (name == kSharpLeft && (right || sharp < kWarnAtLeastDegrees)) {
+        if (name == mission::kSharpLeft && (right || sharp < kWarnAtLeastDegrees)) {
             report.faults.push_back(
                 Format("ring %zu warns of a sharp left turn but turns %.0f degrees", i + 1, turn));
         }
-        if (sharp >= kMustWarnDegrees && name != kSharpRight && name != kSharpLeft) {
+        if (sharp >= kMustWarnDegrees && name != mission::kSharpRight &&
+            name != mission::kSharpLeft) {
             report.faults.push_back(
                 Format("ring %zu turns %.0f degrees without a warning", i + 1, turn));
         }

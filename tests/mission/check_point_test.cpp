@@ -4,6 +4,7 @@
 
 #include "mission/disapear_ring.h"
 #include "mission/mission_fixture.h"
+#include "mission/mission_names.h"
 #include "mission/park_plane.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -69,7 +70,7 @@ TEST_F(CheckPointChain, AChainWithoutLastStopsAtItsEnd) {
 TEST_F(CheckPointChain, RingsWithoutAChainAreStillHiddenAndCountedFromZero) {
     CheckPoint::CheckPointCounter = 7;  // left by the mission flown before
     StartLevel(21);
-    GameObject& ring = Tagged("Ring", std::string(parkPlane::kRingTag));
+    GameObject& ring = Tagged("Ring", std::string(mission::kRingTag));
     Park().TriggerEntered(ring);
     EXPECT_FALSE(ring.ActiveSelf());
     EXPECT_EQ(CheckPoint::CheckPointCounter, 1);

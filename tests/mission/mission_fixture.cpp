@@ -3,6 +3,7 @@
 #include "mission/check_point.h"
 #include "mission/disapear_ring.h"
 #include "mission/mission_data.h"
+#include "mission/mission_names.h"
 #include "mission/park_plane.h"
 #include "platform/aircraft/flight_controller.h"
 #include "platform/aircraft/pilot_input.h"
@@ -86,7 +87,7 @@ GameManager& MissionTest::StartMission() {
                 auto* chain = holder->AddComponent<CheckPoint>();
                 for (const std::string& name : chain_) {
                     GameObject* member = GameObject::Create(name, holder);
-                    member->SetTag(std::string(parkPlane::kRingTag));
+                    member->SetTag(std::string(mission::kRingTag));
                     chain->checkPointObjects.push_back(member);
                 }
                 data->checkPointObj = chain;
@@ -98,7 +99,7 @@ GameManager& MissionTest::StartMission() {
         gm.Player.push_back([this, index]() {
             ++planesMade_[index];
             GameObject* plane = GameObject::Create("Aircraft " + std::to_string(index));
-            plane->SetTag(std::string(disapearRing::kAircraftTag));
+            plane->SetTag(std::string(mission::kPlaneTag));
             auto* body = plane->AddComponent<Rigidbody>();
             body->SetMass(1000.0f);
             body->SetUseGravity(gravity_);

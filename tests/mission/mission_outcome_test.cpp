@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "mission/mission_fixture.h"
+#include "mission/mission_names.h"
 #include "mission/park_plane.h"
 #include "platform/aircraft/flight_controller.h"
 #include "platform/aircraft/pilot_input.h"
@@ -73,8 +74,8 @@ TEST_F(Outcome, TheDelayCountsTowardTheBonus) {
 
 TEST_F(Outcome, TwoCompletionsInOneFramePayOnce) {
     GameManager& gm = StartLevel(2);
-    GameObject& pad = Tagged("Pad", std::string(parkPlane::kPadTag));
-    GameObject& goal = Tagged("Goal", std::string(parkPlane::kGoalTag));
+    GameObject& pad = Tagged("Pad", std::string(mission::kPadTag));
+    GameObject& goal = Tagged("Goal", std::string(mission::kGoalTag));
     Body().SetVelocity({});
     Park().TriggerEntered(goal);
     Park().TriggerStayed(pad);
@@ -157,7 +158,7 @@ TEST_F(Outcome, WithoutAdOrBannerManagersMissionsStillEndAndPay) {
 
 TEST_F(Outcome, WaterSinksTheAircraftAndFailsSixSecondsLater) {
     GameManager& gm = StartLevel(4);
-    Park().TriggerEntered(Tagged("Sea", std::string(parkPlane::kWaterTag)));
+    Park().TriggerEntered(Tagged("Sea", std::string(mission::kWaterTag)));
     EXPECT_TRUE(log_->Has("drop inm water"));
     EXPECT_EQ(splashes_, 1);
     EXPECT_FALSE(Plane().GetComponent<PilotInput>()->Enabled());
@@ -182,10 +183,10 @@ TEST_F(Outcome, ACrashFailsFourSecondsLaterAndNothingAfterItCounts) {
     Park().SolidContact(Tagged("Tower", "Untagged"));
     EXPECT_TRUE(Park().Fire->ActiveSelf());
     // Water, a landing and a goal after the crash change nothing.
-    Park().TriggerEntered(Tagged("Sea", std::string(parkPlane::kWaterTag)));
+    Park().TriggerEntered(Tagged("Sea", std::string(mission::kWaterTag)));
     Body().SetVelocity({});
-    Park().TriggerStayed(Tagged("Pad", std::string(parkPlane::kPadTag)));
-    Park().TriggerEntered(Tagged("Goal", std::string(parkPlane::kGoalTag)));
+    Park().TriggerStayed(Tagged("Pad", std::string(mission::kPadTag)));
+    Park().TriggerEntered(Tagged("Goal", std::string(mission::kGoalTag)));
     EXPECT_EQ(splashes_, 0);
     RunSeconds(3.95);
     EXPECT_TRUE(gm.GetResetCamera());
@@ -201,11 +202,11 @@ TEST_F(Outcome, ACrashFailsFourSecondsLaterAndNothingAfterItCounts) {
 
 TEST_F(Outcome, SafeObjectsNeverCrashAndAnEndPointFiresOnce) {
     GameManager& gm = StartLevel(5);
-    GameObject& runway = Tagged("Runway", std::string(parkPlane::kObstacleTag));
+    GameObject& runway = Tagged("Runway", std::string(mission::kObstacleTag));
     Park().SolidContact(runway);
     Park().TriggerEntered(runway);
     EXPECT_TRUE(gm.GetMissionContinue());
-    GameObject& end = Tagged("End", std::string(parkPlane::kEndPointTag));
+    GameObject& end = Tagged("End", std::string(mission::kEndPointTag));
     auto* box = end.AddComponent<BoxCollider>();
     box->SetIsTrigger(true);
     Park().TriggerEntered(end);
@@ -218,7 +219,7 @@ TEST_F(Outcome, SafeObjectsNeverCrashAndAnEndPointFiresOnce) {
 TEST_F(Outcome, APadTouchedTooFastCompletesOnceTheAircraftSlowsBelowTen) {
     GameManager& gm = StartLevel(7);
     // A pad the aircraft sits in, and a drag that slows it from 12 through 10.
-    GameObject& pad = Tagged("Pad", std::string(parkPlane::kPadTag));
+    GameObject& pad = Tagged("Pad", std::string(mission::kPadTag));
     pad.GetTransform().SetPosition(Plane().GetTransform().Position());
     auto* volume = pad.AddComponent<BoxCollider>();
     volume->SetIsTrigger(true);
@@ -247,7 +248,7 @@ TEST_F(Outcome, APadTouchedTooFastCompletesOnceTheAircraftSlowsBelowTen) {
 
 TEST_F(Outcome, LandingInTheExtraLevelOpensTheLevelChooserAndPaysNothing) {
     GameManager& gm = StartLevel(36);
-    GameObject& pad = Tagged("Pad", std::string(parkPlane::kPadTag));
+    GameObject& pad = Tagged("Pad", std::string(mission::kPadTag));
     pad.AddComponent<BoxCollider>()->SetIsTrigger(true);
     Body().SetVelocity({});
     Park().TriggerStayed(pad);

@@ -6,6 +6,7 @@
 
 #include "mission/game_manager.h"
 #include "mission/mission_levels.h"
+#include "mission/mission_names.h"
 #include "scenes/mission_routes.h"
 #include "scenes/world_layout.h"
 #include "state/level_table.h"
@@ -131,7 +132,8 @@ TEST(RouteCheckerTest, FaultsTheMistakesOfAFlawedRoute) {
          },
          "without a warning"},
         {"right-turn warning on a left turn",
-         [](RouteSpec& r, LevelLimits&) { r.rings[1].name = kSharpRight; }, "sharp right turn"},
+         [](RouteSpec& r, LevelLimits&) { r.rings[1].name = mission::kSharpRight; },
+         "sharp right turn"},
         {"final ring off the runway's line",
          [](RouteSpec& r, LevelLimits&) { r.rings.back().position.z += 400.0f; },
          "off the runway's line"},
@@ -139,7 +141,8 @@ TEST(RouteCheckerTest, FaultsTheMistakesOfAFlawedRoute) {
          "beyond the 200-coin band"},
         {"fuel too short", [](RouteSpec&, LevelLimits& l) { l.fuelSeconds = 60.0f; }, "of fuel"},
         {"ring named like the target",
-         [](RouteSpec& r, LevelLimits&) { r.rings[0].name = kLastMember; }, "only the target"},
+         [](RouteSpec& r, LevelLimits&) { r.rings[0].name = mission::kLastMember; },
+         "only the target"},
     };
     EXPECT_TRUE(RouteChecker(world, {}, limits).Check(good).Ok());
     for (const Case& c : cases) {

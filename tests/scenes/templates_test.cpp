@@ -6,6 +6,7 @@
 #include "mission/disapear_ring.h"
 #include "mission/flight_checkpoint.h"
 #include "mission/mission_data.h"
+#include "mission/mission_names.h"
 #include "mission/park_plane.h"
 #include "platform/aircraft/ai_pilot.h"
 #include "platform/aircraft/flight_audio.h"
@@ -28,7 +29,7 @@ TEST_F(TemplatesTest, EveryAircraftCarriesWhatTheMissionUses) {
         SCOPED_TRACE(AircraftList()[static_cast<size_t>(i)].name);
         GameObject* plane =
             GameObject::Instantiate(PlayerAircraft(i), {0.0f, 50.0f, 0.0f}, Quaternion::Identity());
-        EXPECT_EQ(plane->Tag(), kPlaneTag);
+        EXPECT_EQ(plane->Tag(), mission::kPlaneTag);
         EXPECT_NE(plane->GetComponent<Rigidbody>(), nullptr);
         EXPECT_GE(plane->GetComponents<BoxCollider>().size(), 2u);
         EXPECT_NE(plane->GetComponent<FlightController>(), nullptr);
@@ -63,10 +64,10 @@ TEST_F(TemplatesTest, MissionsRevealOnlyTheirFirstRingAndEndInTheirTarget) {
     ASSERT_EQ(missions.size(), 36u);
     struct Case {
         int level;
-        const char* lastTag;
+        std::string_view lastTag;
     };
-    for (Case c : {Case{1, kPadTag}, Case{3, kEndPointTag}, Case{5, kPadTag}, Case{13, kPadTag},
-                   Case{28, kTaskZoneTag}}) {
+    for (Case c : {Case{1, mission::kPadTag}, Case{3, mission::kEndPointTag},
+                   Case{5, mission::kPadTag}, Case{13, mission::kPadTag}, Case{28, kTaskZoneTag}}) {
         SCOPED_TRACE(c.level);
         GameObject* m = GameObject::Instantiate(missions[static_cast<size_t>(c.level - 1)]);
         auto* data = m->GetComponent<MissionData>();
@@ -85,7 +86,7 @@ TEST_F(TemplatesTest, MissionsRevealOnlyTheirFirstRingAndEndInTheirTarget) {
             GameObject* trigger =
                 ring->GetComponent<FlightCheckpoint>() ? ring->FindChild("Gate Trigger") : ring;
             ASSERT_NE(trigger, nullptr);
-            EXPECT_EQ(trigger->Tag(), kRingTag);
+            EXPECT_EQ(trigger->Tag(), mission::kRingTag);
             auto* box = trigger->GetComponent<BoxCollider>();
             ASSERT_NE(box, nullptr);
             EXPECT_TRUE(box->IsTrigger());
@@ -104,7 +105,7 @@ TEST_F(TemplatesTest, MissionsRevealOnlyTheirFirstRingAndEndInTheirTarget) {
     EXPECT_FALSE(free->GetComponent<MissionData>()->checkPointObj);
     GameObject* pad = free->FindChild("Landing Pad");
     ASSERT_NE(pad, nullptr);
-    EXPECT_EQ(pad->Tag(), kPadTag);
+    EXPECT_EQ(pad->Tag(), mission::kPadTag);
     EXPECT_TRUE(pad->ActiveSelf());
 }
 

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "mission/mission_names.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
@@ -368,16 +369,16 @@ TEST_F(WorldBuilderTest, WhatTheAircraftTouchesIsTaggedByWhatItMeans) {
     // A tower's roof is solid and untagged: flying into it is a crash.
     EXPECT_EQ(TagBelow(tower->parts[0].center.x, tower->parts[0].center.z, 600.0f, &y), "Untagged");
     EXPECT_NEAR(y, tower->Top(), 0.5f);
-    EXPECT_EQ(TagBelow(runway->center.x, runway->center.z, 600.0f, &y), kObstacleTag);
+    EXPECT_EQ(TagBelow(runway->center.x, runway->center.z, 600.0f, &y), mission::kObstacleTag);
     EXPECT_NEAR(y, 0.0f, 0.01f);
-    EXPECT_EQ(TagBelow(roof->center.x, roof->center.z, 600.0f, &y), kObstacleTag);
+    EXPECT_EQ(TagBelow(roof->center.x, roof->center.z, 600.0f, &y), mission::kObstacleTag);
     EXPECT_NEAR(y, roof->surfaceY, 0.01f);
-    EXPECT_EQ(TagBelow(WorldLayout::RiverX(-400.0f), -400.0f, 20.0f, &y), kWaterTag);
+    EXPECT_EQ(TagBelow(WorldLayout::RiverX(-400.0f), -400.0f, 20.0f, &y), mission::kWaterTag);
     EXPECT_NEAR(y, WorldLayout::kWaterY, 0.01f);
-    EXPECT_EQ(TagBelow(0.0f, -3000.0f), kWaterTag);
+    EXPECT_EQ(TagBelow(0.0f, -3000.0f), mission::kWaterTag);
     // Off the edge of the map: more sea, never nothing.
-    EXPECT_EQ(TagBelow(WorldLayout::kHalfExtent + 500.0f, 0.0f), kWaterTag);
-    EXPECT_EQ(TagBelow(0.0f, WorldLayout::kHalfExtent + 2500.0f), kWaterTag);
+    EXPECT_EQ(TagBelow(WorldLayout::kHalfExtent + 500.0f, 0.0f), mission::kWaterTag);
+    EXPECT_EQ(TagBelow(0.0f, WorldLayout::kHalfExtent + 2500.0f), mission::kWaterTag);
     const Hill& hill = w.Hills().front();
     EXPECT_EQ(TagBelow(hill.peak.x, hill.peak.z, 600.0f, &y), "Untagged");
     EXPECT_NEAR(y, hill.peak.y, 0.5f);
@@ -404,7 +405,7 @@ TEST_F(WorldBuilderTest, OnlyTheSolidsNearTheCameraStayInTheWorld) {
     Frames(1);
     TagBelow(top.x, top.z, 600.0f, &y);
     EXPECT_NEAR(y, tower->Top(), 0.1f);
-    EXPECT_EQ(TagBelow(-2000.0f, -650.0f), kObstacleTag);
+    EXPECT_EQ(TagBelow(-2000.0f, -650.0f), mission::kObstacleTag);
 }
 
 TEST(WorldMeshesTest, HillCapRisesToItsPeakAndFacesOutward) {

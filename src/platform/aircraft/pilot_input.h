@@ -13,6 +13,7 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/ref.h"
+#include "platform/input/axes.h"
 
 namespace bv {
 
@@ -21,13 +22,13 @@ class Scrollbar;
 
 class PilotInput : public Behaviour {
 public:
-    static constexpr std::string_view kRollAxis = "Horizontal";
-    static constexpr std::string_view kPitchAxis = "Vertical";
-    static constexpr std::string_view kYawAxis = "Mouse X";
-    static constexpr std::string_view kLookAxis = "Mouse Y";
-    static constexpr std::string_view kBrakeAxis = "Fire1";
+    static constexpr std::string_view kRollAxis = axes::kHorizontal;
+    static constexpr std::string_view kPitchAxis = axes::kVertical;
+    static constexpr std::string_view kYawAxis = axes::kMouseX;
+    static constexpr std::string_view kLookAxis = axes::kMouseY;
+    static constexpr std::string_view kBrakeAxis = axes::kFire1;
     /// Throttle keys, buttons and triggers: -1..1, which way the lever is pushed.
-    static constexpr std::string_view kThrottlePushAxis = "Throttle";
+    static constexpr std::string_view kThrottlePushAxis = axes::kThrottle;
     /// Lever travel per second while the throttle is pushed all the way.
     static constexpr float kThrottlePushRate = 0.6f;
 
