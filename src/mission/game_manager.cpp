@@ -21,6 +21,7 @@
 #include "platform/time/time.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/scrollbar.h"
 #include "platform/ui/text.h"
 #include "state/level_table.h"
 #include "state/saved_keys.h"
@@ -146,6 +147,10 @@ void GameManager::CreatePlane() {
         facing = spawn->Rotation();
     }
     CurrentPlane = GameObject::Instantiate(Player[PlayerNO], at, facing);
+    // The throttle slider of the flight controls drives the aircraft made for this mission.
+    if (auto* pilot = CurrentPlane ? CurrentPlane->GetComponent<PilotInput>() : nullptr) {
+        pilot->SetThrottleSlider(throttle.Get());
+    }
     auto* data = CurrentMission ? CurrentMission->GetComponent<MissionData>() : nullptr;
     if (data && data->checkPointObj && CurrentPlane) {
         if (auto* park = CurrentPlane->GetComponent<parkPlane>()) {

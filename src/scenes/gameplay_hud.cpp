@@ -5,60 +5,25 @@
 
 #include <string>
 
+#include "mission/box_carrier.h"
+#include "mission/brake_hold.h"
 #include "mission/game_manager.h"
 #include "platform/aircraft/pilot_input.h"
+#include "platform/input/tilt_steering.h"
 #include "platform/ui/animated_text.h"
+#include "platform/ui/caption_follows_image.h"
+#include "platform/ui/hold_axis.h"
 #include "platform/ui/scrollbar.h"
+#include "platform/ui/virtual_joystick.h"
 #include "scenes/gameplay_parts.h"
-#include "scenes/mission_routes.h"
-#include "scenes/touch_controls.h"
 #include "scenes/ui_kit.h"
+#include "state/level_table.h"
 
 namespace bv::scenes {
 namespace {
 
 using namespace ui;
 namespace pal = ui::palette;
-
-/// Hands the throttle slider to whichever aircraft the mission created.
-class ThrottleLink : public Behaviour {
-public:
-    Ref<Scrollbar> slider;
-    void LateUpdate() override {
-        GameManager* gm = GameManager::Instance.Get();
-        GameObject* plane = gm ? gm->CurrentPlane.Get() : nullptr;
-        if (!plane || plane == linked_.Get()) return;
-        if (auto* pilot = plane->GetComponent<PilotInput>()) {
-            pilot->SetThrottleSlider(slider.Get());
-            linked_ = plane;
-        }
-    }
-
-private:
-    Ref<GameObject> linked_;
-};
-
-/// Holds the mission's brake while a finger is on the control; letting go, or the control
-/// going away with the finger still on it (pause), releases it.
-class BrakeHold : public PointerHandler {
-public:
-    void OnPointerDown(const PointerEventData&) override {
-        if (GameManager* gm = GameManager::Instance.Get()) gm->breaking_true();
-        held_ = true;
-    }
-    void OnPointerUp(const PointerEventData&) override { Release(); }
-    void OnDisable() override {
-        PointerHandler::OnDisable();
-        if (held_) Release();
-    }
-
-private:
-    void Release() {
-        held_ = false;
-        if (GameManager* gm = GameManager::Instance.Get()) gm->breaking_false();
-    }
-    bool held_ = false;
-};
 
 Text* Animated(GameObject* parent, Place place, int fontSize) {
     Text* t =
@@ -213,7 +178,7 @@ void Controls(GameManager& gm, GameObject* hud) {
     knob->SetRaycastTarget(false);
     auto* stick = base->GetGameObject()->AddComponent<VirtualJoystick>();
     stick->knob = knob->GetGameObject();
-    GameObject* joyYaw = YawButtons(joy, 430.0f);
+    YawButtons(joy, 430.0f);
     gm.JoyStickControls = joy;
     gm.joy_stick = base->GetGameObject();
 
@@ -242,7 +207,6 @@ void Controls(GameManager& gm, GameObject* hud) {
     slider->SetValue(0.0f);
     Label("Caption", track->GetGameObject(), {kTop, {0.0f, 44.0f}, {200.0f, 40.0f}}, "THROTTLE", 28,
           pal::kDim, TextAnchor::MiddleCenter, true);
-    track->GetGameObject()->AddComponent<ThrottleLink>()->slider = slider;
     gm.throttle = slider;
 
     Button* brake = MakeButton("Brake", hud, {kBottomRight, {-230.0f, 60.0f}, {170.0f, 170.0f}},
@@ -272,18 +236,17 @@ void Controls(GameManager& gm, GameObject* hud) {
         a->GetGameObject()->SetActive(false);
     }
     gm.TutorialArrows = {a0->GetGameObject(), a1->GetGameObject(), a2->GetGameObject()};
-    (void)joyYaw;
 }
 
 }  // namespace
 
 void TaskButtonAction() {
     GameManager* gm = GameManager::Instance.Get();
-    const RouteSpec* route = gm ? FindRoute(gm->GetCurrentLevelNumber()) : nullptr;
-    if (!route || route->target != RouteTarget::TaskZone) return;
-    if (route->task == TaskKind::Cargo) {
+    if (!gm) return;
+    const int level = gm->GetCurrentLevelNumber();
+    if (levels::Is(level, levels::Kind::Cargo)) {
         gm->drop_box();
-    } else {
+    } else if (levels::Is(level, levels::Kind::Rescue)) {
         gm->shower_play();
     }
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "mission/box_carrier.h"
 #include "mission/game_manager.h"
 #include "mission/mission_names.h"
 #include "platform/audio/audio_source.h"
@@ -20,10 +21,10 @@
 #include "scenes/aircraft_templates.h"
 #include "scenes/gameplay_parts.h"
 #include "scenes/mission_templates.h"
-#include "scenes/touch_controls.h"
 #include "scenes/ui_kit.h"
 #include "scenes/world_builder.h"
 #include "state/level_table.h"
+#include "world/thunder_storm.h"
 
 namespace bv::scenes {
 namespace {

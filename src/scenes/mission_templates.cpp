@@ -3,10 +3,12 @@
 #include <cmath>
 #include <string>
 
+#include "cutscenes/task_zone_trigger.h"
 #include "mission/check_point.h"
 #include "mission/disapear_ring.h"
 #include "mission/flight_checkpoint.h"
 #include "mission/game_manager.h"
+#include "mission/gate_events.h"
 #include "mission/mission_data.h"
 #include "mission/mission_names.h"
 #include "platform/physics/collider.h"
@@ -188,56 +190,6 @@ GameObject* MakeOpponent(const RouteSpec& route, GameObject* root) {
 }
 
 }  // namespace
-
-void GateEvents::OnEnable() {
-    FlightCheckpoint* g = gate.Get();
-    if (!onTrigger && g && g->CurrentState() == FlightCheckpoint::State::Inactive)
-        g->SetNextState(false);
-}
-
-void GateEvents::OnDisable() {
-    // Only the aircraft hides the trigger by itself; hiding the whole gate (the chain does
-    // that to members not reached yet) closes nothing.
-    FlightCheckpoint* g = gate.Get();
-    GameObject* gateObject = g ? g->GetGameObject() : nullptr;
-    if (onTrigger && g && gateObject->ActiveInHierarchy() &&
-        g->CurrentState() == FlightCheckpoint::State::Active) {
-        g->SetNextState(false);
-    }
-}
-
-namespace {
-
-bool IsPlayerAircraft(Collider& other) {
-    Rigidbody* rb = other.AttachedRigidbody();
-    GameObject* body = rb ? rb->GetGameObject() : other.GetGameObject();
-    return body && body->CompareTag(mission::kPlaneTag);
-}
-
-}  // namespace
-
-void TaskZoneTrigger::OnTriggerEnter(Collider& other) {
-    if (!IsPlayerAircraft(other)) return;
-    if (inside_++ == 0) Reveal(true);
-}
-
-void TaskZoneTrigger::OnTriggerExit(Collider& other) {
-    if (!IsPlayerAircraft(other) || inside_ == 0) return;
-    if (--inside_ == 0) Reveal(false);
-}
-
-void TaskZoneTrigger::OnDisable() {
-    if (inside_ > 0) Reveal(false);
-    inside_ = 0;
-}
-
-void TaskZoneTrigger::Reveal(bool on) {
-    GameManager* gm = GameManager::Instance.Get();
-    GameObject* button = gm ? gm->box_btn.Get() : nullptr;
-    if (!button) return;
-    if (auto* image = button->GetComponent<Image>()) image->SetEnabled(on);
-    if (auto* press = button->GetComponent<Button>()) press->SetEnabled(on);
-}
 
 Template MissionTemplate(const RouteSpec& route) {
     return [route]() -> GameObject* {

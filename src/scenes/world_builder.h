@@ -26,26 +26,6 @@ struct WorldBuildStats {
     int waterTriggers = 0;
 };
 
-/// Keeps the building, bridge and hill colliders of the four blocks nearest the main camera
-/// (which rides with the aircraft) in the physics world and takes the others out: every
-/// static collider costs the world a little on every step, and nothing flies far from the
-/// camera. The ground, the water and the airfields stay in everywhere. Without a camera
-/// every block stays in.
-class SolidsStreaming : public Behaviour {
-public:
-    /// Holders by block, row by row (null where a block has no solids).
-    std::vector<Ref<GameObject>> blocks;
-    int blocksPerSide = 0;
-    void Start() override;
-    void LateUpdate() override;
-
-private:
-    /// Shows blocks (i, j) to (i + 1, j + 1); below -1 shows them all.
-    void Show(int lowI, int lowJ);
-    int shownI_ = -100;
-    int shownJ_ = -100;
-};
-
 class WorldBuilder {
 public:
     /// Side of one merged block, metres.
