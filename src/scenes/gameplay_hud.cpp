@@ -88,7 +88,7 @@ void TopBar(GameManager& gm, GameObject* hud) {
     next->GetGameObject()->SetActive(false);
     gm.NextMissionDescriptions = next->GetGameObject();
 
-    Button* pause = MakeButton(
+    MakeButton(
         "Pause", hud, {kTopRight, {-36.0f, -362.0f}, {110.0f, 110.0f}}, "II", pal::kPanel,
         [] {
             if (GameManager* g = GameManager::Instance.Get()) {
@@ -97,7 +97,6 @@ void TopBar(GameManager& gm, GameObject* hud) {
             }
         },
         52);
-    (void)pause;
 
     // Game speed, in a row left of the pause button.
     struct Speed {

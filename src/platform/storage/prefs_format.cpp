@@ -103,11 +103,10 @@ std::optional<std::string> Unescape(std::string_view text) {
 }
 
 template <typename T>
-bool ParseWhole(std::string_view text, T& value, int base = 10) {
+bool ParseWhole(std::string_view text, T& value, [[maybe_unused]] int base = 10) {
     const char* end = text.data() + text.size();
     std::from_chars_result r;
     if constexpr (std::is_floating_point_v<T>) {
-        (void)base;
         r = std::from_chars(text.data(), end, value);
     } else {
         r = std::from_chars(text.data(), end, value, base);
@@ -116,11 +115,10 @@ bool ParseWhole(std::string_view text, T& value, int base = 10) {
 }
 
 template <typename T>
-void AppendNumber(std::string& out, T value, int base = 10) {
+void AppendNumber(std::string& out, T value, [[maybe_unused]] int base = 10) {
     char buffer[64];
     std::to_chars_result r;
     if constexpr (std::is_floating_point_v<T>) {
-        (void)base;
         r = std::to_chars(buffer, buffer + sizeof buffer, value);
     } else {
         r = std::to_chars(buffer, buffer + sizeof buffer, value, base);
