@@ -73,12 +73,14 @@ ParticleSystem* Rain(GameObject* parent, int index) {
     return ps;
 }
 
-/// The splash made where the aircraft hits the water.
+/// The splash made where the aircraft hits the water. A copy is placed upright whatever the
+/// template's root says, so the emitter that jets up is a child tilted on its own.
 Template WaterSplash() {
     return [] {
         GameObject* go = GameObject::Create("Water Splash");
-        go->GetTransform().SetRotation(Quaternion::Euler(-90.0f, 0.0f, 0.0f));
-        auto* ps = go->AddComponent<ParticleSystem>();
+        GameObject* jet = GameObject::Create("Jet", go);
+        jet->GetTransform().SetLocalRotation(Quaternion::Euler(-90.0f, 0.0f, 0.0f));
+        auto* ps = jet->AddComponent<ParticleSystem>();
         ParticleSettings& s = ps->Settings();
         s.loop = false;
         s.duration = 1.0f;

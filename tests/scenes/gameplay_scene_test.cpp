@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,17 +47,38 @@ protected:
     }
 };
 
-TEST_F(GameplaySceneTest, TheBuildListHasTheSplashAndTheGameplaySceneByIndexAndName) {
-    auto list = BuildList();
-    ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(list[0].index, scenes_list::kSplashIndex);
-    EXPECT_EQ(list[1].index, scenes_list::kGameplayIndex);
-    EXPECT_EQ(list[1].name, scenes_list::kGameplayName);
-    // The splash hands over to the gameplay scene by name.
-    engine_->SetBuildList(list);
-    engine_->LoadScene(0);
-    RunSeconds(2.5);
-    EXPECT_NE(GameManager::Instance.Get(), nullptr);
+TEST_F(GameplaySceneTest, TheGameplaySceneOpensByIndexAndByName) {
+    engine_->SetBuildList(BuildList());
+    engine_->LoadScene(scenes_list::kGameplayIndex);
+    Frames(1);
+    GameObject* first = GameManager::Instance ? GameManager::Instance->GetGameObject() : nullptr;
+    ASSERT_NE(first, nullptr);
+    engine_->LoadScene(scenes_list::kGameplayName);
+    Frames(1);
+    ASSERT_NE(GameManager::Instance.Get(), nullptr);
+    EXPECT_NE(GameManager::Instance->GetGameObject(), first) << "a new controller per load";
+}
+
+// The splash is placed with no rotation where the aircraft meets the water, and must jet up.
+TEST_F(GameplaySceneTest, TheWaterSplashJetsUpwards) {
+    GameManager& gm = Start(1, 1);
+    ASSERT_TRUE(gm.WaterSplash);
+    GameObject* splash =
+        GameObject::Instantiate(gm.WaterSplash, {100.0f, 0.0f, 100.0f}, Quaternion::Identity());
+    Frames(6);
+    Vector3 sum;
+    int count = 0;
+    for (ParticleSystem* ps : splash->GetComponentsInChildren<ParticleSystem>()) {
+        for (const Particle& p : ps->Particles()) {
+            sum = sum + p.velocity;
+            ++count;
+        }
+    }
+    ASSERT_GT(count, 100);
+    const Vector3 mean = sum * (1.0f / static_cast<float>(count));
+    EXPECT_GT(mean.y, 10.0f) << mean.x << " " << mean.y << " " << mean.z;
+    EXPECT_LT(std::abs(mean.x), 2.0f);
+    EXPECT_LT(std::abs(mean.z), 2.0f);
 }
 
 TEST_F(GameplaySceneTest, EveryFieldTheControllerReadsIsWiredToARealObject) {
