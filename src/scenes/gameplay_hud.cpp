@@ -82,11 +82,30 @@ void TopBar(GameManager& gm, GameObject* hud) {
     banner->GetGameObject()->SetActive(false);
     gm.InstructionText = banner->GetGameObject();
 
-    Image* next =
-        Panel("Next Mission", hud, {kTop, {0.0f, -240.0f}, {1000.0f, 80.0f}}, pal::kPanel);
+    // The mission banner: a press on the objective button shows what this mission asks, and a
+    // tap on the banner answers with a click.
+    Button* next = MakeButton("NextMissionDescription", hud,
+                              {kTop, {0.0f, -240.0f}, {1000.0f, 80.0f}}, "", pal::kPanel, [] {
+                                  if (GameManager* g = GameManager::Instance.Get()) {
+                                      g->NextMissionDescription();
+                                  }
+                              });
     Animated(next->GetGameObject(), {kCenter, {}, {960.0f, 76.0f}}, 34);
     next->GetGameObject()->SetActive(false);
     gm.NextMissionDescriptions = next->GetGameObject();
+    MakeButton(
+        "SetNextMissionText", hud, {kTopRight, {-490.0f, -362.0f}, {100.0f, 110.0f}}, "?",
+        pal::kPanel,
+        [] {
+            GameManager* g = GameManager::Instance.Get();
+            if (!g) return;
+            const size_t index = static_cast<size_t>(g->GetCurrentLevelNumber() - 1);
+            if (index < g->MissionDescriptions.size()) {
+                g->play_click();
+                g->SetNextMissionText(g->MissionDescriptions[index]);
+            }
+        },
+        48);
 
     MakeButton(
         "Pause", hud, {kTopRight, {-36.0f, -362.0f}, {110.0f, 110.0f}}, "II", pal::kPanel,

@@ -119,13 +119,28 @@ void MissionFailed(GameManager& gm, GameObject* canvas) {
 
 void Pause(GameManager& gm, GameObject* canvas) {
     GameObject* layer = nullptr;
-    GameObject* card = Card(canvas, "Pause", {900.0f, 760.0f}, "PAUSED", pal::kSky, &layer);
+    // The first level's pause panel also replays its tutorial, in a row of its own.
+    const bool tutorial =
+        levels::SavedLevel(levels::SavedLevelRead::kMission) == levels::kTutorialLevel;
+    GameObject* card =
+        Card(canvas, "Pause", {900.0f, tutorial ? 890.0f : 760.0f}, "PAUSED", pal::kSky, &layer);
     MakeButton("Resume", card, {kTop, {0.0f, -170.0f}, {520.0f, 110.0f}}, "RESUME", pal::kGood,
                Click(&GameManager::Pause_Resume));
     MakeButton("Restart", card, {kTop, {0.0f, -300.0f}, {520.0f, 110.0f}}, "RETRY",
                pal::kPanelLight, Call(&GameManager::RestartMission));
     MakeButton("Home", card, {kTop, {0.0f, -430.0f}, {520.0f, 110.0f}}, "HOME", pal::kPanelLight,
                Call(&GameManager::Home));
+    if (tutorial) {
+        // The tutorial's steps wait on game time, so the game resumes for them.
+        MakeButton("Tutorial", card, {kTop, {0.0f, -560.0f}, {520.0f, 110.0f}}, "REPLAY TUTORIAL",
+                   pal::kAccent, [] {
+                       if (GameManager* g = Gm()) {
+                           g->play_click();
+                           g->Tutorial();
+                           g->Pause_Resume();
+                       }
+                   });
+    }
     // Steering choice: each option with its tick mark.
     Label("Controls", card, {kBottom, {0.0f, 150.0f}, {600.0f, 50.0f}}, "CONTROLS", 32, pal::kDim,
           TextAnchor::MiddleCenter, true);

@@ -135,6 +135,37 @@ GameObject* CargoBox() {
     return box;
 }
 
+/// What the mission asks of the player, in a line for the mission banner.
+std::string MissionDescription(int level) {
+    using levels::Kind;
+    const levels::LevelRow* row = levels::Find(level);
+    std::string_view goal = "fly the route";
+    switch (row ? row->kind : Kind::Landing) {
+        case Kind::Landing:
+            goal = "fly through the rings, then land slowly on the pad";
+            break;
+        case Kind::Race:
+            goal = "fly through the rings to the finish gate";
+            break;
+        case Kind::Escort:
+            goal = "stay close to the president's aircraft to the finish";
+            break;
+        case Kind::Chase:
+            goal = "stay close to the terrorist's aircraft until it is caught";
+            break;
+        case Kind::Cargo:
+            goal = "fly to the zone and drop the supplies";
+            break;
+        case Kind::Rescue:
+            goal = "fly to the zone and release the water";
+            break;
+        case Kind::FreeFlight:
+            goal = "fly freely; land on the pad to choose a level";
+            break;
+    }
+    return "Mission " + std::to_string(level) + ": " + std::string(goal);
+}
+
 }  // namespace
 
 void BuildGameplayScene(Scene&) {
@@ -171,10 +202,7 @@ void BuildGameplayScene(Scene&) {
     storm->SetActive(false);
     gm->thunder_storm = storm;
     for (int level = levels::kFirstLevel; level <= levels::kLastLevel; ++level) {
-        const RouteSpec* route = FindRoute(level);
-        gm->MissionDescriptions.push_back(
-            "Mission " + std::to_string(level) +
-            (route && route->target == RouteTarget::Pad ? ": fly and land" : ": fly the route"));
+        gm->MissionDescriptions.push_back(MissionDescription(level));
     }
 
     GameObject* hudCanvas = ui::MakeCanvas("HUD Canvas", 0);

@@ -10,6 +10,7 @@
 #include "platform/scene/scene.h"
 #include "platform/storage/prefs.h"
 #include "platform/time/time.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/build_list.h"
 #include "state/build_settings.h"
@@ -73,6 +74,41 @@ TEST_F(GameplayButtons, SpeedPauseAndQuitButtonsDoWhatTheySay) {
     EXPECT_FALSE(engine_->QuitRequested());
     ASSERT_TRUE(Press("Yes"));
     EXPECT_TRUE(engine_->QuitRequested());
+}
+
+// The tutorial can be replayed from level 1's pause panel, and only there.
+TEST_F(GameplayButtons, TheFirstLevelsPausePanelReplaysTheTutorial) {
+    GameManager& gm = Start(1);
+    RunSeconds(11.0);  // the opening tutorial has shown its two steps and ended
+    ASSERT_TRUE(Press("Pause"));
+    Frames(40);
+    ASSERT_TRUE(Press("Tutorial"));
+    EXPECT_FALSE(Shown(gm.PausePanel)) << "the game resumes for the tutorial";
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
+    EXPECT_TRUE(Shown(gm.TutorialArrows[0]));
+    EXPECT_TRUE(Shown(gm.InstructionText));
+    RunSeconds(5.1);
+    EXPECT_TRUE(Shown(gm.TutorialArrows[1])) << "its steps run again";
+
+    Start(2);
+    ASSERT_TRUE(Press("Pause"));
+    Frames(40);
+    EXPECT_FALSE(Press("Tutorial"));
+}
+
+// The objective button puts this mission's task on the mission banner; a tap on the banner
+// answers with a click.
+TEST_F(GameplayButtons, TheObjectiveButtonShowsTheMissionOnItsBanner) {
+    GameManager& gm = Start(27);
+    EXPECT_FALSE(Shown(gm.NextMissionDescriptions));
+    ASSERT_TRUE(Press("SetNextMissionText"));
+    ASSERT_TRUE(Shown(gm.NextMissionDescriptions));
+    const Text* line = gm.NextMissionDescriptions->Child(0)->GetComponent<Text>();
+    RunSeconds(2.0);
+    EXPECT_NE(line->GetText().find("release the water"), std::string::npos) << line->GetText();
+    ASSERT_TRUE(Press("NextMissionDescription"));
+    RunSeconds(3.5);
+    EXPECT_FALSE(Shown(gm.NextMissionDescriptions)) << "gone 5 s after it showed";
 }
 
 TEST_F(GameplayButtons, TheBrakeButtonBrakesWhileHeldAndLetsGoWhenThePausePanelHidesIt) {
