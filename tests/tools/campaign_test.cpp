@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
+#include "mission/game_manager.h"
 #include "scenes/build_list.h"
 #include "scenes/mission_routes.h"
 #include "support/engine_fixture.h"
@@ -15,6 +19,7 @@ namespace {
 // The autopilot flies each landing mission of the first 25 levels from the runway to a
 // stop on its pad, headless, and earns at least one star; the task levels likewise.
 class CampaignTest : public test::EngineTest, public ::testing::WithParamInterface<int> {};
+class DeterminismTest : public test::EngineTest {};
 
 TEST_P(CampaignTest, AutopilotLandsTheMissionWithAStar) {
     const int level = GetParam();
@@ -55,6 +60,35 @@ INSTANTIATE_TEST_SUITE_P(Tasks, CampaignTest, ::testing::ValuesIn(TaskLevels()),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Level" + std::to_string(info.param);
                          });
+
+// Everything the game does is repeatable: the same flight twice, each in a fresh engine,
+// ends in the same outcome at the same place, to the bit. Benchmarks, the campaign figures
+// and recorded journeys rely on it.
+TEST_F(DeterminismTest, TheSameFlightTwiceEndsTheSame) {
+    struct Run {
+        std::string outcome;
+        Vector3 position;
+        uint64_t frames = 0;
+    };
+    auto fly = [&] {
+        RestartEngine(DefaultConfig());
+        engine_->SetBuildList(BuildList());
+        Run run;
+        run.outcome = FlyMission(*engine_, 9, 4).Describe(9, 4);
+        GameManager* gm = GameManager::Instance.Get();
+        if (gm && gm->CurrentPlane) run.position = gm->CurrentPlane->GetTransform().Position();
+        run.frames = engine_->Clock().frameCount;
+        return run;
+    };
+    const Run first = fly();
+    const Run second = fly();
+    EXPECT_NE(first.outcome.find("mission complete"), std::string::npos) << first.outcome;
+    EXPECT_EQ(first.outcome, second.outcome);
+    EXPECT_EQ(first.frames, second.frames);
+    EXPECT_EQ(std::memcmp(&first.position, &second.position, sizeof(Vector3)), 0)
+        << first.position.x << "," << first.position.y << "," << first.position.z << " vs "
+        << second.position.x << "," << second.position.y << "," << second.position.z;
+}
 
 }  // namespace
 }  // namespace bv::scenes

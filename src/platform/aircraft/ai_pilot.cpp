@@ -3,23 +3,16 @@
 #include <random>
 
 #include "platform/aircraft/flight_controller.h"
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/time/time.h"
 
 namespace bv {
-namespace {
-
-// One stream for every AI pilot of the process, so headless runs repeat exactly.
-std::minstd_rand& WanderDraws() {
-    static std::minstd_rand draws(20240611u);
-    return draws;
-}
-
-}  // namespace
 
 void AiPilot::Awake() {
     controller_ = GetGameObject()->GetComponent<FlightController>();
-    wanderSeed = std::uniform_real_distribution<float>(0.0f, 100.0f)(WanderDraws());
+    // From the engine's stream, so every run of the same flight wanders the same.
+    wanderSeed = std::uniform_real_distribution<float>(0.0f, 100.0f)(Engine::Current().Random());
 }
 
 void AiPilot::Start() {

@@ -28,7 +28,7 @@ double RealClockSeconds() {
 
 }  // namespace
 
-Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.randomSeed) {
     if (gCurrent) {
         std::fprintf(stderr, "Only one engine may run at a time\n");
         std::abort();

@@ -3,8 +3,10 @@
 // systems (physics, input, audio, web, drawing) and runs one frame at a time in the order
 // documented in docs/architecture.md.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
@@ -53,6 +55,9 @@ struct EngineConfig {
     std::filesystem::path dataDir;
     /// The names of the program the engine runs (settings file tag, web user agent).
     ProductConfig product;
+    /// Seed of the run's random numbers: two engines with the same seed and the same inputs
+    /// run the same, to the bit.
+    uint32_t randomSeed = 20240611u;
 };
 
 struct TimeState {
@@ -109,6 +114,11 @@ public:
     T& GetOrAddSystem();
 
     PrefsStore& Prefs() { return *prefs_; }
+    /// This run's random numbers (the AI pilots' wander, for one).
+    std::minstd_rand& Random() { return random_; }
+    /// A fresh seed for each thing that asks, in the order they ask (particle effects that
+    /// pick their own).
+    uint32_t NextSeed() { return 0x9E3779B9u * ++seedsHandedOut_; }
     InvokeScheduler& Invokes() { return invokes_; }
     RoutineScheduler& Routines() { return routines_; }
 
@@ -172,6 +182,8 @@ private:
     InvokeScheduler invokes_;
     RoutineScheduler routines_;
     std::unique_ptr<PrefsStore> prefs_;
+    std::minstd_rand random_;
+    uint32_t seedsHandedOut_ = 0;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::unordered_map<std::type_index, EngineSystem*> systemByType_;
     bool quitRequested_ = false;

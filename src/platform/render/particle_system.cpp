@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/registry.h"
 #include "platform/math/matrix.h"
@@ -14,7 +15,9 @@ namespace {
 
 constexpr float kGravity = 9.81f;
 
+/// Seeds in the order effects ask for them within the engine's run, so a run repeats.
 uint32_t NextSeed() {
+    if (Engine* engine = Engine::CurrentOrNull()) return engine->NextSeed();
     static uint32_t counter = 0;
     return 0x9E3779B9u * ++counter;
 }
