@@ -19,6 +19,8 @@ namespace pal = ui::palette;
 constexpr Color kCard = Color::Rgb8(20, 34, 60, 245);
 constexpr Color kStarLit = Color::Rgb8(255, 200, 40);
 constexpr Color kStarDim = Color::Rgb8(70, 80, 100);
+/// Shown on the success panel of the levels that have no line of their own.
+constexpr std::string_view kWellFlown = "Well flown, Captain!";
 
 GameManager* Gm() { return GameManager::Instance.Get(); }
 
@@ -90,6 +92,14 @@ void MissionComplete(GameManager& gm, GameObject* canvas) {
         display->SetActive(false);
         gm.Stars[static_cast<size_t>(n - 1)] = display;
     }
+    // The level's own word of success, under the stars: the banner the mission also puts it
+    // on belongs to the flight display, which the panel replaces.
+    const levels::LevelRow* row =
+        levels::Find(levels::SavedLevel(levels::SavedLevelRead::kMission));
+    const std::string_view success = row ? row->successMessage : std::string_view{};
+    Label("Success Message", card, {kTop, {0.0f, -288.0f}, {1040.0f, 56.0f}},
+          std::string(success.empty() ? kWellFlown : success), 38, pal::kText,
+          TextAnchor::MiddleCenter, true);
     gm.time_reward = RewardRow(card, -370.0f, "TIME BONUS", "0");
     gm.level_reward = RewardRow(card, -440.0f, "LEVEL REWARD", "6000");
     Panel("Rule", card, {kTop, {0.0f, -503.0f}, {760.0f, 4.0f}}, pal::kDim);

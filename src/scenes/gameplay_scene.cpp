@@ -217,11 +217,12 @@ void BuildGameplayScene(Scene&) {
         auto* rt = display->GetGameObject()->GetComponent<RectTransform>();
         rt->SetSizeDelta({300.0f, 300.0f});
         rt->SetAnchoredPosition({-36.0f, -28.0f});
-        // The frame sits on the display's canvas below the map's own, round its edges only:
-        // the map covers the rest.
-        ui::Panel("Map Frame", gm->GamePlay.Get(),
-                  {ui::kTopRight, {-26.0f, -18.0f}, {320.0f, 320.0f}}, ui::palette::kPanel)
-            ->SetFrameWidth(10.0f);
+        // The frame rings the map's edges only, and belongs to the map, so it goes with it
+        // whenever the mission hides the map.
+        Image* frame = ui::Panel("Map Frame", display->GetGameObject(),
+                                 {ui::kCenter, {}, {320.0f, 320.0f}}, ui::palette::kPanel);
+        frame->SetFrameWidth(10.0f);
+        frame->SetRaycastTarget(false);
         GameObject* dot =
             ui::Rect("Aircraft Dot", display->GetGameObject(), {ui::kCenter, {}, {22.0f, 22.0f}});
         auto* d = dot->AddComponent<Image>();

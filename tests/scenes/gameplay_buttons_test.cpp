@@ -111,6 +111,27 @@ TEST_F(GameplayButtons, TheObjectiveButtonShowsTheMissionOnItsBanner) {
     EXPECT_FALSE(Shown(gm.NextMissionDescriptions)) << "gone 5 s after it showed";
 }
 
+// The success panel replaces the flight display, banner and all, so the level's line of
+// success is on the panel itself, where the player can read it.
+TEST_F(GameplayButtons, TheSuccessPanelShowsTheLevelsSuccessMessage) {
+    const std::pair<int, std::string> cases[] = {
+        {9, "Congratulations Captain! terrorist got arrested."},
+        {3, "Congratulations Captain! You Made it"},
+        {30, "Well flown, Captain!"},
+    };
+    for (const auto& [level, message] : cases) {
+        GameManager& gm = Start(level);
+        gm.Mission_Complete();
+        RunSeconds(2.5);
+        ASSERT_TRUE(Shown(gm.MC_Panel)) << level;
+        bool seen = false;
+        for (Text* t : gm.MC_Panel->GetComponentsInChildren<Text>()) {
+            seen = seen || (t->GetText() == message && t->GetGameObject()->ActiveInHierarchy());
+        }
+        EXPECT_TRUE(seen) << "level " << level << ": " << message;
+    }
+}
+
 TEST_F(GameplayButtons, TheBrakeButtonBrakesWhileHeldAndLetsGoWhenThePausePanelHidesIt) {
     GameManager& gm = Start(3);
     UiNode brake;

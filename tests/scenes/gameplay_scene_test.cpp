@@ -160,11 +160,16 @@ bool Under(const GameObject* o, const GameObject* root) {
 }
 
 /// The outermost pictures the HUD shows, where they are: a panel and what it holds count as
-/// one. The tutorial's arrows point at controls on purpose and the map lies in its frame.
+/// one. The tutorial's arrows point at controls on purpose and the map lies in its frame,
+/// which belongs to the map (it goes whenever the map is hidden).
 std::vector<UiNode> HudPanels(const GameManager& gm, UiSystem& ui) {
     std::vector<UiNode> nodes, panels;
     ui.BuildLayout(nodes);
     for (const UiNode& n : nodes) {
+        if (n.object->Name() == "Map Frame" && Under(n.object, gm.MiniMap.Get())) {
+            panels.push_back(n);
+            continue;
+        }
         if (!n.object->GetComponent<Image>() || !Under(n.object, gm.GamePlay.Get())) continue;
         bool nested = false;
         for (const GameObject* p = n.object->Parent(); p != gm.GamePlay.Get(); p = p->Parent()) {
@@ -220,6 +225,24 @@ TEST_F(GameplaySceneTest, NoTwoHudPanelsShownTogetherOverlapOnAnyScreenShape) {
             EXPECT_TRUE(Within(map.screenRect, frame->screenRect)) << where;
         }
     }
+}
+
+// The map's frame goes with the map when the mission completes, not two seconds later with
+// the rest of the flight display.
+TEST_F(GameplaySceneTest, TheMapAndItsFrameLeaveTogether) {
+    GameManager& gm = Start(3, 0);
+    UiSystem& ui = *engine_->GetSystem<UiSystem>();
+    auto drawn = [&](std::string_view name) {
+        std::vector<UiNode> nodes;
+        ui.BuildLayout(nodes);
+        return std::any_of(nodes.begin(), nodes.end(),
+                           [&](const UiNode& n) { return n.object->Name() == name; });
+    };
+    EXPECT_TRUE(drawn("Map Frame"));
+    gm.Mission_Complete();
+    Frames(2);
+    EXPECT_FALSE(drawn("Map Frame"));
+    EXPECT_FALSE(drawn("Map"));
 }
 
 TEST_F(GameplaySceneTest, StormLevelsShowTheStormAndAllThreeRains) {

@@ -1,5 +1,6 @@
 #include "platform/rigs/minimap.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/game_object.h"
@@ -17,7 +18,7 @@ namespace {
 // Half the map's height in metres per metre of camera height: from 400 m up the map spans
 // 800 m, about a city district.
 constexpr float kViewPerHeight = 1.0f;
-// The camera sees this far below the target, for valleys and the sea floor.
+// The camera sees at least this far below the target, and always down to the lowest ground.
 constexpr float kDepthBelowTarget = 500.0f;
 constexpr float kMapSide = 220.0f;
 constexpr float kMapMargin = 16.0f;
@@ -99,6 +100,15 @@ void Minimap::FitView() {
     cam->SetFarClipPlane(height_ + kDepthBelowTarget);
 }
 
+void Minimap::ReachGround(float cameraHeight) {
+    // High above the city the ground lies further below the camera than the map's own
+    // height: the view reaches down to it, or the map goes blank.
+    Camera* cam = camera_.Get();
+    if (!cam) return;
+    const float far = std::max(height_ + kDepthBelowTarget, cameraHeight - lowestGround);
+    if (far != cam->FarClipPlane()) cam->SetFarClipPlane(far);
+}
+
 void Minimap::Follow() {
     Transform* target = target_.Get();
     if (!target) return;
@@ -110,6 +120,7 @@ void Minimap::Follow() {
     }
     GetTransform().SetPositionAndRotation(at + Vector3::Up() * height_,
                                           Quaternion::Euler(90.0f, heading, 0.0f));
+    ReachGround(at.y + height_);
 }
 
 void Minimap::LateUpdate() { Follow(); }

@@ -36,6 +36,9 @@ public:
     bool rotateWithTarget = true;
     /// Side of the square map texture, pixels.
     int textureSize = 256;
+    /// The lowest ground the map must show (a sea bed, a valley floor): from any height of
+    /// the target the camera sees down to it.
+    float lowestGround = -60.0f;
 
     /// Builds a minimap root under `parent` (or as a root): child 0 the map camera with
     /// this component, child 1 a canvas with the map image in a corner.
@@ -63,6 +66,8 @@ public:
 private:
     void Follow();
     void FitView();
+    /// Lengthens the view from a camera at `cameraHeight` so it reaches the lowest ground.
+    void ReachGround(float cameraHeight);
 
     Ref<Transform> target_;
     Ref<Camera> camera_;

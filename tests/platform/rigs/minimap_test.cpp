@@ -54,6 +54,19 @@ TEST_F(MinimapTest, LooksStraightDownOnItsTargetIntoTheImageOnChildOne) {
     EXPECT_LT(Vector3::Distance(cam.Up(), aircraft_->GetTransform().Forward()), 1e-3f);
 }
 
+// However high the target flies, the map's camera sees down to the lowest ground; before,
+// it saw only 500 m below the target and the map went blank above about 500 m.
+TEST_F(MinimapTest, SeesTheGroundFromEveryAltitude) {
+    Minimap* map = BuildMap();
+    for (float altitude : {0.0f, 311.0f, 469.0f, 768.0f, 901.0f, 2500.0f}) {
+        aircraft_->GetTransform().SetPosition({0.0f, altitude, 0.0f});
+        Frames(1);
+        const Camera* cam = map->MapCamera();
+        const float deepest = map->GetTransform().Position().y - cam->FarClipPlane();
+        EXPECT_LE(deepest, map->lowestGround) << "at " << altitude;
+    }
+}
+
 TEST_F(MinimapTest, KeepsItsHeightAcrossRunsWithinItsRange) {
     Minimap* map = BuildMap();
     EXPECT_EQ(map->Height(), map->defaultHeight);
