@@ -8,6 +8,7 @@
 #include "mission/box_carrier.h"
 #include "mission/brake_hold.h"
 #include "mission/game_manager.h"
+#include "mission/opponent_marker.h"
 #include "platform/aircraft/pilot_input.h"
 #include "platform/input/tilt_steering.h"
 #include "platform/ui/animated_text.h"
@@ -256,6 +257,26 @@ void Controls(GameManager& gm, GameObject* hud) {
     gm.TutorialArrows = {a0->GetGameObject(), a1->GetGameObject(), a2->GetGameObject()};
 }
 
+/// The marker over the escorted or chased aircraft: drawn over the controls so it is never
+/// hidden, but it takes no touch.
+void OpponentMarkers(GameObject* hud) {
+    auto* marker = hud->AddComponent<OpponentMarker>();
+    GameObject* holder = Rect("Opponent Marker", hud, {kCenter, {}, {120.0f, 120.0f}});
+    Image* ring = Panel("Ring", holder, {kCenter, {}, {84.0f, 84.0f}}, pal::kBad, Ring());
+    ring->SetRaycastTarget(false);
+    Text* label = Label("Distance", holder, {kBottom, {0.0f, -26.0f}, {220.0f, 40.0f}}, "", 30,
+                        pal::kText, TextAnchor::MiddleCenter, true);
+    label->SetRaycastTarget(false);
+    Image* arrow = Panel("Arrow", holder, {kCenter, {}, {44.0f, 44.0f}}, pal::kBad, Arrow());
+    arrow->SetRaycastTarget(false);
+    arrow->SetEnabled(false);
+    holder->SetActive(false);
+    marker->screenMarker = holder->GetComponent<RectTransform>();
+    marker->distanceLabel = label;
+    marker->edgeArrow = arrow;
+    marker->arrows = {Arrow(), ArrowLeft(), ArrowUp(), ArrowDown()};
+}
+
 }  // namespace
 
 void TaskButtonAction() {
@@ -275,6 +296,7 @@ void BuildHud(GameManager& gm, GameObject* canvas) {
     TopBar(gm, hud);
     Meters(gm, hud);
     Controls(gm, hud);
+    OpponentMarkers(hud);
 }
 
 }  // namespace bv::scenes

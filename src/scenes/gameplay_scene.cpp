@@ -5,6 +5,7 @@
 #include "mission/box_carrier.h"
 #include "mission/game_manager.h"
 #include "mission/mission_names.h"
+#include "mission/opponent_marker.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -229,6 +230,17 @@ void BuildGameplayScene(Scene&) {
         d->SetTexture(ui::Disc());
         d->SetColor(ui::palette::kAccent);
         d->SetRaycastTarget(false);
+        // The other aircraft of the escort and chase levels, on the map.
+        if (auto* marker = gm->GamePlay->GetComponent<OpponentMarker>()) {
+            GameObject* opponent = ui::Rect("Opponent Dot", display->GetGameObject(),
+                                            {ui::kCenter, {}, {26.0f, 26.0f}});
+            auto* o = opponent->AddComponent<Image>();
+            o->SetTexture(ui::Disc());
+            o->SetColor(ui::palette::kBad);
+            o->SetRaycastTarget(false);
+            opponent->SetActive(false);
+            marker->mapMarker = opponent->GetComponent<RectTransform>();
+        }
     }
     GameObject* panels = ui::MakeCanvas("Panels Canvas", 10);
     BuildPanels(*gm, panels);

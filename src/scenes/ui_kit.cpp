@@ -127,6 +127,14 @@ std::shared_ptr<Texture> Disc() {
     return t;
 }
 
+std::shared_ptr<Texture> Ring() {
+    static auto t = Picture(96, [](float u, float v) {
+        const float d = u * u + v * v;
+        return d <= 1.0f && d >= 0.72f * 0.72f;
+    });
+    return t;
+}
+
 std::shared_ptr<Texture> Star() {
     // Ten corners, alternating between the points and the notches, the top point first.
     static const auto corners = [] {
@@ -154,6 +162,18 @@ std::shared_ptr<Texture> Star() {
 std::shared_ptr<Texture> Arrow() {
     static auto t = Picture(
         64, [](float u, float v) { return u >= -0.8f && std::fabs(v) <= (0.8f - u) * 0.55f; });
+    return t;
+}
+
+std::shared_ptr<Texture> ArrowLeft() {
+    static auto t = Picture(
+        64, [](float u, float v) { return u <= 0.8f && std::fabs(v) <= (0.8f + u) * 0.55f; });
+    return t;
+}
+
+std::shared_ptr<Texture> ArrowUp() {
+    static auto t = Picture(
+        64, [](float u, float v) { return v <= 0.8f && std::fabs(u) <= (0.8f + v) * 0.55f; });
     return t;
 }
 

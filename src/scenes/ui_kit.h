@@ -70,8 +70,11 @@ Image* FillBar(std::string name, GameObject* parent, Place place, Color color, F
 
 /// Procedural pictures, made once and shared.
 std::shared_ptr<Texture> Disc();
+std::shared_ptr<Texture> Ring();
 std::shared_ptr<Texture> Star();
 std::shared_ptr<Texture> Arrow();
+std::shared_ptr<Texture> ArrowLeft();
+std::shared_ptr<Texture> ArrowUp();
 std::shared_ptr<Texture> ArrowDown();
 
 }  // namespace bv::scenes::ui

@@ -21,6 +21,7 @@
 #include "platform/ui/animated_text.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/aircraft_templates.h"
@@ -175,10 +176,24 @@ std::vector<UiNode> HudPanels(const GameManager& gm, UiSystem& ui) {
         for (const GameObject* p = n.object->Parent(); p != gm.GamePlay.Get(); p = p->Parent()) {
             nested = nested || p->GetComponent<Image>() != nullptr;
         }
-        if (nested || n.object->Name().find("Arrow") != std::string::npos) continue;
+        // The tutorial's arrows point at controls and the opponent's marker rides over the
+        // world, both on purpose.
+        if (nested || n.object->Name().find("Arrow") != std::string::npos ||
+            n.object->Parent()->Name() == "Opponent Marker") {
+            continue;
+        }
         panels.push_back(n);
     }
     return panels;
+}
+
+/// The first object called `name` in the tree under `root`.
+GameObject* Named(GameObject* root, std::string_view name) {
+    if (!root || root->Name() == name) return root;
+    for (int i = 0; i < root->ChildCount(); ++i) {
+        if (GameObject* found = Named(root->Child(i), name)) return found;
+    }
+    return nullptr;
 }
 
 bool Overlap(const UiRect& a, const UiRect& b) {
@@ -243,6 +258,36 @@ TEST_F(GameplaySceneTest, TheMapAndItsFrameLeaveTogether) {
     Frames(2);
     EXPECT_FALSE(drawn("Map Frame"));
     EXPECT_FALSE(drawn("Map"));
+}
+
+// The escorted or chased aircraft always has a marker: on the display over it or at the edge
+// toward it, and on the map; levels without one show none.
+TEST_F(GameplaySceneTest, TheOtherAircraftIsMarkedOnScreenAndOnTheMap) {
+    for (int level : {3, 6, 9, 12, 15}) {
+        GameManager& gm = Start(level, 0);
+        Frames(2);
+        GameObject* marker = Named(gm.GamePlay.Get(), "Opponent Marker");
+        GameObject* dot = Named(gm.MiniMap.Get(), "Opponent Dot");
+        ASSERT_NE(marker, nullptr);
+        ASSERT_NE(dot, nullptr);
+        const bool tracked = gm.Opponent.Get() != nullptr;
+        EXPECT_EQ(tracked, level != 3) << level;
+        EXPECT_EQ(marker->ActiveInHierarchy(), tracked) << level;
+        EXPECT_EQ(dot->ActiveInHierarchy(), tracked) << level;
+        if (!tracked) continue;
+        // Far out of range behind the player: still marked, at the edge.
+        Vector3 behind = gm.CurrentPlane->GetTransform().Position() -
+                         gm.CurrentPlane->GetTransform().Forward() * 5000.0f;
+        gm.Opponent->GetTransform().SetPosition(behind);
+        Frames(2);
+        EXPECT_TRUE(marker->ActiveInHierarchy()) << level;
+        auto* rt = marker->GetComponent<RectTransform>();
+        const Vector2 at = rt->AnchorMin();
+        const bool onEdge = at.x < 0.1f || at.x > 0.9f || at.y < 0.1f || at.y > 0.9f;
+        EXPECT_TRUE(onEdge) << level << ": " << at.x << "," << at.y;
+        const Vector2 mapAt = dot->GetComponent<RectTransform>()->AnchorMin();
+        EXPECT_LT(mapAt.y, 0.1f) << "behind is down on a map that turns with the nose";
+    }
 }
 
 TEST_F(GameplaySceneTest, StormLevelsShowTheStormAndAllThreeRains) {
