@@ -8,6 +8,7 @@
 #include "mission/game_manager.h"
 #include "mission/mission_names.h"
 #include "mission/park_plane.h"
+#include "mission/route_pilot.h"
 #include "platform/aircraft/flight_controller.h"
 #include "platform/aircraft/pilot_input.h"
 #include "platform/core/log.h"
@@ -32,6 +33,17 @@ namespace bv::tools {
 
 using namespace scenes;
 namespace {
+
+/// The gap an escort aims for, how hard it closes it (m/s per metre) and the slowest it flies.
+constexpr float kEscortGap = 220.0f;
+constexpr float kEscortPull = 0.35f;
+constexpr float kEscortSlowest = 52.0f;
+/// An escort that has fallen behind may fly this fast to catch up: the escorted aircraft
+/// cuts the corners of its route.
+constexpr float kEscortFastest = 165.0f;
+/// Within these distances of the other aircraft the pilot climbs over it.
+constexpr float kKeepClear = 160.0f;
+constexpr float kEscortKeepClear = 90.0f;
 
 constexpr float kDeg = kDeg2Rad;
 /// Height of the aircraft's origin over the paving when its wheels touch.
@@ -78,8 +90,9 @@ void Autopilot::Start() {
     int level = std::clamp(levels::SavedLevel(levels::SavedLevelRead::kMission),
                            levels::kFirstLevel, levels::kLastLevel);
     route_ = FindRoute(level);
-    // A race to a finish gate is flown flat out.
-    if (route_ && route_->target == RouteTarget::EndPoint) cruiseSpeed = raceSpeed;
+    escort_ = levels::Is(level, levels::Kind::Escort);
+    // A race to a finish gate is flown flat out; an escort keeps the president's pace.
+    if (route_ && route_->target == RouteTarget::EndPoint && !escort_) cruiseSpeed = raceSpeed;
     coinsAtStart_ = Prefs::GetInt(keys::kCoins, 0);
 }
 
@@ -139,7 +152,7 @@ void Autopilot::Update() {
         std::snprintf(
             line, sizeof line,
             "autopilot: t=%.1f phase=%d rings=%d pos=(%.0f, %.0f, %.0f) speed=%.0f alt=%.0f "
-            "roll=%.2f pitch=%.2f thr=%.2f bank=%.0f nose=%.0f other=%.0f",
+            "roll=%.2f pitch=%.2f thr=%.2f bank=%.0f nose=%.0f other=%.0f wp=%d ospeed=%.0f",
             gm->GetTimer(), static_cast<int>(phase_), ringsPassed_, p.x, p.y, p.z,
             flight ? flight->ForwardSpeed() : 0.0f, flight ? flight->Altitude() : 0.0f, c.roll,
             c.pitch, c.throttle,
@@ -149,7 +162,11 @@ void Autopilot::Update() {
             std::asin(std::clamp((plane->GetTransform().Rotation() * Vector3::Forward()).y, -1.0f,
                                  1.0f)) *
                 kRad2Deg,
-            opponent_ ? Vector3::Distance(opponent_->GetTransform().Position(), p) : -1.0f);
+            opponent_ ? Vector3::Distance(opponent_->GetTransform().Position(), p) : -1.0f,
+            OpponentWaypoint(),
+            opponent_ && opponent_->GetComponent<Rigidbody>()
+                ? opponent_->GetComponent<Rigidbody>()->Velocity().Magnitude()
+                : -1.0f);
         Log::Info(line);
     }
 }
@@ -202,6 +219,7 @@ void Autopilot::Fly(GameObject& plane, Command& c) {
             counter < static_cast<int>(chain->checkPointObjects.size())) {
             if (GameObject* ring = chain->checkPointObjects[static_cast<size_t>(counter)].Get()) {
                 FlyRing(plane, *ring, c);
+                if (escort_) Pace(plane, c);
                 Avoid(plane, c);
                 return;
             }
@@ -213,6 +231,7 @@ void Autopilot::Fly(GameObject& plane, Command& c) {
             case RouteTarget::EndPoint:
                 SteerTo(plane, route_->endPoint, c);
                 HoldSpeed(plane, cruiseSpeed, c);
+                if (escort_) Pace(plane, c);
                 Avoid(plane, c);
                 return;
             case RouteTarget::TaskZone:
@@ -403,7 +422,9 @@ void Autopilot::SteerTo(GameObject& plane, Vector3 aim, Command& c, float maxBan
         // from behind: stay well above it while it is near.
         if (GameObject* other = opponent_.Get()) {
             Vector3 at = other->GetTransform().Position();
-            if (Vector3::Distance(at, pos) < 160.0f) aim.y = std::max(aim.y, at.y + 45.0f);
+            // An escort follows close behind on purpose and keeps clear only up close.
+            const float near = escort_ ? kEscortKeepClear : kKeepClear;
+            if (Vector3::Distance(at, pos) < near) aim.y = std::max(aim.y, at.y + 45.0f);
         }
         // The map ahead changes slowly at flying speed: a look ten times a second will do.
         if (Time::GameTime() >= nextClearCheck_) {
@@ -465,10 +486,55 @@ float Autopilot::ClearHeight(Vector3 pos, Vector3 vel, Vector3 aim) const {
 }
 
 void Autopilot::HoldSpeed(GameObject& /*plane*/, float speed, Command& c) {
+    cruiseSpeedNow_ = speed;
     auto* flight = flight_.Get();
     float v = flight->ForwardSpeed();
     c.throttle = std::clamp(0.35f + (speed - v) * 0.06f, 0.0f, 1.0f);
     c.brake = v > speed + 18.0f;
+}
+
+int Autopilot::OpponentWaypoint() const {
+    GameObject* other = opponent_.Get();
+    auto* pilot = other ? other->GetComponent<RoutePilot>() : nullptr;
+    return pilot ? pilot->CurrentWayPoint : -1;
+}
+
+bool Autopilot::EscortAhead(GameObject& plane) const {
+    GameObject* other = opponent_.Get();
+    auto* pilot = other ? other->GetComponent<RoutePilot>() : nullptr;
+    if (!pilot) return false;
+    // Who is ahead goes by the route: the ring each is heading for (the escorted aircraft's
+    // waypoints are the rings, then the finish), and on the same leg who is nearer its end.
+    const int theirNext = pilot->CurrentWayPoint;
+    if (ringsPassed_ != theirNext) return ringsPassed_ > theirNext;
+    const Vector3 leg = NextPoint(ringsPassed_);
+    return Vector3::Distance(plane.GetTransform().Position(), leg) <
+           Vector3::Distance(other->GetTransform().Position(), leg);
+}
+
+void Autopilot::Pace(GameObject& plane, Command& c) {
+    // An escort stays beside the president: ahead of him it eases off, behind it catches up,
+    // aiming for a gap well inside the three-star limit.
+    GameObject* other = opponent_.Get();
+    auto* flight = flight_.Get();
+    auto* otherBody = other ? other->GetComponent<Rigidbody>() : nullptr;
+    if (!other || !flight || !otherBody) return;
+    const Vector3 mine = plane.GetTransform().Position();
+    const Vector3 at = other->GetTransform().Position();
+    const float theirSpeed = otherBody->Velocity().Magnitude();
+    const float distance = Vector3::Distance(mine, at);
+    const bool ahead = EscortAhead(plane);
+    // Ahead of its aircraft the escort eases off toward the gap it keeps, behind it catches up.
+    float speed = theirSpeed + (kEscortGap - distance) * kEscortPull * (ahead ? 1.0f : -1.0f);
+    speed = std::clamp(speed, kEscortSlowest, kEscortFastest);
+    // A ring's turn slows the escort down: the ring's own slowing, from the cruise down to the
+    // turning speed, scaled onto the faster range the escort may use.
+    const float share =
+        cruiseSpeed > turnSpeed
+            ? std::clamp((cruiseSpeedNow_ - turnSpeed) / (cruiseSpeed - turnSpeed), 0.0f, 1.0f)
+            : 1.0f;
+    speed = std::min(speed, turnSpeed + (kEscortFastest - turnSpeed) * share);
+    HoldSpeed(plane, speed, c);
 }
 
 void Autopilot::Avoid(GameObject& plane, Command& c) {

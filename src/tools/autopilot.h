@@ -77,6 +77,12 @@ private:
     void FlyRing(GameObject& plane, GameObject& ring, Command& c);
     void FlyLanding(GameObject& plane, Command& c);
     void Avoid(GameObject& plane, Command& c);
+    /// On an escort level, holds the speed that keeps the escorted aircraft close.
+    void Pace(GameObject& plane, Command& c);
+    /// The waypoint the other aircraft is flying to, or -1.
+    int OpponentWaypoint() const;
+    /// Whether the escort is further along the route than the aircraft it escorts.
+    bool EscortAhead(GameObject& plane) const;
     void NoteOutcome();
     /// Ring `index` of the route, or the target after the last ring.
     Vector3 NextPoint(int index) const;
@@ -94,6 +100,9 @@ private:
     bool circuitInbound_ = false;
 
     const RouteSpec* route_ = nullptr;
+    bool escort_ = false;
+    /// The speed the ring being flown asked for this frame.
+    float cruiseSpeedNow_ = 0.0f;
     // The aircraft flown and the parts of it read every frame.
     Ref<GameObject> plane_;
     Ref<FlightController> flight_;
