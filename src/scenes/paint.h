@@ -29,24 +29,21 @@ Color Along(const Color (&stops)[N], float t) {
 
 class Pixels {
 public:
-    Pixels(int width, int height, Color fill = Color::Clear())
-        : width_(width), height_(height), rgba_(static_cast<size_t>(width * height) * 4) {
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) Set(x, y, fill);
-        }
-    }
+    /// Starts clear (every byte 0).
+    Pixels(int width, int height)
+        : width_(width), height_(height), rgba_(static_cast<size_t>(width * height) * 4) {}
     int Width() const { return width_; }
     int Height() const { return height_; }
     /// Out-of-range pixels are left alone.
-    void Set(int x, int y, Color c) {
-        if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-        uint8_t* p = &rgba_[static_cast<size_t>((y * width_ + x) * 4)];
-        p[0] = Byte(c.r), p[1] = Byte(c.g), p[2] = Byte(c.b), p[3] = Byte(c.a);
-    }
-    /// Fills the rectangle from (x0, y0) up to but not including (x1, y1).
+    void Set(int x, int y, Color c) { FillRect(x, y, x + 1, y + 1, c); }
+    /// Fills the rectangle from (x0, y0) up to but not including (x1, y1), clipped.
     void FillRect(int x0, int y0, int x1, int y1, Color c) {
+        const uint8_t bytes[4] = {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+        x0 = std::max(x0, 0), x1 = std::min(x1, width_);
         for (int y = std::max(y0, 0); y < std::min(y1, height_); ++y) {
-            for (int x = std::max(x0, 0); x < std::min(x1, width_); ++x) Set(x, y, c);
+            for (int x = x0; x < x1; ++x) {
+                std::copy_n(bytes, 4, &rgba_[static_cast<size_t>((y * width_ + x) * 4)]);
+            }
         }
     }
     std::shared_ptr<Texture> ToTexture(WrapMode wrap = WrapMode::Clamp) {
