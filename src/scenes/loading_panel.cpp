@@ -108,7 +108,7 @@ Image* Bar(GameObject* parent, Place place, Color color) {
 GameObject* LoadingIndicator(GameObject* parent, Place place, LoadingLook look, Color color) {
     switch (look) {
         case LoadingLook::BreathingRing: {
-            Picture(parent, place, Ring(), kTrack);
+            Picture(parent, place, Ring(), kTrack)->GetGameObject()->SetName("Track");
             Image* arc = Picture(parent, place, Ring(), color);
             arc->SetType(ImageType::Filled);
             arc->SetFillMethod(FillMethod::Radial360);

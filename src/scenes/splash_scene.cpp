@@ -108,7 +108,10 @@ GameObject* StarPanel(GameObject* canvas, StartScene& start) {
 
 GameObject* ThanksPanel(GameObject* canvas) {
     GameObject* card =
-        Card(canvas, "Thank You Panel", {1000.0f, 360.0f}, kThanksTitle, kThanksText);
+        Card(canvas, "Thank You Panel", {1000.0f, 400.0f}, kThanksTitle, kThanksText);
+    // The splash is on its way to the menu while the panel thanks.
+    LoadingIndicator(card, {kBottom, {0.0f, 45.0f}, {100.0f, 100.0f}},
+                     LoadingLook::ClockwiseSpinner);
     card->SetActive(false);
     return card;
 }
