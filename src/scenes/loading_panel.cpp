@@ -38,12 +38,6 @@ bool OnRing(float u, float v, float inner) {
     return r2 <= 1.0f && r2 >= inner * inner;
 }
 
-std::shared_ptr<Texture> Ring() {
-    static auto t =
-        Picture(128, [](float u, float v) { return OnRing(u, v, 0.74f) ? 1.0f : 0.0f; });
-    return t;
-}
-
 /// Three quarters of a ring, its head at 270 degrees fading back to nothing at 0, so
 /// turning anticlockwise the head leads; `clockwise` mirrors it.
 float ArcCoverage(float u, float v, bool clockwise) {
