@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/storage/data_dir.h"
 #include "scenes/build_list.h"
 #include "state/product.h"
+#include "tools/journey_runner.h"
 #include "tools/mission_run.h"
 
 namespace {
@@ -34,7 +36,21 @@ void StartAt(bv::Engine& engine, const bv::app::Options& o) {
     }
 }
 
-int RunHeadless(const bv::app::Options& o) {
+/// Reads and checks the script before anything runs; prints why not and returns nothing.
+std::optional<bv::tools::Journey> ReadScript(const bv::app::Options& o) {
+    std::string error;
+    auto journey = bv::tools::LoadJourney(o.script, !o.headless, error);
+    if (!journey) std::fprintf(stderr, "brisvalley: %s\n", error.c_str());
+    return journey;
+}
+
+int JourneyEnd(const bv::tools::JourneyRunner& runner) {
+    if (!runner.Failure().empty())
+        std::fprintf(stderr, "brisvalley: %s\n", runner.Failure().c_str());
+    return static_cast<int>(runner.Exit());
+}
+
+int RunHeadless(const bv::app::Options& o, std::optional<bv::tools::Journey> journey) {
     bv::EngineConfig config;
     config.fixedFrameTime = !o.realTime;
     config.dataDir = DataDirFor(o);
@@ -55,6 +71,12 @@ int RunHeadless(const bv::app::Options& o) {
         std::printf("%s\n", out.Describe(level, aircraft).c_str());
         return out.finished && (out.success || out.levelSelect) ? 0 : 3;
     }
+    if (journey) {
+        bv::tools::JourneyRunner& runner = bv::tools::AttachJourney(engine, std::move(*journey));
+        StartAt(engine, o);
+        bv::tools::PlayJourney(engine, runner);
+        return JourneyEnd(runner);
+    }
     StartAt(engine, o);
     if (o.frames < 0) {
         while (!engine.QuitRequested()) engine.Frame();
@@ -68,7 +90,7 @@ int RunHeadless(const bv::app::Options& o) {
 // A screenshot run without --frames draws this many frames first, so the scene has settled.
 constexpr int kScreenshotFrames = 90;
 
-int RunWindowed(const bv::app::Options& o) {
+int RunWindowed(const bv::app::Options& o, std::optional<bv::tools::Journey> journey) {
     bv::client::ClientOptions co;
     co.window.width = o.width;
     co.window.height = o.height;
@@ -98,8 +120,13 @@ int RunWindowed(const bv::app::Options& o) {
     bv::Engine engine(config);
     engine.SetBuildList(bv::scenes::BuildList());
     bv::tools::AutopilotEveryMission(o.autopilot);
+    bv::tools::JourneyRunner* runner =
+        journey ? &bv::tools::AttachJourney(engine, std::move(*journey)) : nullptr;
     StartAt(engine, o);
-    return client.Run(engine);
+    const int code = client.Run(engine);
+    if (!runner) return code;
+    runner->GameEnded();
+    return JourneyEnd(*runner);
 }
 #endif
 
@@ -117,9 +144,12 @@ int main(int argc, char** argv) {
         std::fputs(bv::app::HelpText().c_str(), stdout);
         return 0;
     }
-    if (options->headless) return RunHeadless(*options);
+    std::optional<bv::tools::Journey> journey;
+    if (!options->script.empty() && !(journey = ReadScript(*options)))
+        return static_cast<int>(bv::tools::JourneyExit::Rejected);
+    if (options->headless) return RunHeadless(*options, std::move(journey));
 #ifdef BV_HAVE_CLIENT
-    return RunWindowed(*options);
+    return RunWindowed(*options, std::move(journey));
 #else
     std::fprintf(stderr, "brisvalley: this build has no window client; use --headless\n");
     return 1;

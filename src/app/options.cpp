@@ -32,6 +32,10 @@ std::string HelpText() {
   --aircraft K         fly aircraft K (0-9) in that mission
   --autopilot          let the autopilot fly the mission and print the outcome
   --autopilot-trace N  with --autopilot: log the autopilot's state every N frames
+  --script FILE        play the scripted journey in FILE (see the README), print each
+                       scene change and saved-key write, exit when it ends: 0 played,
+                       2 rejected, 4 an expectation failed, 5 a press was refused,
+                       6 another step failed
 )";
 }
 
@@ -97,10 +101,20 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.autopilot = true;
         } else if (a == "--autopilot-trace") {
             if (!intValue(o.autopilotTraceFrames, 1, 1000000)) return std::nullopt;
+        } else if (a == "--script") {
+            if (!value(o.script)) return std::nullopt;
         } else {
             error = "unknown option '" + a + "' (see --help)";
             return std::nullopt;
         }
+    }
+    // A journey ends by itself and flies with its own autopilot and screenshot steps.
+    if (!o.script.empty() &&
+        (o.autopilot || !o.screenshot.empty() || o.benchFrames > 0 || o.frames >= 0)) {
+        error =
+            "--script plays to the script's end; it takes no --autopilot, --screenshot, "
+            "--bench-frames or --frames (use the script's own steps)";
+        return std::nullopt;
     }
     return o;
 }

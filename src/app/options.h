@@ -23,6 +23,7 @@ struct Options {
     bool autopilot = false;
     int autopilotTraceFrames = 0;  // 0: no trace
     bool realTime = false;         // headless: follow the wall clock instead of fixed frame time
+    std::string script;            // a scripted journey to play
 };
 
 /// Parses argv; on a bad option returns nullopt and fills `error`.

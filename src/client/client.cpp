@@ -10,6 +10,7 @@
 #include "client/sdl_audio.h"
 #include "client/sdl_input.h"
 #include "platform/app/screen.h"
+#include "platform/app/screen_capture.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -155,14 +156,26 @@ void Client::OpenSound(Engine& engine) {
     }
 }
 
-void Client::SaveScreenshot(const std::filesystem::path& path) {
+bool Client::SaveScreenshot(const std::filesystem::path& path, std::string* why) {
     const Picture picture = ReadBackBuffer(width_, height_);
     std::string error;
     if (SavePng(picture, path, error)) {
         Log::Info(kScreenshotSaved + path.string());
-    } else {
-        Log::Error(kScreenshotFailed + error);
-        screenshotFailed_ = true;
+        return true;
+    }
+    Log::Error(kScreenshotFailed + error);
+    if (why) *why = error;
+    return false;
+}
+
+void Client::TakeRequestedPictures() {
+    // A picture's caller may ask for the next one from its callback.
+    std::vector<PictureRequest> now = std::move(requested_);
+    requested_.clear();
+    for (PictureRequest& r : now) {
+        std::string error;
+        bool written = SaveScreenshot(r.file, &error);
+        if (r.done) r.done(written, error);
     }
 }
 
@@ -171,6 +184,9 @@ int Client::Run(Engine& engine) {
     engine.AddSystem<ClientDrawSystem>(*this);
     input_ = &engine.GetOrAddSystem<InputSystem>().AddSource<SdlInput>();
     input_->OpenControllers();
+    ScreenCapture::SetTaker([this](const std::filesystem::path& file, ScreenCapture::Done done) {
+        requested_.push_back({file, std::move(done)});
+    });
     window_.DrawableSize(width_, height_);
     if (width_ > 0 && height_ > 0) Screen::SetSize(width_, height_);
     using clock = std::chrono::steady_clock;
@@ -189,11 +205,13 @@ int Client::Run(Engine& engine) {
         }
         ++frame;
         const bool done = lastFrame >= 0 && frame >= lastFrame;
-        if (done && !options_.screenshot.empty()) SaveScreenshot(options_.screenshot);
+        if (done && !options_.screenshot.empty() && !SaveScreenshot(options_.screenshot))
+            screenshotFailed_ = true;
         if (screenshotRequested_) {
             screenshotRequested_ = false;
-            SaveScreenshot(ScreenshotPathIn(options_.dataDir));
+            if (!SaveScreenshot(ScreenshotPathIn(options_.dataDir))) screenshotFailed_ = true;
         }
+        TakeRequestedPictures();
         window_.Swap();
         const auto end = clock::now();
         if (frame == 1) {
@@ -218,6 +236,11 @@ int Client::Run(Engine& engine) {
         }
         if (done) break;
     }
+    ScreenCapture::SetTaker(nullptr);
+    for (PictureRequest& r : requested_) {
+        if (r.done) r.done(false, "the window closed first");
+    }
+    requested_.clear();
     window_.AllowScreenSleep(true);
     if (options_.benchFrames > 0) {
         std::printf("%s\n%s, first frame %.0f ms after start\n", times_.Summary().c_str(),

@@ -3,8 +3,10 @@
 // runs the engine frame by frame in real time, takes screenshots and measures frame times.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "client/frame_times.h"
 #include "client/renderer.h"
@@ -53,7 +55,10 @@ public:
 
 private:
     void PumpEvents(Engine& engine);
-    void SaveScreenshot(const std::filesystem::path& path);
+    /// Writes the frame just drawn; false (with `error`, and logged) when it could not.
+    bool SaveScreenshot(const std::filesystem::path& path, std::string* error = nullptr);
+    /// Pictures the game asked for during the frame, taken once it is drawn.
+    void TakeRequestedPictures();
     void OpenSound(Engine& engine);
     std::string OverlayText() const;
 
@@ -71,6 +76,11 @@ private:
     bool showOverlay_ = false;
     bool screenshotRequested_ = false;
     bool screenshotFailed_ = false;
+    struct PictureRequest {
+        std::filesystem::path file;
+        std::function<void(bool, const std::string&)> done;
+    };
+    std::vector<PictureRequest> requested_;
     int width_ = 0;
     int height_ = 0;
     Engine* engine_ = nullptr;

@@ -68,4 +68,14 @@ void FillTriangles(const Image& image, std::vector<Vector2>& out) {
     }
 }
 
+Vector2 OnScreen(Vector2 p, const UiRect& rect, Quaternion turn) {
+    // The square's origin is at the bottom left, the screen's at the top left.
+    const Vector2 flat{rect.x + p.x * rect.width, rect.y + (1.0f - p.y) * rect.height};
+    if (turn.w >= 1.0f) return flat;
+    const Vector2 mid = rect.Center();
+    // Turned with y up, as the object's rotation is meant, then back to y down.
+    const Vector3 off = turn * Vector3{flat.x - mid.x, mid.y - flat.y, 0.0f};
+    return {mid.x + off.x, mid.y - off.y};
+}
+
 }  // namespace bv::client

@@ -248,13 +248,12 @@ void UiRenderer::AddImage(const UiNode& node, const Image& image, Color color,
     FillTriangles(image, fill_);
     if (fill_.empty()) return;
     Use(image.GetTexture() ? textures.Get(image.GetTexture()) : white_, 0);
-    const UiRect& r = node.screenRect;
+    const Quaternion turn = node.object->GetTransform().LocalRotation();
     const uint8_t cr = Byte(color.r), cg = Byte(color.g), cb = Byte(color.b), ca = Byte(color.a);
     for (const Vector2& p : fill_) {
-        // The fill's square has its origin at the bottom left, the screen at the top left;
-        // textures are uploaded so that v = 1 is the picture's top row.
-        vertices_.push_back(
-            {r.x + p.x * r.width, r.y + (1.0f - p.y) * r.height, p.x, p.y, cr, cg, cb, ca, 0});
+        // Textures are uploaded so that v = 1 is the picture's top row.
+        const Vector2 at = OnScreen(p, node.screenRect, turn);
+        vertices_.push_back({at.x, at.y, p.x, p.y, cr, cg, cb, ca, 0});
     }
 }
 

@@ -23,6 +23,7 @@
 #include "state/level_table.h"
 #include "state/saved_keys.h"
 #include "state/saved_level.h"
+#include "state/scene_fallback.h"
 #include "state/scene_list.h"
 
 namespace bv {
@@ -41,51 +42,15 @@ constexpr int kRated = 10;
 constexpr int kRateEvery = 4;
 constexpr int kReviewDone = 5;
 
-bool InBuildList(int index) {
-    for (const SceneEntry& e : Engine::Current().BuildList()) {
-        if (e.index == index) return true;
-    }
-    return false;
-}
-
-bool InBuildList(std::string_view name) {
-    for (const SceneEntry& e : Engine::Current().BuildList()) {
-        if (e.name == name) return true;
-    }
-    return false;
-}
-
-void FallBack(const std::string& wanted, const std::string& instead) {
-    Log::Info("scene " + wanted + " is not in this build; loading " + instead + " instead");
-}
-
 /// Loads an intro scene, or the gameplay scene (which plays the stored level) without it.
-void LoadIntro(int index) {
-    if (InBuildList(index)) {
-        SceneManager::LoadScene(index);
-        return;
-    }
-    FallBack(std::to_string(index), std::to_string(scenes_list::kGameplayIndex));
-    SceneManager::LoadScene(scenes_list::kGameplayIndex);
-}
+void LoadIntro(int index) { scenes_list::LoadOrFallBack(index, scenes_list::kGameplayIndex); }
 
 void LoadIntro(std::string_view name) {
-    if (InBuildList(name)) {
-        SceneManager::LoadScene(name);
-        return;
-    }
-    FallBack("'" + std::string(name) + "'", std::to_string(scenes_list::kGameplayIndex));
-    SceneManager::LoadScene(scenes_list::kGameplayIndex);
+    scenes_list::LoadOrFallBack(name, scenes_list::kGameplayIndex);
 }
 
 void LoadMainMenu() {
-    if (InBuildList(scenes_list::kMainMenuIndex)) {
-        SceneManager::LoadScene(scenes_list::kMainMenuIndex);
-        return;
-    }
-    FallBack(std::to_string(scenes_list::kMainMenuIndex),
-             std::to_string(scenes_list::kSplashIndex));
-    SceneManager::LoadScene(scenes_list::kSplashIndex);
+    scenes_list::LoadOrFallBack(scenes_list::kMainMenuIndex, scenes_list::kSplashIndex);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 namespace bv::scenes {
 
 // The main menu (1) and the intro scenes (3, 4 and "rescue_scene") join the list as they
-// are built; until then the splash goes straight to the gameplay scene.
+// are built; until then the gameplay scene stands in for them (it plays the stored level).
 std::vector<SceneEntry> BuildList() {
     return {
         {scenes_list::kSplashIndex, std::string(scenes_list::kSplashName), BuildSplashScene},

@@ -6,6 +6,7 @@
 
 #include "mission/game_manager.h"
 #include "scenes/gameplay_parts.h"
+#include "scenes/loading_panel.h"
 #include "scenes/ui_kit.h"
 #include "state/level_table.h"
 #include "state/saved_level.h"
@@ -183,21 +184,6 @@ void Quit(GameManager& gm, GameObject* canvas) {
     gm.QuitPanel = layer;
 }
 
-GameObject* Overlay(GameObject* canvas, const char* name, const char* text, bool withBar) {
-    GameObject* root = Fill(name, canvas);
-    root->AddComponent<Image>()->SetColor(Color::Rgb8(8, 16, 30, 240));
-    Label("Text", root, {kCenter, {0.0f, 60.0f}, {1200.0f, 120.0f}}, text, 72, pal::kText,
-          TextAnchor::MiddleCenter, true);
-    if (withBar) {
-        Panel("Track", root, {kCenter, {0.0f, -60.0f}, {900.0f, 28.0f}}, pal::kPanelLight);
-        FillBar("Progress", root, {kCenter, {0.0f, -60.0f}, {900.0f, 28.0f}}, pal::kAccent,
-                FillMethod::Horizontal, Image::kOriginLeft)
-            ->SetFillAmount(0.6f);
-    }
-    root->SetActive(false);
-    return root;
-}
-
 void RateUs(GameManager& gm, GameObject* canvas) {
     GameObject* layer = nullptr;
     GameObject* card =
@@ -245,8 +231,9 @@ void BuildPanels(GameManager& gm, GameObject* canvas) {
     Quit(gm, canvas);
     RateUs(gm, canvas);
     LevelSelect(gm, canvas);
-    gm.Loading = Overlay(canvas, "Loading", "LOADING...", true);
-    gm.LoadingAdvert = Overlay(canvas, "Loading Advert", "ADVERTISEMENT", false);
+    gm.Loading = LoadingPanel("Loading", canvas, "LOADING...", LoadingLook::ColorfulBar);
+    gm.LoadingAdvert =
+        LoadingPanel("Loading Advert", canvas, "ADVERTISEMENT", LoadingLook::Spinner);
 }
 
 }  // namespace bv::scenes

@@ -1,6 +1,7 @@
 #pragma once
-// Build index 0 until the menus exist: the game's title on a sky-blue screen for two
-// seconds, then the gameplay scene, which plays the level in "CurrentLevel".
+// Build index 0, the splash: the game's name over an evening sky and the city's skyline,
+// a loading bar, and the star-rating panel `StartScene` shows at the launch its counter
+// picks. `StartScene` then moves on to the main menu.
 
 #include "platform/scene/scene.h"
 

@@ -1,5 +1,6 @@
 #include "scenes/ui_kit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -17,9 +18,9 @@ RectTransform* Placed(GameObject* go, Place place) {
     return rt;
 }
 
-/// A white picture whose alpha is `coverage(u, v)` for u, v in -1..1.
-template <class F>
-std::shared_ptr<Texture> Picture(int side, F coverage) {
+}  // namespace
+
+std::shared_ptr<Texture> Picture(int side, const std::function<float(float u, float v)>& coverage) {
     std::vector<uint8_t> rgba(static_cast<size_t>(side * side * 4), 255);
     for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x) {
@@ -32,15 +33,13 @@ std::shared_ptr<Texture> Picture(int side, F coverage) {
                 float v = (static_cast<float>(y) + 0.25f + 0.5f * static_cast<float>(s / 2)) /
                               static_cast<float>(side) * 2.0f -
                           1.0f;
-                a += coverage(u, v) ? 0.25f : 0.0f;
+                a += 0.25f * std::clamp(coverage(u, v), 0.0f, 1.0f);
             }
             rgba[static_cast<size_t>((y * side + x) * 4 + 3)] = static_cast<uint8_t>(a * 255.0f);
         }
     }
     return Texture::FromPixels(side, side, std::move(rgba));
 }
-
-}  // namespace
 
 void ScaleAsLaidOut(Canvas& canvas) {
     // A wider phone or a squarer tablet or window only adds room at the sides or above and

@@ -68,6 +68,10 @@ Button* MakeButton(std::string name, GameObject* parent, Place place, std::strin
 Image* FillBar(std::string name, GameObject* parent, Place place, Color color, FillMethod method,
                int origin);
 
+/// A white picture `side` pixels square whose alpha is `coverage(u, v)` (0 to 1; u runs -1
+/// to 1 left to right, v -1 to 1 top to bottom), four samples a pixel.
+std::shared_ptr<Texture> Picture(int side, const std::function<float(float u, float v)>& coverage);
+
 /// Procedural pictures, made once and shared.
 std::shared_ptr<Texture> Disc();
 std::shared_ptr<Texture> Ring();

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "support/engine_fixture.h"
@@ -40,7 +41,7 @@ TEST(CommandLineTest, HelpListsEveryOption) {
     for (const char* option :
          {"--help", "--headless", "--frames", "--data-dir", "--real-time", "--screenshot",
           "--fullscreen", "--offscreen", "--size", "--bench-frames", "--level", "--aircraft",
-          "--autopilot", "--autopilot-trace"}) {
+          "--autopilot", "--autopilot-trace", "--script"}) {
         EXPECT_THAT(r.output, testing::HasSubstr(std::string("  ") + option + " ")) << option;
     }
 }
@@ -69,6 +70,47 @@ TEST(CommandLineTest, HeadlessRunPlaysFramesAndKeepsSettingsInItsFolder) {
     // A second run from the folder the first one left behind starts just as well.
     GameRun again = Game("--headless --frames 30 --data-dir '" + dir.string() + "'");
     EXPECT_EQ(again.code, 0) << again.output;
+    std::filesystem::remove_all(dir);
+}
+
+// A journey played by the binary: its lines on stdout, and an exit code for each way it
+// can end. A bad script is refused before the game starts.
+TEST(CommandLineTest, ScriptsPlayHeadlessAndSayHowTheyEnded) {
+    const std::filesystem::path dir = MakeTempDir("bv_cli_script");
+    const auto script = [&](const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return "--headless --data-dir '" + dir.string() + "' --script '" + (dir / name).string() +
+               "'";
+    };
+    GameRun played = Game("--headless --data-dir '" + dir.string() + "' --script '" +
+                          BV_SOURCE_DIR "/tests/tools/journeys/splash_to_first_mission.txt'");
+    EXPECT_EQ(played.code, 0) << played.output;
+    EXPECT_THAT(played.output, testing::HasSubstr("[    0.017] scene 0 \"splash\""));
+    EXPECT_THAT(played.output, testing::HasSubstr("] key \"CurrentLevel\" = 2"));
+
+    struct Case {
+        std::string args;
+        int code;
+        const char* says;
+    } cases[] = {
+        {script("bad.txt", "wait 1\nfly 3\n"), 2, "bad.txt:2: unknown step 'fly'"},
+        {script("shot.txt", "screenshot a.png\n"), 2, "shot.txt:1: screenshot needs a window"},
+        {script("expect.txt", "expect-scene 1\n"), 4, "expect.txt:1: expect-scene \"1\""},
+        // No rating panel at this launch: its stars are hidden.
+        {script("press.txt", "set-key review 7\npress \"Stars 3\"\n"), 5,
+         "press.txt:2: PressButton: 'Stars 3' is inactive"},
+        {script("ok.txt", "wait 0.5\n") + " --autopilot", 2, "--script plays to the script's end"},
+        {"--headless --script '" + (dir / "none.txt").string() + "'", 2, "cannot read the script"},
+    };
+    for (const Case& c : cases) {
+        GameRun r = Game(c.args);
+        EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.output;
+        EXPECT_THAT(r.output, testing::HasSubstr(c.says)) << c.args;
+    }
+    // A refused script ran nothing: no settings were written.
+    std::filesystem::remove(dir / "prefs.dat");
+    Game(script("bad2.txt", "set-key Coins 5\nfly\n"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "prefs.dat"));
     std::filesystem::remove_all(dir);
 }
 

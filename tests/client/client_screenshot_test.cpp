@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -522,6 +524,50 @@ TEST(ClientBinaryTest, ScreenshotIntoMissingFolderFailsClearly) {
     EXPECT_NE(std::system(cmd.c_str()), 0);
     // It got as far as drawing and then said why the picture could not be written.
     EXPECT_THAT(ReadText(out), testing::HasSubstr("x.png")) << ReadText(out);
+    std::filesystem::remove_all(dir);
+}
+
+// A journey in a window photographs what it reaches: the splash of a first launch, then at
+// the second launch the rating panel with four stars lit. A picture that cannot be written
+// fails the journey with its own code.
+TEST(ClientBinaryTest, AJourneyPhotographsTheSplashAndTheRatingPanel) {
+    const auto dir = MakeTempDir("bv_client_journey");
+    const auto play = [&](const std::string& name, const std::string& steps) {
+        std::ofstream(dir / name) << steps;
+        const std::string cmd =
+            GameCommand("--size 640x360 --data-dir '" + dir.string() + "' --script '" +
+                        (dir / name).string() + "' >'" + (dir / "out.txt").string() + "' 2>&1");
+        const int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    ASSERT_EQ(play("first.txt", "frames 30\nscreenshot " + (dir / "splash.png").string() + "\n"), 0)
+        << ReadText(dir / "out.txt");
+    Png splash = LoadPng(dir / "splash.png");
+    ASSERT_EQ(splash.width, 640);
+    EXPECT_GT(splash.Variance(), 300.0);
+    // Near the top the evening sky is deep blue.
+    const auto sky = splash.At(20, 10);
+    EXPECT_GT(sky[2], sky[0] + 25) << "blue";
+
+    ASSERT_EQ(
+        play("second.txt", "press \"Stars 4\"\nscreenshot " + (dir / "stars.png").string() + "\n"),
+        0)
+        << ReadText(dir / "out.txt");
+    Png stars = LoadPng(dir / "stars.png");
+    ASSERT_EQ(stars.width, 640);
+    // The stars' middles: the card sits 40 units under the middle of a 1920 x 1080 layout
+    // drawn at a third, the stars 15 under the card's middle and 180 apart.
+    for (int n = 1; n <= 5; ++n) {
+        const auto c = stars.At(320 + (n - 3) * 60, 198);
+        if (n <= 4) {
+            EXPECT_THAT(c, NearColor(std::array<int, 3>{255, 200, 40}, 40)) << "star " << n;
+        } else {
+            EXPECT_THAT(c, NearColor(std::array<int, 3>{64, 76, 100}, 40)) << "star " << n;
+        }
+    }
+
+    EXPECT_EQ(play("bad.txt", "screenshot " + (dir / "no/such/x.png").string() + "\n"), 6);
+    EXPECT_THAT(ReadText(dir / "out.txt"), testing::HasSubstr("bad.txt:1: screenshot"));
     std::filesystem::remove_all(dir);
 }
 

@@ -97,5 +97,25 @@ TEST(ImageFillTest, FillsGrowFromTheirOriginAndTurnTheirWay) {
     EXPECT_GT(Centroid(t).y, 0.55f);
 }
 
+// A spinner's picture turns about its middle: a quarter turn anticlockwise carries the
+// right edge's middle to the top on screen (y runs down there), and a half turn swaps the
+// corners; unturned it lies as laid out.
+TEST(ImageFillTest, APictureTurnsWithItsObjectAboutItsMiddle) {
+    const UiRect rect{100.0f, 200.0f, 40.0f, 40.0f};
+    struct Case {
+        float degrees;
+        Vector2 square, screen;
+    } cases[] = {
+        {0.0f, {0.0f, 0.0f}, {100.0f, 240.0f}},   {0.0f, {1.0f, 1.0f}, {140.0f, 200.0f}},
+        {90.0f, {1.0f, 0.5f}, {120.0f, 200.0f}},  {-90.0f, {1.0f, 0.5f}, {120.0f, 240.0f}},
+        {180.0f, {0.0f, 0.0f}, {140.0f, 200.0f}},
+    };
+    for (const Case& c : cases) {
+        Vector2 at = OnScreen(c.square, rect, Quaternion::Euler(0.0f, 0.0f, c.degrees));
+        EXPECT_NEAR(at.x, c.screen.x, 1e-3f) << c.degrees;
+        EXPECT_NEAR(at.y, c.screen.y, 1e-3f) << c.degrees;
+    }
+}
+
 }  // namespace
 }  // namespace bv::client

@@ -76,6 +76,7 @@ void PrefsStore::SetInt(std::string_view key, int value) { Store(key, {false, va
 void PrefsStore::SetFloat(std::string_view key, float value) { Store(key, {true, 0, value}); }
 
 void PrefsStore::Store(std::string_view key, const PrefsValue& value) {
+    if (observer_) observer_(key, value);
     auto it = values_.find(key);
     if (it == values_.end()) {
         values_.emplace(std::string(key), value);

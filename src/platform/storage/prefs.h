@@ -9,6 +9,7 @@
 // against behaves).
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,11 @@ public:
     /// succeeds again); the values stay in memory and the next Flush tries again.
     bool Flush();
     bool Dirty() const { return dirty_; }
+
+    /// Told of every write as it is made, changed or not (a scripted journey prints them);
+    /// an empty function stops it.
+    using WriteObserver = std::function<void(std::string_view key, const PrefsValue& value)>;
+    void SetWriteObserver(WriteObserver observer) { observer_ = std::move(observer); }
     /// `<dir>/prefs.dat`; empty for an in-memory store.
     const std::filesystem::path& FilePath() const { return file_; }
 
@@ -67,6 +73,7 @@ private:
     /// never be replaced before it is.
     std::string refusedWhy_;
     bool dirty_ = false;
+    WriteObserver observer_;
 };
 
 /// The game's view of the settings store, on the engine's current store.
