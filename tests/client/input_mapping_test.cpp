@@ -8,6 +8,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/play_area.h"
 #include "platform/ui/ui_system.h"
 #include "support/engine_fixture.h"
 
@@ -135,6 +136,31 @@ TEST(InputMappingTest, MouseIsFingerZeroAndAClickOnTheUiDoesNotFire) {
     EXPECT_EQ(ev[0].type, InputEventType::TouchCancel);
 }
 
+// Dragging an on-screen control (the joystick, the throttle) with the mouse works it as a
+// finger would and turns nothing; the same movement off the UI, or with no button held, yaws.
+TEST(InputMappingTest, MouseDraggingAControlDoesNotYaw) {
+    SdlInput in;
+    auto overUi = [](Vector2 p) { return p.x < 100; };
+    auto yawAfterMove = [&](bool down, int x) {
+        if (down) in.Handle(Button(true, x, 30), 1.0f, overUi);
+        SDL_Event move{};
+        move.type = SDL_MOUSEMOTION;
+        move.motion.x = x + 40;
+        move.motion.y = 30;
+        move.motion.xrel = 40;
+        in.Handle(move, 1.0f, overUi);
+        in.EndOfEvents();
+        if (down) in.Handle(Button(false, x + 40, 30), 1.0f, overUi);
+        std::vector<InputEvent> ev;
+        in.Poll(ev);
+        in.EndOfEvents();  // the next frame, still
+        return AxisIn(ev, "Mouse X", 0.0f);
+    };
+    EXPECT_FLOAT_EQ(yawAfterMove(true, 20), 0.0f) << "on the UI";
+    EXPECT_FLOAT_EQ(yawAfterMove(true, 400), 1.0f) << "off the UI";
+    EXPECT_FLOAT_EQ(yawAfterMove(false, 20), 1.0f) << "no button held";
+}
+
 // A virtual controller plugged in after the start: its sticks and triggers drive the axes,
 // A fires, B and Start are the back key, and unplugging it lets everything go.
 TEST(InputMappingTest, HotPluggedControllerDrivesTheAxesAndButtons) {
@@ -194,8 +220,9 @@ class InputSelectionTest : public test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        GameObject* canvas = GameObject::Create("Canvas");
-        canvas->AddComponent<Canvas>();
+        canvas_ = GameObject::Create("Canvas");
+        canvas_->AddComponent<Canvas>();
+        GameObject* canvas = canvas_;
         for (float x : {-300.0f, 300.0f}) {
             const std::string name = x < 0 ? "Left" : "Right";
             GameObject* go = GameObject::Create(name, canvas);
@@ -226,6 +253,7 @@ protected:
         return false;
     }
 
+    GameObject* canvas_ = nullptr;
     SdlInput in_;
     std::vector<std::string> clicks_;
 };
@@ -243,19 +271,22 @@ TEST_F(InputSelectionTest, TabAndDPadMoveTheSelectionEnterAndAPressIt) {
     ev = Feed({KeyEvent(SDLK_TAB, true), KeyEvent(SDLK_TAB, false)});
     EXPECT_EQ(SelectedName(), "Left");
     EXPECT_FALSE(HasKey(ev, KeyCode::Tab));
-    Feed({KeyEvent(SDLK_TAB, true)});
+    Feed({KeyEvent(SDLK_TAB, true), KeyEvent(SDLK_TAB, false)});
     EXPECT_EQ(SelectedName(), "Right");
-    Feed({shiftTab});
+    Feed({shiftTab, KeyEvent(SDLK_TAB, false)});
     EXPECT_EQ(SelectedName(), "Left");
-    // The D-pad moves the selection and flies nothing; the arrow keys fly and move nothing.
+    // The D-pad moves the selection and flies nothing; so do the arrows on a screen with no
+    // play area.
     ev = Feed({PadButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true)});
     EXPECT_EQ(SelectedName(), "Right");
     EXPECT_TRUE(ev.empty());
     Feed({PadButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false)});
     ev = Feed({KeyEvent(SDLK_LEFT, true)});
-    EXPECT_EQ(SelectedName(), "Right");
-    EXPECT_FLOAT_EQ(AxisIn(ev, "Horizontal", 0.0f), -1.0f);
+    EXPECT_EQ(SelectedName(), "Left");
+    EXPECT_TRUE(ev.empty());
     Feed({KeyEvent(SDLK_LEFT, false)});
+    Feed({KeyEvent(SDLK_RIGHT, true), KeyEvent(SDLK_RIGHT, false)});
+    EXPECT_EQ(SelectedName(), "Right");
 
     // Enter holds the button down until it is let go, then clicks it once.
     ev = Feed({KeyEvent(SDLK_RETURN, true)});
@@ -287,6 +318,58 @@ TEST_F(InputSelectionTest, TabAndDPadMoveTheSelectionEnterAndAPressIt) {
     ev = Feed({PadButton(SDL_CONTROLLER_BUTTON_A, false)});
     EXPECT_FLOAT_EQ(AxisIn(ev, "Fire1", -9), 0.0f);
     EXPECT_EQ(clicks_.size(), 2u);
+}
+
+// The two buttons as a flight HUD: the arrows fly. A confirmation comes up over it (as the
+// back key brings up the game's), its safe answer selected at once; there the arrows move
+// the selection, but an arrow held since before the panel keeps flying until it is let go.
+// When the panel goes the arrows fly again and nothing is left selected (A is "Fire1").
+TEST_F(InputSelectionTest, ArrowsFlyOverThePlayAreaAndWorkTheSelectionOnAPanel) {
+    canvas_->AddComponent<PlayArea>();
+    auto& source = engine_->GetOrAddSystem<InputSystem>().AddSource<SdlInput>();
+    auto frame = [&](std::initializer_list<SDL_Event> events) {
+        for (const SDL_Event& e : events) source.Handle(e, 1.0f, {});
+        source.EndOfEvents();
+        Frames(1);
+    };
+    frame({KeyEvent(SDLK_UP, true)});
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 1.0f);
+    EXPECT_EQ(SelectedName(), "(none)");
+
+    GameObject* panels = GameObject::Create("Panels");
+    panels->AddComponent<Canvas>()->SetSortingOrder(10);
+    GameObject* quit = GameObject::Create("Quit", panels);
+    quit->AddComponent<Image>();  // the shade
+    for (const char* name : {"Yes", "No"}) {
+        GameObject* b = GameObject::Create(name, quit);
+        auto* rt = b->AddComponent<RectTransform>();
+        rt->SetSizeDelta({200, 100});
+        rt->SetAnchoredPosition({name[0] == 'Y' ? -170.0f : 170.0f, 0});
+        b->AddComponent<Image>();
+        auto* button = b->AddComponent<bv::Button>();
+        button->OnClick().AddListener([this, name, quit] {
+            clicks_.push_back(name);
+            quit->SetActive(false);
+        });
+        button->SetFirstSelected(name[0] == 'N');
+    }
+    frame({});
+    EXPECT_EQ(SelectedName(), "No");
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 1.0f) << "the held arrow still flies";
+    frame({KeyEvent(SDLK_UP, false)});
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.0f);
+    frame({KeyEvent(SDLK_LEFT, true), KeyEvent(SDLK_LEFT, false)});
+    EXPECT_EQ(SelectedName(), "Yes");
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.0f);
+    frame({KeyEvent(SDLK_RIGHT, true), KeyEvent(SDLK_RIGHT, false)});
+    frame({KeyEvent(SDLK_RETURN, true), KeyEvent(SDLK_RETURN, false)});
+    EXPECT_EQ(clicks_, std::vector<std::string>{"No"});
+
+    frame({});
+    EXPECT_EQ(SelectedName(), "(none)");
+    frame({KeyEvent(SDLK_LEFT, true)});
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), -1.0f);
+    EXPECT_EQ(SelectedName(), "(none)");
 }
 
 }  // namespace
