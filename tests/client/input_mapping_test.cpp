@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "client/sdl_events.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -14,29 +15,6 @@
 
 namespace bv::client {
 namespace {
-
-SDL_Event KeyEvent(SDL_Keycode k, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.sym = k;
-    return e;
-}
-
-SDL_Event Button(bool down, int x, int y) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = x;
-    e.button.y = y;
-    return e;
-}
-
-SDL_Event PadButton(SDL_GameControllerButton b, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
-    e.cbutton.button = static_cast<Uint8>(b);
-    return e;
-}
 
 float AxisIn(const std::vector<InputEvent>& events, const std::string& name, float otherwise) {
     float v = otherwise;
@@ -105,7 +83,7 @@ TEST(InputMappingTest, MouseIsFingerZeroAndAClickOnTheUiDoesNotFire) {
     SdlInput in;
     std::vector<InputEvent> ev;
     auto overUi = [](Vector2 p) { return p.x < 100; };
-    in.Handle(Button(true, 40, 30), 2.0f, overUi);  // high-DPI: window points are 2 pixels
+    in.Handle(LeftButtonEvent(true, 40, 30), 2.0f, overUi);  // high-DPI: window points are 2 pixels
     in.EndOfEvents();
     in.Poll(ev);
     ASSERT_FALSE(ev.empty());
@@ -123,8 +101,8 @@ TEST(InputMappingTest, MouseIsFingerZeroAndAClickOnTheUiDoesNotFire) {
     EXPECT_TRUE(touched);
     EXPECT_FLOAT_EQ(AxisIn(ev, "Fire1", 0.0f), 0.0f);
     ev.clear();
-    in.Handle(Button(false, 40, 30), 2.0f, overUi);
-    in.Handle(Button(true, 400, 30), 1.0f, overUi);
+    in.Handle(LeftButtonEvent(false, 40, 30), 2.0f, overUi);
+    in.Handle(LeftButtonEvent(true, 400, 30), 1.0f, overUi);
     in.EndOfEvents();
     in.Poll(ev);
     EXPECT_FLOAT_EQ(AxisIn(ev, "Fire1", 0.0f), 1.0f);
@@ -142,7 +120,7 @@ TEST(InputMappingTest, MouseDraggingAControlDoesNotYaw) {
     SdlInput in;
     auto overUi = [](Vector2 p) { return p.x < 100; };
     auto yawAfterMove = [&](bool down, int x) {
-        if (down) in.Handle(Button(true, x, 30), 1.0f, overUi);
+        if (down) in.Handle(LeftButtonEvent(true, x, 30), 1.0f, overUi);
         SDL_Event move{};
         move.type = SDL_MOUSEMOTION;
         move.motion.x = x + 40;
@@ -150,7 +128,7 @@ TEST(InputMappingTest, MouseDraggingAControlDoesNotYaw) {
         move.motion.xrel = 40;
         in.Handle(move, 1.0f, overUi);
         in.EndOfEvents();
-        if (down) in.Handle(Button(false, x + 40, 30), 1.0f, overUi);
+        if (down) in.Handle(LeftButtonEvent(false, x + 40, 30), 1.0f, overUi);
         std::vector<InputEvent> ev;
         in.Poll(ev);
         in.EndOfEvents();  // the next frame, still
@@ -262,9 +240,9 @@ TEST_F(InputSelectionTest, TabAndDPadMoveTheSelectionEnterAndAPressIt) {
     // Nothing selected: Enter is a plain key and A is "Fire1".
     std::vector<InputEvent> ev = Feed({KeyEvent(SDLK_RETURN, true), KeyEvent(SDLK_RETURN, false)});
     EXPECT_TRUE(HasKey(ev, KeyCode::Return));
-    ev = Feed({PadButton(SDL_CONTROLLER_BUTTON_A, true)});
+    ev = Feed({PadEvent(SDL_CONTROLLER_BUTTON_A, true)});
     EXPECT_FLOAT_EQ(AxisIn(ev, "Fire1", -9), 1.0f);
-    Feed({PadButton(SDL_CONTROLLER_BUTTON_A, false)});
+    Feed({PadEvent(SDL_CONTROLLER_BUTTON_A, false)});
 
     SDL_Event shiftTab = KeyEvent(SDLK_TAB, true);
     shiftTab.key.keysym.mod = KMOD_LSHIFT;
@@ -277,10 +255,10 @@ TEST_F(InputSelectionTest, TabAndDPadMoveTheSelectionEnterAndAPressIt) {
     EXPECT_EQ(SelectedName(), "Left");
     // The D-pad moves the selection and flies nothing; so do the arrows on a screen with no
     // play area.
-    ev = Feed({PadButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true)});
+    ev = Feed({PadEvent(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true)});
     EXPECT_EQ(SelectedName(), "Right");
     EXPECT_TRUE(ev.empty());
-    Feed({PadButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false)});
+    Feed({PadEvent(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false)});
     ev = Feed({KeyEvent(SDLK_LEFT, true)});
     EXPECT_EQ(SelectedName(), "Left");
     EXPECT_TRUE(ev.empty());
@@ -296,26 +274,25 @@ TEST_F(InputSelectionTest, TabAndDPadMoveTheSelectionEnterAndAPressIt) {
     Feed({KeyEvent(SDLK_RETURN, false)});
     EXPECT_EQ(clicks_, (std::vector<std::string>{"Right"}));
     // A with something selected clicks and does not fire.
-    ev =
-        Feed({PadButton(SDL_CONTROLLER_BUTTON_A, true), PadButton(SDL_CONTROLLER_BUTTON_A, false)});
+    ev = Feed({PadEvent(SDL_CONTROLLER_BUTTON_A, true), PadEvent(SDL_CONTROLLER_BUTTON_A, false)});
     EXPECT_EQ(clicks_, (std::vector<std::string>{"Right", "Right"}));
     EXPECT_FLOAT_EQ(AxisIn(ev, "Fire1", 0.0f), 0.0f);
     EXPECT_FALSE(HasKey(ev, KeyCode::Space));
 
     // Held through losing focus: let go without a click.
-    Feed({PadButton(SDL_CONTROLLER_BUTTON_A, true)});
+    Feed({PadEvent(SDL_CONTROLLER_BUTTON_A, true)});
     in_.ReleaseHeld();
     EXPECT_EQ(Ui().PressCount(), 0);
-    Feed({PadButton(SDL_CONTROLLER_BUTTON_A, false)});
+    Feed({PadEvent(SDL_CONTROLLER_BUTTON_A, false)});
     EXPECT_EQ(clicks_.size(), 2u);
 
     // A went down as "Fire1" while nothing was selected: its release still ends the firing,
     // even though a button was selected meanwhile.
     Ui().ClearSelection();
-    Feed({PadButton(SDL_CONTROLLER_BUTTON_A, true)});
-    Feed({PadButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true)});
+    Feed({PadEvent(SDL_CONTROLLER_BUTTON_A, true)});
+    Feed({PadEvent(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true)});
     EXPECT_EQ(SelectedName(), "Left");
-    ev = Feed({PadButton(SDL_CONTROLLER_BUTTON_A, false)});
+    ev = Feed({PadEvent(SDL_CONTROLLER_BUTTON_A, false)});
     EXPECT_FLOAT_EQ(AxisIn(ev, "Fire1", -9), 0.0f);
     EXPECT_EQ(clicks_.size(), 2u);
 }
