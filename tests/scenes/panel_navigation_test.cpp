@@ -28,10 +28,13 @@ struct PanelCase {
     std::function<void(GameManager&)> show;
     /// The button selected as it comes up: its safe or forward answer.
     const char* first;
+    int level = 3;
 };
 
 const PanelCase kPanels[] = {
     {"Pause", [](GameManager& gm) { gm.Pause_Resume(); }, "Resume"},
+    // The tutorial level's pause panel has a row more.
+    {"Pause", [](GameManager& gm) { gm.Pause_Resume(); }, "Resume", 1},
     {"Quit", [](GameManager& gm) { gm.Quit(); }, "No"},
     {"Mission Complete",
      [](GameManager& gm) {
@@ -77,13 +80,13 @@ protected:
 TEST_F(PanelNavigation, EveryButtonOfEveryPanelIsReachedAndPressedWithTheSelectionAlone) {
     for (const WindowSize& size : kSizes) {
         for (const PanelCase& c : kPanels) {
-            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(size.width) + "x" +
-                         std::to_string(size.height));
+            SCOPED_TRACE(std::string(c.name) + " of level " + std::to_string(c.level) + " at " +
+                         std::to_string(size.width) + "x" + std::to_string(size.height));
             TearDown();
             SetUp();
             Screen::SetSize(size.width, size.height);
             engine_->SetBuildList(BuildList());
-            tools::StartMission(*engine_, 3, 0);
+            tools::StartMission(*engine_, c.level, 0);
             Frames(3);
             GameManager* gm = GameManager::Instance.Get();
             ASSERT_NE(gm, nullptr);
@@ -140,6 +143,25 @@ TEST_F(PanelNavigation, EveryButtonOfEveryPanelIsReachedAndPressedWithTheSelecti
                 Ui().ReleaseSelection(true);
             }
         }
+    }
+}
+
+// A player on the keys starts a mission: nothing on the HUD is picked for them, so A stays
+// the air brakes, and the arrows fly. On the tutorial level, a plain one and a cargo level.
+TEST_F(PanelNavigation, AMissionStartsWithNothingSelectedAndTheArrowsFlying) {
+    for (int level : {1, 3, 26}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        TearDown();
+        SetUp();
+        engine_->SetBuildList(BuildList());
+        auto& keys = engine_->GetOrAddSystem<InputSystem>().AddSource<ScriptedInput>();
+        keys.Tap(KeyCode::Space);
+        tools::StartMission(*engine_, level, 0);
+        Frames(3);
+        ASSERT_TRUE(Ui().KeysInCharge());
+        RunSeconds(12.0);  // past the opening messages and the first task buttons
+        EXPECT_EQ(Ui().Selected(), nullptr);
+        EXPECT_FALSE(Ui().ArrowKeysNavigate());
     }
 }
 
