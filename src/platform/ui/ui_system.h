@@ -106,8 +106,8 @@ public:
     /// choice (`Button::FirstSelected`), else its top-left button. Returns the selection.
     GameObject* MoveSelection(UiMove move);
 
-    /// Seconds a held direction waits before it repeats, then seconds between repeats
-    /// (real time, as the menus of other games do it).
+    /// Seconds a held direction waits before it repeats, then seconds between repeats, on
+    /// real time so a paused game repeats too.
     static constexpr float kRepeatDelay = 0.4f;
     static constexpr float kRepeatInterval = 0.1f;
     /// A direction key or button went down or up. Down moves the selection at once; held,
