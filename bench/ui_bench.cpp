@@ -62,4 +62,19 @@ void BM_UiPressTarget(benchmark::State& state) {
 }
 BENCHMARK(BM_UiPressTarget)->Arg(1)->Arg(4);
 
+// A whole frame over that menu. With the mouse in charge the selection costs nothing a
+// frame (headless runs are always so); with the keys in charge it looks at the panels once
+// a frame, to follow one that comes up or goes.
+void BM_UiFrame(benchmark::State& state) {
+    EngineConfig config;
+    config.fixedFrameTime = true;
+    Engine engine(config);
+    BuildMenu(4);
+    auto& ui = engine.GetOrAddSystem<UiSystem>();
+    if (state.range(0) != 0) ui.MoveSelection(UiMove::Next);
+    engine.Frame();
+    for (auto _ : state) engine.Frame();
+}
+BENCHMARK(BM_UiFrame)->ArgName("keys")->Arg(0)->Arg(1);
+
 }  // namespace

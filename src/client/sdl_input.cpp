@@ -31,9 +31,19 @@ UiSystem* Ui() {
     return e ? e->GetSystem<UiSystem>() : nullptr;
 }
 
-void Navigate(UiMove move) {
-    if (UiSystem* ui = Ui()) ui->MoveSelection(move);
+void Hold(UiMove move, bool down) {
+    if (UiSystem* ui = Ui()) ui->HoldMove(move, down);
 }
+
+/// The arrow keys and their directions; an arrow's bit among them is 1 << its index.
+struct ArrowKey {
+    SDL_Keycode key;
+    UiMove move;
+};
+constexpr ArrowKey kArrows[] = {{SDLK_UP, UiMove::Up},
+                                {SDLK_DOWN, UiMove::Down},
+                                {SDLK_LEFT, UiMove::Left},
+                                {SDLK_RIGHT, UiMove::Right}};
 
 }  // namespace
 
@@ -121,18 +131,47 @@ bool SdlInput::Confirm(int key, bool down) {
     return true;
 }
 
+bool SdlInput::Arrow(SDL_Keycode key, bool down) {
+    const auto* arrow = std::find_if(std::begin(kArrows), std::end(kArrows),
+                                     [&](const ArrowKey& a) { return a.key == key; });
+    if (arrow == std::end(kArrows)) return false;
+    const UiMove move = arrow->move;
+    const int bit = 1 << (arrow - std::begin(kArrows));
+    UiSystem* ui = Ui();
+    if (down) {
+        // Decided as the key goes down: an arrow held since before a panel came up keeps
+        // flying until it is let go, and one that went to the panel never flies.
+        if (!ui || !ui->ArrowKeysNavigate()) return false;
+        arrowsToUi_ |= bit;
+        ui->HoldMove(move, true);
+        return true;
+    }
+    if ((arrowsToUi_ & bit) == 0) return false;
+    arrowsToUi_ &= ~bit;
+    if (ui) ui->HoldMove(move, false);
+    return true;
+}
+
 void SdlInput::Handle(const SDL_Event& e, float pixelScale, const OverUi& overUi) {
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            // Held keys repeat on the UI's own clock, not at the desktop's typing rate.
             if (e.key.repeat) break;
             const bool down = e.type == SDL_KEYDOWN;
             const SDL_Keycode sym = e.key.keysym.sym;
             if (sym == SDLK_TAB) {
-                if (down)
-                    Navigate((e.key.keysym.mod & KMOD_SHIFT) ? UiMove::Previous : UiMove::Next);
+                if (down && !tabHeld_) {
+                    tabMove_ = (e.key.keysym.mod & KMOD_SHIFT) ? UiMove::Previous : UiMove::Next;
+                    tabHeld_ = true;
+                    Hold(tabMove_, true);
+                } else if (!down && tabHeld_) {
+                    tabHeld_ = false;
+                    Hold(tabMove_, false);
+                }
                 break;
             }
+            if (Arrow(sym, down)) break;
             if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && Confirm(kConfirmEnter, down)) break;
             Key(MapKey(sym), down);
             break;
@@ -193,6 +232,8 @@ void SdlInput::Handle(const SDL_Event& e, float pixelScale, const OverUi& overUi
             }
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
+            // A D-pad held as the cable came out sends no release.
+            if (UiSystem* ui = Ui()) ui->ReleaseMoves();
             std::erase_if(controllers_, [&](SDL_GameController* c) {
                 if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) != e.cdevice.which)
                     return false;
@@ -217,16 +258,16 @@ void SdlInput::Handle(const SDL_Event& e, float pixelScale, const OverUi& overUi
                     break;
                 // The D-pad moves the UI's selection; the left stick flies.
                 case SDL_CONTROLLER_BUTTON_DPAD_UP:
-                    if (down) Navigate(UiMove::Up);
+                    Hold(UiMove::Up, down);
                     break;
                 case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-                    if (down) Navigate(UiMove::Down);
+                    Hold(UiMove::Down, down);
                     break;
                 case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-                    if (down) Navigate(UiMove::Left);
+                    Hold(UiMove::Left, down);
                     break;
                 case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-                    if (down) Navigate(UiMove::Right);
+                    Hold(UiMove::Right, down);
                     break;
                 default:
                     break;
@@ -260,10 +301,13 @@ void SdlInput::EndOfEvents() {
     const float vertical =
         clamp1(Held(h, KeyCode::UpArrow) + Held(h, KeyCode::W) - Held(h, KeyCode::DownArrow) -
                Held(h, KeyCode::S) - StickAxis(SDL_CONTROLLER_AXIS_LEFTY));
-    const float mouseX = clamp1(mouseDelta_.x / kMousePixelsPerUnit + Held(h, KeyCode::E) -
+    // While the mouse holds an on-screen control down it is a finger on that control
+    // (dragging the joystick or the throttle), not a hand turning the aircraft.
+    const Vector2 look = mouseDown_ && !fireFromMouse_ ? Vector2{} : mouseDelta_;
+    const float mouseX = clamp1(look.x / kMousePixelsPerUnit + Held(h, KeyCode::E) -
                                 Held(h, KeyCode::Q) + StickAxis(SDL_CONTROLLER_AXIS_RIGHTX));
     const float mouseY =
-        clamp1(-mouseDelta_.y / kMousePixelsPerUnit - StickAxis(SDL_CONTROLLER_AXIS_RIGHTY));
+        clamp1(-look.y / kMousePixelsPerUnit - StickAxis(SDL_CONTROLLER_AXIS_RIGHTY));
     const float fire = (Held(h, KeyCode::Space) > 0.0f || fireFromMouse_) ? 1.0f : 0.0f;
     mouseDelta_ = {};
 
@@ -293,6 +337,9 @@ void SdlInput::EndOfEvents() {
 
 void SdlInput::ReleaseHeld() {
     for (int k = 0; k < kKeyCodeCount; ++k) held_[k] = false;
+    if (UiSystem* ui = Ui()) ui->ReleaseMoves();
+    arrowsToUi_ = 0;
+    tabHeld_ = false;
     if (confirmHeld_ != 0) {
         if (UiSystem* ui = Ui()) ui->ReleaseSelection(true);
         confirmHeld_ = 0;

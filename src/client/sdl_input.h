@@ -11,9 +11,11 @@
 // Escape and the controller's B, Back and Start buttons are the back key (27).
 //
 // The UI's selection, for players without a mouse: the controller's D-pad and Tab /
-// Shift+Tab move it between the buttons on screen; controller A and Enter press the
-// selected button (held, it stays pressed). With nothing selected A stays "Fire1" and Enter
-// a plain key. The arrows and the left stick never move the selection: they fly.
+// Shift+Tab move it between the buttons on screen, and so do the arrows wherever the UI
+// says they navigate (menus, and panels over the flight; see PlayArea) - elsewhere they fly.
+// Held, they repeat on the UI's clock. Controller A and Enter press the selected button
+// (held, it stays pressed). With nothing selected A stays "Fire1" and Enter a plain key.
+// The left stick always flies.
 
 #include <SDL2/SDL.h>
 
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "platform/input/input.h"
+#include "platform/ui/ui_system.h"
 
 namespace bv::client {
 
@@ -54,6 +57,8 @@ private:
     void Key(KeyCode k, bool down);
     /// A confirm key went down or up; false when it did not go to the UI's selection.
     bool Confirm(int key, bool down);
+    /// An arrow key went down or up; false when it is not an arrow or it flies.
+    bool Arrow(SDL_Keycode key, bool down);
     float StickAxis(SDL_GameControllerAxis axis) const;
 
     std::vector<InputEvent> pending_;
@@ -66,6 +71,11 @@ private:
     float throttlePush_ = 0.0f;
     /// The confirm keys (bits: Enter, controller A) holding the selection down.
     int confirmHeld_ = 0;
+    /// The arrows (bits: up, down, left, right) that went down to the UI's selection.
+    int arrowsToUi_ = 0;
+    /// Tab held, and which way it went down (Shift+Tab goes back).
+    bool tabHeld_ = false;
+    UiMove tabMove_ = UiMove::Next;
 };
 
 }  // namespace bv::client

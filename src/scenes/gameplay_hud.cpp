@@ -14,6 +14,7 @@
 #include "platform/ui/animated_text.h"
 #include "platform/ui/caption_follows_image.h"
 #include "platform/ui/hold_axis.h"
+#include "platform/ui/play_area.h"
 #include "platform/ui/scrollbar.h"
 #include "platform/ui/virtual_joystick.h"
 #include "scenes/gameplay_parts.h"
@@ -292,6 +293,7 @@ void TaskButtonAction() {
 
 void BuildHud(GameManager& gm, GameObject* canvas) {
     GameObject* hud = Fill("GamePlay", canvas);
+    hud->AddComponent<PlayArea>();
     gm.GamePlay = hud;
     TopBar(gm, hud);
     Meters(gm, hud);

@@ -110,7 +110,8 @@ void MissionComplete(GameManager& gm, GameObject* canvas) {
     MakeButton("Restart", card, {kBottom, {0.0f, 40.0f}, {260.0f, 110.0f}}, "RETRY",
                pal::kPanelLight, Call(&GameManager::RestartMission));
     MakeButton("Next", card, {kBottom, {330.0f, 40.0f}, {260.0f, 110.0f}}, "NEXT", pal::kGood,
-               Call(&GameManager::WinAd));
+               Call(&GameManager::WinAd))
+        ->SetFirstSelected(true);
     gm.MC_Panel = layer;
 }
 
@@ -124,7 +125,8 @@ void MissionFailed(GameManager& gm, GameObject* canvas) {
     MakeButton("Home", card, {kBottom, {-180.0f, 50.0f}, {300.0f, 110.0f}}, "HOME",
                pal::kPanelLight, Call(&GameManager::Home));
     MakeButton("Restart", card, {kBottom, {180.0f, 50.0f}, {300.0f, 110.0f}}, "RETRY", pal::kAccent,
-               Call(&GameManager::FailAD));
+               Call(&GameManager::FailAD))
+        ->SetFirstSelected(true);
     gm.MF_Panel = layer;
 }
 
@@ -136,7 +138,8 @@ void Pause(GameManager& gm, GameObject* canvas) {
     GameObject* card =
         Card(canvas, "Pause", {900.0f, tutorial ? 890.0f : 760.0f}, "PAUSED", pal::kSky, &layer);
     MakeButton("Resume", card, {kTop, {0.0f, -170.0f}, {520.0f, 110.0f}}, "RESUME", pal::kGood,
-               Click(&GameManager::Pause_Resume));
+               Click(&GameManager::Pause_Resume))
+        ->SetFirstSelected(true);
     MakeButton("Restart", card, {kTop, {0.0f, -300.0f}, {520.0f, 110.0f}}, "RETRY",
                pal::kPanelLight, Call(&GameManager::RestartMission));
     MakeButton("Home", card, {kTop, {0.0f, -430.0f}, {520.0f, 110.0f}}, "HOME", pal::kPanelLight,
@@ -180,7 +183,8 @@ void Quit(GameManager& gm, GameObject* canvas) {
     MakeButton("Yes", card, {kBottom, {-170.0f, 40.0f}, {280.0f, 110.0f}}, "YES", pal::kBad,
                Call(&GameManager::Quit_Yes));
     MakeButton("No", card, {kBottom, {170.0f, 40.0f}, {280.0f, 110.0f}}, "NO", pal::kGood,
-               Click(&GameManager::Quit));
+               Click(&GameManager::Quit))
+        ->SetFirstSelected(true);
     gm.QuitPanel = layer;
 }
 
@@ -194,7 +198,8 @@ void RateUs(GameManager& gm, GameObject* canvas) {
               kStarLit, Star());
     }
     MakeButton("Later", card, {kBottom, {-170.0f, 40.0f}, {280.0f, 100.0f}}, "LATER",
-               pal::kPanelLight, Click(&GameManager::rateUspopUp_close));
+               pal::kPanelLight, Click(&GameManager::rateUspopUp_close))
+        ->SetFirstSelected(true);
     MakeButton("Rate", card, {kBottom, {170.0f, 40.0f}, {280.0f, 100.0f}}, "RATE", pal::kGood,
                Click(&GameManager::Rate_us));
     gm.RateUsPopUP = layer;

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "client/client.h"
+#include "platform/app/screen.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/game_object.h"
 #include "platform/render/camera.h"
@@ -498,6 +499,71 @@ TEST_P(GameSceneDrawTest, SkyGroundColoursAndTheBrakeButton) {
 
 INSTANTIATE_TEST_SUITE_P(TwoWindowSizes, GameSceneDrawTest,
                          testing::Values(std::pair{640, 360}, std::pair{1024, 576}));
+
+// The pause panel over a mission, worked by a controller: the selection drawn on the
+// Joystick option sits on the rectangle the model hits there, at 4:3, 16:9 and 21:9, and its
+// like neighbour (Tilt) is drawn plain and unframed.
+class PanelSelectionDrawTest : public ClientDrawTest,
+                               public testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(PanelSelectionDrawTest, TheSelectionIsDrawnWhereItIsHit) {
+    const auto [width, height] = GetParam();
+    Screen::SetSize(width, height);
+    engine_->SetBuildList(scenes::BuildList());
+    engine_->LoadScene(scenes_list::kGameplayIndex);
+    Frames(3);
+    UiSystem* ui = engine_->GetSystem<UiSystem>();
+    ASSERT_NE(ui, nullptr);
+    ASSERT_TRUE(ui->Select(GameObject::Find("Pause")));
+    ASSERT_TRUE(ui->SubmitSelection());
+    Frames(1);
+    ASSERT_EQ(ui->Selected(), GameObject::Find("Resume"));
+    for (UiMove m : {UiMove::Down, UiMove::Down, UiMove::Down, UiMove::Right}) ui->MoveSelection(m);
+    GameObject* joystick = GameObject::Find("Joystick Option");
+    ASSERT_EQ(ui->Selected(), joystick);
+
+    Png shot = Draw(2, width, height);
+    SKIP_IF_NO_GL();
+    ASSERT_EQ(shot.width, width);
+    UiNode selected, plain;
+    ASSERT_TRUE(ui->ScreenRectOf(*joystick, selected));
+    ASSERT_TRUE(ui->ScreenRectOf(*GameObject::Find("Tilt Option"), plain));
+    EXPECT_EQ(ui->PressTargetAt(selected.screenRect.Center()), joystick);
+    const std::array<int, 3> frame{255, 244, 200};
+    // How far out from an edge, going up or left, the frame colour first shows; -1: not
+    // within 12 pixels.
+    auto frameOut = [&](Vector2 from, int dx, int dy) {
+        for (int d = 1; d <= 12; ++d) {
+            const auto c =
+                shot.At(static_cast<int>(from.x) + dx * d, static_cast<int>(from.y) + dy * d);
+            if (std::abs(c[0] - frame[0]) + std::abs(c[1] - frame[1]) + std::abs(c[2] - frame[2]) <
+                40)
+                return d;
+        }
+        return -1;
+    };
+    auto topMiddle = [](const UiRect& r) { return Vector2{r.Center().x, r.y}; };
+    auto leftMiddle = [](const UiRect& r) { return Vector2{r.x, r.Center().y}; };
+    const int above = frameOut(topMiddle(selected.screenRect), 0, -1);
+    const int left = frameOut(leftMiddle(selected.screenRect), -1, 0);
+    EXPECT_GE(above, 1);
+    EXPECT_LE(above, 8);
+    EXPECT_GE(left, 1);
+    EXPECT_LE(left, 8);
+    EXPECT_EQ(frameOut(topMiddle(plain.screenRect), 0, -1), -1);
+    // Lit against its like neighbour, a little way in from the top edge (the caption sits in
+    // the middle).
+    auto inside = [&](const UiRect& r) {
+        const auto c = shot.At(static_cast<int>(r.x + r.width * 0.2f),
+                               static_cast<int>(r.y + r.height * 0.15f));
+        return c[0] + c[1] + c[2];
+    };
+    EXPECT_GT(inside(selected.screenRect), inside(plain.screenRect) + 60);
+}
+
+INSTANTIATE_TEST_SUITE_P(ThreeShapes, PanelSelectionDrawTest,
+                         testing::Values(std::pair{1024, 768}, std::pair{1280, 720},
+                                         std::pair{2560, 1080}));
 
 // The game itself, started as a player would.
 TEST(ClientBinaryTest, GameWritesANonBlankScreenshot) {

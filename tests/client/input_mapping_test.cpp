@@ -5,37 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "client/sdl_events.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/play_area.h"
 #include "platform/ui/ui_system.h"
 #include "support/engine_fixture.h"
 
 namespace bv::client {
 namespace {
-
-SDL_Event KeyEvent(SDL_Keycode k, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.sym = k;
-    return e;
-}
-
-SDL_Event Button(bool down, int x, int y) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = x;
-    e.button.y = y;
-    return e;
-}
-
-SDL_Event PadButton(SDL_GameControllerButton b, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
-    e.cbutton.button = static_cast<Uint8>(b);
-    return e;
-}
 
 float AxisIn(const std::vector<InputEvent>& events, const std::string& name, float otherwise) {
     float v = otherwise;
@@ -104,7 +83,7 @@ TEST(InputMappingTest, MouseIsFingerZeroAndAClickOnTheUiDoesNotFire) {
     SdlInput in;
     std::vector<InputEvent> ev;
     auto overUi = [](Vector2 p) { return p.x < 100; };
-    in.Handle(Button(true, 40, 30), 2.0f, overUi);  // high-DPI: window points are 2 pixels
+    in.Handle(LeftButtonEvent(true, 40, 30), 2.0f, overUi);  // high-DPI: window points are 2 pixels
     in.EndOfEvents();
     in.Poll(ev);
     ASSERT_FALSE(ev.empty());
@@ -122,8 +101,8 @@ TEST(InputMappingTest, MouseIsFingerZeroAndAClickOnTheUiDoesNotFire) {
     EXPECT_TRUE(touched);
     EXPECT_FLOAT_EQ(AxisIn(ev, "Fire1", 0.0f), 0.0f);
     ev.clear();
-    in.Handle(Button(false, 40, 30), 2.0f, overUi);
-    in.Handle(Button(true, 400, 30), 1.0f, overUi);
+    in.Handle(LeftButtonEvent(false, 40, 30), 2.0f, overUi);
+    in.Handle(LeftButtonEvent(true, 400, 30), 1.0f, overUi);
     in.EndOfEvents();
     in.Poll(ev);
     EXPECT_FLOAT_EQ(AxisIn(ev, "Fire1", 0.0f), 1.0f);
@@ -133,6 +112,31 @@ TEST(InputMappingTest, MouseIsFingerZeroAndAClickOnTheUiDoesNotFire) {
     in.Poll(ev);
     ASSERT_EQ(ev.size(), 1u);
     EXPECT_EQ(ev[0].type, InputEventType::TouchCancel);
+}
+
+// Dragging an on-screen control (the joystick, the throttle) with the mouse works it as a
+// finger would and turns nothing; the same movement off the UI, or with no button held, yaws.
+TEST(InputMappingTest, MouseDraggingAControlDoesNotYaw) {
+    SdlInput in;
+    auto overUi = [](Vector2 p) { return p.x < 100; };
+    auto yawAfterMove = [&](bool down, int x) {
+        if (down) in.Handle(LeftButtonEvent(true, x, 30), 1.0f, overUi);
+        SDL_Event move{};
+        move.type = SDL_MOUSEMOTION;
+        move.motion.x = x + 40;
+        move.motion.y = 30;
+        move.motion.xrel = 40;
+        in.Handle(move, 1.0f, overUi);
+        in.EndOfEvents();
+        if (down) in.Handle(LeftButtonEvent(false, x + 40, 30), 1.0f, overUi);
+        std::vector<InputEvent> ev;
+        in.Poll(ev);
+        in.EndOfEvents();  // the next frame, still
+        return AxisIn(ev, "Mouse X", 0.0f);
+    };
+    EXPECT_FLOAT_EQ(yawAfterMove(true, 20), 0.0f) << "on the UI";
+    EXPECT_FLOAT_EQ(yawAfterMove(true, 400), 1.0f) << "off the UI";
+    EXPECT_FLOAT_EQ(yawAfterMove(false, 20), 1.0f) << "no button held";
 }
 
 // A virtual controller plugged in after the start: its sticks and triggers drive the axes,
@@ -194,8 +198,9 @@ class InputSelectionTest : public test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        GameObject* canvas = GameObject::Create("Canvas");
-        canvas->AddComponent<Canvas>();
+        canvas_ = GameObject::Create("Canvas");
+        canvas_->AddComponent<Canvas>();
+        GameObject* canvas = canvas_;
         for (float x : {-300.0f, 300.0f}) {
             const std::string name = x < 0 ? "Left" : "Right";
             GameObject* go = GameObject::Create(name, canvas);
@@ -226,6 +231,7 @@ protected:
         return false;
     }
 
+    GameObject* canvas_ = nullptr;
     SdlInput in_;
     std::vector<std::string> clicks_;
 };
@@ -234,28 +240,31 @@ TEST_F(InputSelectionTest, TabAndDPadMoveTheSelectionEnterAndAPressIt) {
     // Nothing selected: Enter is a plain key and A is "Fire1".
     std::vector<InputEvent> ev = Feed({KeyEvent(SDLK_RETURN, true), KeyEvent(SDLK_RETURN, false)});
     EXPECT_TRUE(HasKey(ev, KeyCode::Return));
-    ev = Feed({PadButton(SDL_CONTROLLER_BUTTON_A, true)});
+    ev = Feed({PadEvent(SDL_CONTROLLER_BUTTON_A, true)});
     EXPECT_FLOAT_EQ(AxisIn(ev, "Fire1", -9), 1.0f);
-    Feed({PadButton(SDL_CONTROLLER_BUTTON_A, false)});
+    Feed({PadEvent(SDL_CONTROLLER_BUTTON_A, false)});
 
     SDL_Event shiftTab = KeyEvent(SDLK_TAB, true);
     shiftTab.key.keysym.mod = KMOD_LSHIFT;
     ev = Feed({KeyEvent(SDLK_TAB, true), KeyEvent(SDLK_TAB, false)});
     EXPECT_EQ(SelectedName(), "Left");
     EXPECT_FALSE(HasKey(ev, KeyCode::Tab));
-    Feed({KeyEvent(SDLK_TAB, true)});
+    Feed({KeyEvent(SDLK_TAB, true), KeyEvent(SDLK_TAB, false)});
     EXPECT_EQ(SelectedName(), "Right");
-    Feed({shiftTab});
+    Feed({shiftTab, KeyEvent(SDLK_TAB, false)});
     EXPECT_EQ(SelectedName(), "Left");
-    // The D-pad moves the selection and flies nothing; the arrow keys fly and move nothing.
-    ev = Feed({PadButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true)});
+    // The D-pad moves the selection and flies nothing; so do the arrows on a screen with no
+    // play area.
+    ev = Feed({PadEvent(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true)});
     EXPECT_EQ(SelectedName(), "Right");
     EXPECT_TRUE(ev.empty());
-    Feed({PadButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false)});
+    Feed({PadEvent(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false)});
     ev = Feed({KeyEvent(SDLK_LEFT, true)});
-    EXPECT_EQ(SelectedName(), "Right");
-    EXPECT_FLOAT_EQ(AxisIn(ev, "Horizontal", 0.0f), -1.0f);
+    EXPECT_EQ(SelectedName(), "Left");
+    EXPECT_TRUE(ev.empty());
     Feed({KeyEvent(SDLK_LEFT, false)});
+    Feed({KeyEvent(SDLK_RIGHT, true), KeyEvent(SDLK_RIGHT, false)});
+    EXPECT_EQ(SelectedName(), "Right");
 
     // Enter holds the button down until it is let go, then clicks it once.
     ev = Feed({KeyEvent(SDLK_RETURN, true)});
@@ -265,28 +274,79 @@ TEST_F(InputSelectionTest, TabAndDPadMoveTheSelectionEnterAndAPressIt) {
     Feed({KeyEvent(SDLK_RETURN, false)});
     EXPECT_EQ(clicks_, (std::vector<std::string>{"Right"}));
     // A with something selected clicks and does not fire.
-    ev =
-        Feed({PadButton(SDL_CONTROLLER_BUTTON_A, true), PadButton(SDL_CONTROLLER_BUTTON_A, false)});
+    ev = Feed({PadEvent(SDL_CONTROLLER_BUTTON_A, true), PadEvent(SDL_CONTROLLER_BUTTON_A, false)});
     EXPECT_EQ(clicks_, (std::vector<std::string>{"Right", "Right"}));
     EXPECT_FLOAT_EQ(AxisIn(ev, "Fire1", 0.0f), 0.0f);
     EXPECT_FALSE(HasKey(ev, KeyCode::Space));
 
     // Held through losing focus: let go without a click.
-    Feed({PadButton(SDL_CONTROLLER_BUTTON_A, true)});
+    Feed({PadEvent(SDL_CONTROLLER_BUTTON_A, true)});
     in_.ReleaseHeld();
     EXPECT_EQ(Ui().PressCount(), 0);
-    Feed({PadButton(SDL_CONTROLLER_BUTTON_A, false)});
+    Feed({PadEvent(SDL_CONTROLLER_BUTTON_A, false)});
     EXPECT_EQ(clicks_.size(), 2u);
 
     // A went down as "Fire1" while nothing was selected: its release still ends the firing,
     // even though a button was selected meanwhile.
     Ui().ClearSelection();
-    Feed({PadButton(SDL_CONTROLLER_BUTTON_A, true)});
-    Feed({PadButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true)});
+    Feed({PadEvent(SDL_CONTROLLER_BUTTON_A, true)});
+    Feed({PadEvent(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true)});
     EXPECT_EQ(SelectedName(), "Left");
-    ev = Feed({PadButton(SDL_CONTROLLER_BUTTON_A, false)});
+    ev = Feed({PadEvent(SDL_CONTROLLER_BUTTON_A, false)});
     EXPECT_FLOAT_EQ(AxisIn(ev, "Fire1", -9), 0.0f);
     EXPECT_EQ(clicks_.size(), 2u);
+}
+
+// The two buttons as a flight HUD: the arrows fly. A confirmation comes up over it (as the
+// back key brings up the game's), its safe answer selected at once; there the arrows move
+// the selection, but an arrow held since before the panel keeps flying until it is let go.
+// When the panel goes the arrows fly again and nothing is left selected (A is "Fire1").
+TEST_F(InputSelectionTest, ArrowsFlyOverThePlayAreaAndWorkTheSelectionOnAPanel) {
+    canvas_->AddComponent<PlayArea>();
+    auto& source = engine_->GetOrAddSystem<InputSystem>().AddSource<SdlInput>();
+    auto frame = [&](std::initializer_list<SDL_Event> events) {
+        for (const SDL_Event& e : events) source.Handle(e, 1.0f, {});
+        source.EndOfEvents();
+        Frames(1);
+    };
+    frame({KeyEvent(SDLK_UP, true)});
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 1.0f);
+    EXPECT_EQ(SelectedName(), "(none)");
+
+    GameObject* panels = GameObject::Create("Panels");
+    panels->AddComponent<Canvas>()->SetSortingOrder(10);
+    GameObject* quit = GameObject::Create("Quit", panels);
+    quit->AddComponent<Image>();  // the shade
+    for (const char* name : {"Yes", "No"}) {
+        GameObject* b = GameObject::Create(name, quit);
+        auto* rt = b->AddComponent<RectTransform>();
+        rt->SetSizeDelta({200, 100});
+        rt->SetAnchoredPosition({name[0] == 'Y' ? -170.0f : 170.0f, 0});
+        b->AddComponent<Image>();
+        auto* button = b->AddComponent<bv::Button>();
+        button->OnClick().AddListener([this, name, quit] {
+            clicks_.push_back(name);
+            quit->SetActive(false);
+        });
+        button->SetFirstSelected(name[0] == 'N');
+    }
+    frame({});
+    EXPECT_EQ(SelectedName(), "No");
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 1.0f) << "the held arrow still flies";
+    frame({KeyEvent(SDLK_UP, false)});
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.0f);
+    frame({KeyEvent(SDLK_LEFT, true), KeyEvent(SDLK_LEFT, false)});
+    EXPECT_EQ(SelectedName(), "Yes");
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.0f);
+    frame({KeyEvent(SDLK_RIGHT, true), KeyEvent(SDLK_RIGHT, false)});
+    frame({KeyEvent(SDLK_RETURN, true), KeyEvent(SDLK_RETURN, false)});
+    EXPECT_EQ(clicks_, std::vector<std::string>{"No"});
+
+    frame({});
+    EXPECT_EQ(SelectedName(), "(none)");
+    frame({KeyEvent(SDLK_LEFT, true)});
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), -1.0f);
+    EXPECT_EQ(SelectedName(), "(none)");
 }
 
 }  // namespace

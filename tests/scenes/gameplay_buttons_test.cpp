@@ -149,7 +149,8 @@ TEST_F(GameplayButtons, TheBrakeButtonBrakesWhileHeldAndLetsGoWhenThePausePanelH
 }
 
 // A player with only a controller: the selection walks the HUD, holds the brake, opens the
-// pause panel and then stays among the panel's buttons until it closes.
+// pause panel and then stays among the panel's buttons until it closes, when it is back on
+// the Pause button.
 TEST_F(GameplayButtons, EveryPauseButtonIsReachableWithoutAMouse) {
     GameManager& gm = Start(3);
     auto name = [&] { return Ui().Selected() ? Ui().Selected()->Name() : std::string("(none)"); };
@@ -172,8 +173,7 @@ TEST_F(GameplayButtons, EveryPauseButtonIsReachableWithoutAMouse) {
     ASSERT_TRUE(Ui().SubmitSelection());
     ASSERT_TRUE(Shown(gm.PausePanel));
     Frames(1);
-    EXPECT_EQ(Ui().Selected(), nullptr);  // under the panel now
-    Ui().MoveSelection(UiMove::Right);
+    EXPECT_EQ(name(), "Resume");  // the panel's first choice, as it comes up
     std::vector<std::string> panel;
     for (int i = 0; i < 6; ++i) {
         panel.push_back(name());
@@ -193,6 +193,8 @@ TEST_F(GameplayButtons, EveryPauseButtonIsReachableWithoutAMouse) {
     ASSERT_TRUE(Ui().SubmitSelection());
     EXPECT_FALSE(Shown(gm.PausePanel));
     EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
+    Frames(1);
+    EXPECT_EQ(name(), "Pause");  // back on the button that opened the panel
 }
 
 TEST_F(GameplayButtons, PanelButtonsLeaveForTheRightLevel) {

@@ -86,6 +86,7 @@ bool InputSystem::Apply(const InputEvent& e) {
             return true;
         case InputEventType::Acceleration:
             acceleration_ = e.acceleration;
+            hasTiltSensor_ = true;
             return true;
         case InputEventType::MouseMove:
             mousePosition_ = e.position;
@@ -107,6 +108,8 @@ bool InputSystem::ApplyKey(const InputEvent& e) {
     if (down == held_[i]) return true;  // repeats and stray releases change nothing
     held_[i] = down;
     (down ? downFrame_ : upFrame_)[i] = frame_;
+    const bool mouse = e.key >= KeyCode::Mouse0 && e.key <= KeyCode::Mouse2;
+    if (down && !mouse) keyDownFrame_ = frame_;
     return true;
 }
 
@@ -255,6 +258,11 @@ void Input::ResetInputAxes() {
 Vector3 Input::Acceleration() {
     InputSystem* s = System();
     return s ? s->Acceleration() : Vector3{0.0f, 0.0f, -1.0f};
+}
+
+bool Input::HasTiltSensor() {
+    InputSystem* s = System();
+    return s && s->HasTiltSensor();
 }
 
 Vector2 Input::MousePosition() {

@@ -52,6 +52,8 @@ public:
     bool GetKey(KeyCode k) const;
     bool GetKeyDown(KeyCode k) const;
     bool GetKeyUp(KeyCode k) const;
+    /// A key of the keyboard or a controller (not a mouse button) went down this frame.
+    bool AnyKeyDown() const { return keyDownFrame_ == frame_; }
     int TouchCount() const { return static_cast<int>(touches_.size()); }
     /// Touches in the order their fingers went down; an index out of range reads a
     /// default touch and logs an error.
@@ -64,6 +66,9 @@ public:
     void ResetAxes();
 
     Vector3 Acceleration() const { return acceleration_; }
+    /// True once a tilt sensor has sent a reading. A device without one (a desktop) never
+    /// does; its acceleration then stays the flat (0, 0, -1) and steers nothing.
+    bool HasTiltSensor() const { return hasTiltSensor_; }
     Vector2 MousePosition() const { return mousePosition_; }
 
 private:
@@ -79,9 +84,11 @@ private:
     std::array<bool, kKeyCodeCount> held_{};
     std::array<uint64_t, kKeyCodeCount> downFrame_;
     std::array<uint64_t, kKeyCodeCount> upFrame_;
+    uint64_t keyDownFrame_ = kNever;
     std::vector<Touch> touches_;
     std::map<std::string, float, std::less<>> axes_;
     Vector3 acceleration_{0.0f, 0.0f, -1.0f};
+    bool hasTiltSensor_ = false;
     Vector2 mousePosition_;
 
     std::vector<std::unique_ptr<InputSource>> sources_;
@@ -109,6 +116,8 @@ public:
     static void ResetInputAxes();
     /// Device tilt in g; a phone lying flat reads (0, 0, -1).
     static Vector3 Acceleration();
+    /// Whether the device has a tilt sensor that has sent a reading.
+    static bool HasTiltSensor();
     static Vector2 MousePosition();
     /// 0 left, 1 right, 2 middle.
     static bool GetMouseButton(int button);

@@ -14,6 +14,9 @@ public:
     void OnPointerDown(const PointerEventData& e) override;
     void OnPointerUp(const PointerEventData& e) override;
     void OnDisable() override;
+
+private:
+    bool held_ = false;
 };
 
 }  // namespace bv

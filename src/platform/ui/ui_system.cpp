@@ -10,7 +10,7 @@
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/graphic.h"
+#include "platform/ui/hit_test.h"
 #include "platform/ui/pointer.h"
 
 namespace bv {
@@ -79,85 +79,6 @@ struct Walker {
     }
 };
 
-bool IsRaycastTarget(const GameObject& o) {
-    for (const auto& c : o.Components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (g && g->RaycastTarget() && g->IsActiveAndEnabled()) return true;
-    }
-    return false;
-}
-
-bool HasActiveHandler(const GameObject& o) {
-    for (const auto& c : o.Components()) {
-        auto* h = dynamic_cast<PointerHandler*>(c.get());
-        if (h && h->IsActiveAndEnabled()) return true;
-    }
-    return false;
-}
-
-GameObject* RaycastTopIn(const std::vector<UiNode>& layout, Vector2 p) {
-    for (auto it = layout.rbegin(); it != layout.rend(); ++it) {
-        if (it->screenRect.Contains(p) && IsRaycastTarget(*it->object)) return it->object;
-    }
-    return nullptr;
-}
-
-GameObject* PressTargetIn(const std::vector<UiNode>& layout, Vector2 p) {
-    for (GameObject* o = RaycastTopIn(layout, p); o; o = o->Parent()) {
-        if (HasActiveHandler(*o)) return o;
-    }
-    return nullptr;
-}
-
-const UiNode* FindNode(const std::vector<UiNode>& layout, const GameObject& o) {
-    for (const UiNode& n : layout) {
-        if (n.object == &o) return &n;
-    }
-    return nullptr;
-}
-
-/// Why a finger could not press the button on `o` now; empty when it could. `node` is its
-/// place in `layout`, null when it is not shown.
-std::string Unpressable(const GameObject& o, const UiNode* node,
-                        const std::vector<UiNode>& layout) {
-    const Button* b = o.GetComponent<Button>();
-    if (!b) return "has no button";
-    if (!o.ActiveInHierarchy()) return "is inactive";
-    if (!b->Enabled()) return "has its button switched off";
-    if (!b->Interactable()) return "is not interactable";
-    if (!node) return "is not on a shown canvas";
-    Vector2 centre = node->screenRect.Center();
-    if (PressTargetIn(layout, centre) == &o) return {};
-    GameObject* top = RaycastTopIn(layout, centre);
-    return top ? "is covered by '" + top->Name() + "'" : "has nothing to hit under its centre";
-}
-
-/// The panel an object is on: the child of its canvas it sits under (the HUD, a pop-up), or
-/// the canvas itself for what sits on it directly. Canvases own their trees, so it names the
-/// canvas too.
-const GameObject* LayerOf(const UiNode& n) {
-    const GameObject* canvas = n.canvas->GetGameObject();
-    const GameObject* o = n.object;
-    if (o == canvas || o->Parent() == canvas) return canvas;
-    while (o->Parent() != canvas) o = o->Parent();
-    return o;
-}
-
-Vector2 StepOf(UiMove move) {
-    switch (move) {
-        case UiMove::Up:
-            return {0.0f, -1.0f};
-        case UiMove::Down:
-            return {0.0f, 1.0f};
-        case UiMove::Left:
-            return {-1.0f, 0.0f};
-        case UiMove::Right:
-            return {1.0f, 0.0f};
-        default:
-            return {};
-    }
-}
-
 /// True when `o` is named by `path`: its own name, or "a/b" naming it and its parent.
 bool MatchesPath(const GameObject& o, std::string_view path) {
     const GameObject* cur = &o;
@@ -214,19 +135,22 @@ bool UiSystem::ScreenRectOf(const GameObject& object, UiNode& out) const {
 
 GameObject* UiSystem::RaycastTop(Vector2 p) const {
     BuildLayout(scratch_);
-    return RaycastTopIn(scratch_, p);
+    return hit_test::TopTarget(scratch_, p);
 }
 
 GameObject* UiSystem::PressTargetAt(Vector2 p) const {
     BuildLayout(scratch_);
-    return PressTargetIn(scratch_, p);
+    return hit_test::PressTarget(scratch_, p);
 }
 
 void UiSystem::OnFrameBegin() {
-    // A selection that was hidden, covered or switched off since is let go for good, so it
-    // does not come back when its panel is shown again.
-    if (selected_ && !Selected()) selected_ = {};
     auto* input = Engine::Current().GetSystem<InputSystem>();
+    if (input && input->AnyKeyDown()) keysInCharge_ = true;
+    FollowPanels();
+    RepeatHeldMove();
+    // A selection that was hidden, covered or switched off since is let go for good, so it
+    // does not come back when its panel is shown again (unless its panel gives it back).
+    if (selected_ && !Selected()) selected_ = {};
     if (!input) return;
     for (int i = 0; i < input->TouchCount(); ++i) {
         Touch t = input->GetTouch(i);
@@ -255,6 +179,9 @@ void UiSystem::OnSceneEnding() {
     }
     presses_.clear();
     selected_ = {};
+    focusPanel_ = {};
+    following_ = false;
+    opened_.clear();
 }
 
 UiSystem::Press* UiSystem::FindPress(int pointerId) {
@@ -291,7 +218,10 @@ void UiSystem::Deliver(GameObject& target, const Press& press, Vector2 position,
 }
 
 void UiSystem::PointerDown(int pointerId, Vector2 p) {
-    if (pointerId != kSelectionPointer) selected_ = {};
+    if (pointerId != kSelectionPointer) {
+        selected_ = {};
+        keysInCharge_ = false;
+    }
     if (FindPress(pointerId)) PointerUp(pointerId, p, true);
     GameObject* target = PressTargetAt(p);
     if (!target) return;
@@ -359,8 +289,8 @@ bool UiSystem::PressButton(std::string_view name) {
     std::vector<std::pair<GameObject*, Vector2>> pressable;
     BuildLayout(scratch_);
     for (GameObject* o : buttons) {
-        const UiNode* node = FindNode(scratch_, *o);
-        why = Unpressable(*o, node, scratch_);
+        const UiNode* node = hit_test::Find(scratch_, *o);
+        why = hit_test::WhyUnpressable(*o, node, scratch_);
         if (why.empty()) pressable.emplace_back(o, node->screenRect.Center());
     }
     if (pressable.empty()) return fail(why);
@@ -372,117 +302,5 @@ bool UiSystem::PressButton(std::string_view name) {
     PointerUp(kScriptedPointer, centre);
     return true;
 }
-
-void UiSystem::Candidates(std::vector<Candidate>& out) const {
-    out.clear();
-    BuildLayout(scratch_);
-    for (const UiNode& n : scratch_) {
-        if (n.object->GetComponent<Button>() && Unpressable(*n.object, &n, scratch_).empty())
-            out.push_back({n.object, n.screenRect, LayerOf(n)});
-    }
-}
-
-GameObject* UiSystem::Selected() const {
-    GameObject* o = selected_.Get();
-    if (!o) return nullptr;
-    BuildLayout(scratch_);
-    return Unpressable(*o, FindNode(scratch_, *o), scratch_).empty() ? o : nullptr;
-}
-
-bool UiSystem::Select(GameObject* button) {
-    selected_ = Ref<GameObject>(button);
-    if (button && !Selected()) selected_ = {};
-    return Selected() != nullptr;
-}
-
-void UiSystem::ClearSelection() { selected_ = {}; }
-
-GameObject* UiSystem::MoveSelection(UiMove move) {
-    std::vector<Candidate> all;
-    Candidates(all);
-    if (all.empty()) {
-        selected_ = {};
-        return nullptr;
-    }
-    GameObject* current = Selected();
-    auto at = std::find_if(all.begin(), all.end(),
-                           [&](const Candidate& c) { return c.object == current; });
-    if (at == all.end()) {
-        // Navigation starts in the topmost panel: the one holding the button drawn last.
-        // Its top row, leftmost button, is where a reader's eye starts.
-        std::vector<const Candidate*> panel;
-        for (const Candidate& c : all) {
-            if (c.layer == all.back().layer) panel.push_back(&c);
-        }
-        // The first row: every button reaching the middle line of the one with the top edge.
-        const Candidate* top = *std::min_element(
-            panel.begin(), panel.end(), [](auto* a, auto* b) { return a->rect.y < b->rect.y; });
-        const float rowLine = top->rect.Center().y;
-        const Candidate* first = top;
-        for (const Candidate* c : panel) {
-            if (c->rect.y <= rowLine && c->rect.Center().x < first->rect.Center().x) first = c;
-        }
-        selected_ = Ref<GameObject>(first->object);
-        return first->object;
-    }
-
-    const int count = static_cast<int>(all.size());
-    const int index = static_cast<int>(at - all.begin());
-    if (move == UiMove::Next || move == UiMove::Previous) {
-        const int step = move == UiMove::Next ? 1 : count - 1;
-        selected_ = Ref<GameObject>(all[static_cast<size_t>((index + step) % count)].object);
-        return selected_.Get();
-    }
-    // The nearest button that way, measured between centres with sideways distance counted
-    // double; buttons within 45 degrees of the way come before any outside it.
-    const Vector2 step = StepOf(move);
-    const Vector2 from = at->rect.Center();
-    GameObject* best = nullptr;
-    bool bestInCone = false;
-    float bestScore = 0.0f;
-    for (const Candidate& c : all) {
-        const Vector2 d = c.rect.Center() - from;
-        const float along = d.x * step.x + d.y * step.y;
-        if (along < 0.5f) continue;
-        const float across = std::abs(d.x * step.y - d.y * step.x);
-        const bool inCone = across <= along;
-        const float score = along + 2.0f * across;
-        if (!best || (inCone && !bestInCone) || (inCone == bestInCone && score < bestScore)) {
-            best = c.object;
-            bestInCone = inCone;
-            bestScore = score;
-        }
-    }
-    if (best) selected_ = Ref<GameObject>(best);
-    return selected_.Get();
-}
-
-bool UiSystem::PressSelection() {
-    GameObject* o = Selected();
-    if (!o) return false;
-    UiNode node;
-    if (!ScreenRectOf(*o, node)) return false;
-    PointerDown(kSelectionPointer, node.screenRect.Center());
-    return SelectionPressed();
-}
-
-bool UiSystem::ReleaseSelection(bool canceled) {
-    Press* press = FindPress(kSelectionPointer);
-    if (!press) return false;
-    GameObject* target = press->target.Get();
-    const Button* b = target ? target->GetComponent<Button>() : nullptr;
-    const bool live = b && b->IsActiveAndEnabled() && b->Interactable();
-    // Lifted where it went down: a click unless something covered the button meanwhile.
-    return PointerUp(kSelectionPointer, press->pressPosition, canceled) && live;
-}
-
-bool UiSystem::SelectionPressed() const {
-    for (const Press& p : presses_) {
-        if (p.pointerId == kSelectionPointer) return true;
-    }
-    return false;
-}
-
-bool UiSystem::SubmitSelection() { return PressSelection() && ReleaseSelection(); }
 
 }  // namespace bv

@@ -11,7 +11,14 @@
 // the arrow-like keys move between and the confirm key presses. Only buttons a finger could
 // press right now take part (shown, switched on, interactable, their centre not covered by
 // something drawn over it), so while a panel covers the HUD the selection stays in the panel.
+//
+// While the player works the UI by keys (KeysInCharge: from a key, a move or a press of the
+// selection until the next finger goes down) the selection follows the panels: a panel (a
+// canvas's child) that comes up over or in place of the one the player was on gets its first
+// choice selected, and when it closes the selection goes back to the control that opened it.
+// Held direction keys repeat on real time, so they work on a paused game too.
 
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -27,11 +34,12 @@ class GameObject;
 class Graphic;
 class PointerHandler;
 
-/// One object under a shown canvas, placed on the screen.
 /// Which way the keyboard or a controller moves the selection. Next and Previous follow the
 /// drawing order (the order the screen was built in) and wrap around.
 enum class UiMove { Up, Down, Left, Right, Next, Previous };
+constexpr int kUiMoveCount = 6;
 
+/// One object under a shown canvas, placed on the screen.
 struct UiNode {
     GameObject* object = nullptr;
     /// The outermost canvas above it, which decides scale and sorting.
@@ -94,9 +102,25 @@ public:
     bool Select(GameObject* button);
     void ClearSelection();
     /// Moves the selection to the nearest pressable button that way; stays when there is
-    /// none. With nothing selected it only picks the first: the top-left button of the
-    /// topmost panel. Returns the selection.
+    /// none. With nothing selected it only picks the first: the topmost panel's first
+    /// choice (`Button::FirstSelected`), else its top-left button. Returns the selection.
     GameObject* MoveSelection(UiMove move);
+
+    /// Seconds a held direction waits before it repeats, then seconds between repeats, on
+    /// real time so a paused game repeats too.
+    static constexpr float kRepeatDelay = 0.4f;
+    static constexpr float kRepeatInterval = 0.1f;
+    /// A direction key or button went down or up. Down moves the selection at once; held,
+    /// it moves again after kRepeatDelay and then every kRepeatInterval, one step a frame
+    /// at most. The direction pressed last repeats.
+    void HoldMove(UiMove move, bool down);
+    /// Every held direction is let go (the window lost focus).
+    void ReleaseMoves();
+    /// Whether the arrow keys work the selection now: true when some button could be
+    /// pressed and no play area (`PlayArea`) is shown with nothing over its middle.
+    bool ArrowKeysNavigate() const;
+    /// True while the player works the UI by keys or a controller (see above).
+    bool KeysInCharge() const { return keysInCharge_; }
     /// Puts a finger down on the selection's centre: the pressed look and the button's own
     /// press handlers (a held brake brakes). False when nothing is selected.
     bool PressSelection();
@@ -123,14 +147,40 @@ private:
         GameObject* object;
         UiRect rect;
         /// The panel it is on: its canvas's child above it.
-        const GameObject* layer;
+        GameObject* panel;
     };
     /// Every button a finger could press now, in drawing order.
     void Candidates(std::vector<Candidate>& out) const;
+    /// The first choice among the candidates on `panel`: its marked button, else top left.
+    static GameObject* FirstIn(const std::vector<Candidate>& all, const GameObject* panel);
+    /// Remembers the panel the player is on: the selection's, else the topmost one.
+    void NoteFocus(const std::vector<Candidate>& all);
+    /// Once a frame while keys are in charge: panels that came up or went since.
+    void FollowPanels();
+    /// Once a frame: the held direction's repeat.
+    void RepeatHeldMove();
+
+    /// A panel that came up while the player was on another, and what was selected then.
+    struct Opened {
+        Ref<GameObject> panel;
+        Ref<GameObject> opener;
+    };
+    static constexpr size_t kMaxOpened = 16;
 
     std::vector<Press> presses_;
     Ref<GameObject> selected_;
+    bool keysInCharge_ = false;
+    /// The panel the player was on at the last look; only meaningful while `following_`.
+    Ref<GameObject> focusPanel_;
+    bool following_ = false;
+    std::vector<Opened> opened_;
+    /// How many keys or buttons hold each direction down, the one that repeats, and the
+    /// real seconds until it does.
+    std::array<int, kUiMoveCount> held_{};
+    UiMove repeating_ = UiMove::Next;
+    float repeatIn_ = 0.0f;
     mutable std::vector<UiNode> scratch_;
+    std::vector<Candidate> candidates_;
 };
 
 }  // namespace bv

@@ -5,7 +5,10 @@
 
 namespace bv {
 
-void VirtualJoystick::OnPointerDown(const PointerEventData& e) { OnDrag(e); }
+void VirtualJoystick::OnPointerDown(const PointerEventData& e) {
+    held_ = true;
+    OnDrag(e);
+}
 
 void VirtualJoystick::OnDrag(const PointerEventData& e) {
     // Screen pixels have y down; canvas units have y up.
@@ -14,10 +17,15 @@ void VirtualJoystick::OnDrag(const PointerEventData& e) {
     Set({(e.position.x - centre.x) / scale, (centre.y - e.position.y) / scale});
 }
 
-void VirtualJoystick::OnPointerUp(const PointerEventData&) { Set({}); }
+void VirtualJoystick::OnPointerUp(const PointerEventData&) {
+    held_ = false;
+    Set({});
+}
 
 void VirtualJoystick::OnDisable() {
     PointerHandler::OnDisable();
+    if (!held_) return;
+    held_ = false;
     Set({});
 }
 

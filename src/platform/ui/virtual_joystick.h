@@ -21,6 +21,9 @@ public:
 
 private:
     void Set(Vector2 offset);
+    /// A finger is on it: only then does going away hand the axes back at rest, so a stick
+    /// nobody touches never overwrites the keyboard's or a controller's.
+    bool held_ = false;
 };
 
 }  // namespace bv
