@@ -110,7 +110,7 @@ void TopBar(GameManager& gm, GameObject* hud) {
         48);
 
     MakeButton(
-        "Pause", hud, {kTopRight, {-36.0f, -362.0f}, {110.0f, 110.0f}}, "II", pal::kPanel,
+        "Pause_Resume", hud, {kTopRight, {-36.0f, -362.0f}, {110.0f, 110.0f}}, "II", pal::kPanel,
         [] {
             if (GameManager* g = GameManager::Instance.Get()) {
                 g->play_click();
@@ -125,9 +125,9 @@ void TopBar(GameManager& gm, GameObject* hud) {
         const char* caption;
         void (GameManager::*set)();
     };
-    const Speed speeds[] = {{"Speed 1x", "1x", &GameManager::time_0},
-                            {"Speed 1.5x", "1.5x", &GameManager::time_1},
-                            {"Speed 2x", "2x", &GameManager::time_2}};
+    const Speed speeds[] = {{"time_0", "1x", &GameManager::time_0},
+                            {"time_1", "1.5x", &GameManager::time_1},
+                            {"time_2", "2x", &GameManager::time_2}};
     float x = -380.0f;
     for (const Speed& speed : speeds) {
         MakeButton(
@@ -229,8 +229,9 @@ void Controls(GameManager& gm, GameObject* hud) {
           pal::kDim, TextAnchor::MiddleCenter, true);
     gm.throttle = slider;
 
-    Button* brake = MakeButton("Brake", hud, {kBottomRight, {-230.0f, 60.0f}, {170.0f, 170.0f}},
-                               "BRAKE", pal::kBad, nullptr, 34);
+    Button* brake =
+        MakeButton("breaking_true", hud, {kBottomRight, {-230.0f, 60.0f}, {170.0f, 170.0f}},
+                   "BRAKE", pal::kBad, nullptr, 34);
     brake->GetGameObject()->GetComponent<Image>()->SetTexture(Disc());
     auto* hold = brake->GetGameObject()->AddComponent<HoldAxis>();
     hold->axis = std::string(PilotInput::kBrakeAxis);
@@ -239,8 +240,9 @@ void Controls(GameManager& gm, GameObject* hud) {
 
     // The drop button of the cargo levels: drawn and pressable only once a zone allows it.
     // On a cargo level it drops the box, on a rescue level it releases the water.
-    Button* drop = MakeButton("Drop", hud, {kBottomRight, {-230.0f, 270.0f}, {170.0f, 120.0f}},
-                              "DROP", pal::kGood, TaskButtonAction, 36);
+    Button* drop =
+        MakeButton("TaskButtonAction", hud, {kBottomRight, {-230.0f, 270.0f}, {170.0f, 120.0f}},
+                   "DROP", pal::kGood, TaskButtonAction, 36);
     drop->GetGameObject()->AddComponent<CaptionFollowsImage>();
     gm.box_btn = drop->GetGameObject();
 

@@ -1,5 +1,7 @@
 // The panels over the game. Each is a card on a dimmed screen; the mission controller shows
-// and hides them. Buttons call the controller's operations where it has them.
+// and hides them. Buttons call the controller's operations where it has them, and are named
+// after the operation their click calls (the click sound aside), with its argument, so a
+// scripted journey can press them by the game's own names.
 
 #include <functional>
 #include <string>
@@ -107,9 +109,9 @@ void MissionComplete(GameManager& gm, GameObject* canvas) {
     gm.total_coins = RewardRow(card, -550.0f, "TOTAL", "0");
     MakeButton("Home", card, {kBottom, {-330.0f, 40.0f}, {260.0f, 110.0f}}, "HOME",
                pal::kPanelLight, Call(&GameManager::Home));
-    MakeButton("Restart", card, {kBottom, {0.0f, 40.0f}, {260.0f, 110.0f}}, "RETRY",
+    MakeButton("RestartMission", card, {kBottom, {0.0f, 40.0f}, {260.0f, 110.0f}}, "RETRY",
                pal::kPanelLight, Call(&GameManager::RestartMission));
-    MakeButton("Next", card, {kBottom, {330.0f, 40.0f}, {260.0f, 110.0f}}, "NEXT", pal::kGood,
+    MakeButton("WinAd", card, {kBottom, {330.0f, 40.0f}, {260.0f, 110.0f}}, "NEXT", pal::kGood,
                Call(&GameManager::WinAd))
         ->SetFirstSelected(true);
     gm.MC_Panel = layer;
@@ -124,7 +126,7 @@ void MissionFailed(GameManager& gm, GameObject* canvas) {
           "Oops! Better luck next time Cap.", 42, pal::kText, TextAnchor::MiddleCenter, true);
     MakeButton("Home", card, {kBottom, {-180.0f, 50.0f}, {300.0f, 110.0f}}, "HOME",
                pal::kPanelLight, Call(&GameManager::Home));
-    MakeButton("Restart", card, {kBottom, {180.0f, 50.0f}, {300.0f, 110.0f}}, "RETRY", pal::kAccent,
+    MakeButton("FailAD", card, {kBottom, {180.0f, 50.0f}, {300.0f, 110.0f}}, "RETRY", pal::kAccent,
                Call(&GameManager::FailAD))
         ->SetFirstSelected(true);
     gm.MF_Panel = layer;
@@ -137,10 +139,10 @@ void Pause(GameManager& gm, GameObject* canvas) {
         levels::SavedLevel(levels::SavedLevelRead::kMission) == levels::kTutorialLevel;
     GameObject* card =
         Card(canvas, "Pause", {900.0f, tutorial ? 890.0f : 760.0f}, "PAUSED", pal::kSky, &layer);
-    MakeButton("Resume", card, {kTop, {0.0f, -170.0f}, {520.0f, 110.0f}}, "RESUME", pal::kGood,
-               Click(&GameManager::Pause_Resume))
+    MakeButton("Pause_Resume", card, {kTop, {0.0f, -170.0f}, {520.0f, 110.0f}}, "RESUME",
+               pal::kGood, Click(&GameManager::Pause_Resume))
         ->SetFirstSelected(true);
-    MakeButton("Restart", card, {kTop, {0.0f, -300.0f}, {520.0f, 110.0f}}, "RETRY",
+    MakeButton("RestartMission", card, {kTop, {0.0f, -300.0f}, {520.0f, 110.0f}}, "RETRY",
                pal::kPanelLight, Call(&GameManager::RestartMission));
     MakeButton("Home", card, {kTop, {0.0f, -430.0f}, {520.0f, 110.0f}}, "HOME", pal::kPanelLight,
                Call(&GameManager::Home));
@@ -158,10 +160,11 @@ void Pause(GameManager& gm, GameObject* canvas) {
     // Steering choice: each option with its tick mark.
     Label("Controls", card, {kBottom, {0.0f, 150.0f}, {600.0f, 50.0f}}, "CONTROLS", 32, pal::kDim,
           TextAnchor::MiddleCenter, true);
-    Button* tilt = MakeButton("Tilt Option", card, {kBottom, {-170.0f, 40.0f}, {300.0f, 100.0f}},
-                              "TILT", pal::kPanelLight, Click(&GameManager::ControlsSetting, true));
+    Button* tilt =
+        MakeButton("ControlsSetting true", card, {kBottom, {-170.0f, 40.0f}, {300.0f, 100.0f}},
+                   "TILT", pal::kPanelLight, Click(&GameManager::ControlsSetting, true));
     Button* joy =
-        MakeButton("Joystick Option", card, {kBottom, {170.0f, 40.0f}, {300.0f, 100.0f}},
+        MakeButton("ControlsSetting false", card, {kBottom, {170.0f, 40.0f}, {300.0f, 100.0f}},
                    "JOYSTICK", pal::kPanelLight, Click(&GameManager::ControlsSetting, false));
     Image* tiltTick = Panel("Tick", tilt->GetGameObject(), {kRight, {-14.0f, 0.0f}, {44.0f, 44.0f}},
                             pal::kGood, Disc());
@@ -176,13 +179,13 @@ void Pause(GameManager& gm, GameObject* canvas) {
 
 void Quit(GameManager& gm, GameObject* canvas) {
     GameObject* layer = nullptr;
-    GameObject* card = Card(canvas, "Quit", {900.0f, 500.0f}, "QUIT GAME?", pal::kBad, &layer);
+    GameObject* card = Card(canvas, "Quit Panel", {900.0f, 500.0f}, "QUIT GAME?", pal::kBad, &layer);
     Label("Question", card, {kCenter, {0.0f, 20.0f}, {800.0f, 120.0f}},
           "Do you really want to leave the cockpit?", 38, pal::kText, TextAnchor::MiddleCenter,
           false);
-    MakeButton("Yes", card, {kBottom, {-170.0f, 40.0f}, {280.0f, 110.0f}}, "YES", pal::kBad,
+    MakeButton("Quit_Yes", card, {kBottom, {-170.0f, 40.0f}, {280.0f, 110.0f}}, "YES", pal::kBad,
                Call(&GameManager::Quit_Yes));
-    MakeButton("No", card, {kBottom, {170.0f, 40.0f}, {280.0f, 110.0f}}, "NO", pal::kGood,
+    MakeButton("Quit", card, {kBottom, {170.0f, 40.0f}, {280.0f, 110.0f}}, "NO", pal::kGood,
                Click(&GameManager::Quit))
         ->SetFirstSelected(true);
     gm.QuitPanel = layer;
@@ -197,10 +200,10 @@ void RateUs(GameManager& gm, GameObject* canvas) {
               {kCenter, {(static_cast<float>(k) - 2.0f) * 130.0f, 40.0f}, {110.0f, 110.0f}},
               kStarLit, Star());
     }
-    MakeButton("Later", card, {kBottom, {-170.0f, 40.0f}, {280.0f, 100.0f}}, "LATER",
+    MakeButton("rateUspopUp_close", card, {kBottom, {-170.0f, 40.0f}, {280.0f, 100.0f}}, "LATER",
                pal::kPanelLight, Click(&GameManager::rateUspopUp_close))
         ->SetFirstSelected(true);
-    MakeButton("Rate", card, {kBottom, {170.0f, 40.0f}, {280.0f, 100.0f}}, "RATE", pal::kGood,
+    MakeButton("Rate_us", card, {kBottom, {170.0f, 40.0f}, {280.0f, 100.0f}}, "RATE", pal::kGood,
                Click(&GameManager::Rate_us));
     gm.RateUsPopUP = layer;
 }
@@ -211,7 +214,7 @@ void LevelSelect(GameManager& gm, GameObject* canvas) {
         Card(canvas, "Level Select", {1500.0f, 940.0f}, "CHOOSE A MISSION", pal::kSky, &layer);
     for (int level = levels::kFirstLevel; level <= levels::kLastLevel; ++level) {
         int col = (level - 1) % 9, row = (level - 1) / 9;
-        MakeButton("Level " + std::to_string(level), card,
+        MakeButton("level_selection " + std::to_string(level), card,
                    {kTop,
                     {(static_cast<float>(col) - 4.0f) * 150.0f,
                      -180.0f - static_cast<float>(row) * 150.0f},

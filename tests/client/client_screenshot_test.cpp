@@ -15,6 +15,7 @@
 #include <string>
 
 #include "client/client.h"
+#include "mission/game_manager.h"
 #include "platform/app/screen.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/game_object.h"
@@ -477,7 +478,7 @@ TEST_P(GameSceneDrawTest, SkyGroundColoursAndTheBrakeButton) {
         for (int x = 0; x < width; x += 3) colours.insert(shot.At(x, y));
     EXPECT_GT(colours.size(), 200u);
 
-    GameObject* brake = GameObject::Find("Brake");
+    GameObject* brake = GameObject::Find("breaking_true");
     ASSERT_NE(brake, nullptr);
     const UiSystem* ui = engine_->GetSystem<UiSystem>();
     ASSERT_NE(ui, nullptr);
@@ -514,12 +515,24 @@ TEST_P(PanelSelectionDrawTest, TheSelectionIsDrawnWhereItIsHit) {
     Frames(3);
     UiSystem* ui = engine_->GetSystem<UiSystem>();
     ASSERT_NE(ui, nullptr);
-    ASSERT_TRUE(ui->Select(GameObject::Find("Pause")));
+    GameManager* gm = GameManager::Instance.Get();
+    ASSERT_NE(gm, nullptr);
+    // The HUD's pause button (the pause panel's resume button has the same name, hidden).
+    GameObject* pause = nullptr;
+    std::function<void(GameObject*)> look = [&](GameObject* o) {
+        if (o->Name() == "Pause_Resume") pause = o;
+        for (int i = 0; i < o->ChildCount() && !pause; ++i) look(o->Child(i));
+    };
+    look(gm->GamePlay.Get());
+    ASSERT_NE(pause, nullptr);
+    ASSERT_TRUE(ui->Select(pause));
     ASSERT_TRUE(ui->SubmitSelection());
     Frames(1);
-    ASSERT_EQ(ui->Selected(), GameObject::Find("Resume"));
+    ASSERT_NE(ui->Selected(), nullptr);
+    EXPECT_EQ(ui->Selected()->Name(), "Pause_Resume");
+    EXPECT_TRUE(ui->Selected()->ActiveInHierarchy()) << "the panel's own, not the hidden HUD's";
     for (UiMove m : {UiMove::Down, UiMove::Down, UiMove::Down, UiMove::Right}) ui->MoveSelection(m);
-    GameObject* joystick = GameObject::Find("Joystick Option");
+    GameObject* joystick = GameObject::Find("ControlsSetting false");
     ASSERT_EQ(ui->Selected(), joystick);
 
     Png shot = Draw(2, width, height);
@@ -527,7 +540,7 @@ TEST_P(PanelSelectionDrawTest, TheSelectionIsDrawnWhereItIsHit) {
     ASSERT_EQ(shot.width, width);
     UiNode selected, plain;
     ASSERT_TRUE(ui->ScreenRectOf(*joystick, selected));
-    ASSERT_TRUE(ui->ScreenRectOf(*GameObject::Find("Tilt Option"), plain));
+    ASSERT_TRUE(ui->ScreenRectOf(*GameObject::Find("ControlsSetting true"), plain));
     EXPECT_EQ(ui->PressTargetAt(selected.screenRect.Center()), joystick);
     const std::array<int, 3> frame{255, 244, 200};
     // How far out from an edge, going up or left, the frame colour first shows; -1: not

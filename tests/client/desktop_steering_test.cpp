@@ -31,9 +31,9 @@ protected:
     /// Picks the steering in the pause panel, as a player would.
     void Choose(const char* steering) {
         UiSystem& ui = *engine_->GetSystem<UiSystem>();
-        EXPECT_TRUE(ui.PressButton("Pause"));
+        EXPECT_TRUE(ui.PressButton("Pause_Resume"));
         EXPECT_TRUE(ui.PressButton(steering));
-        EXPECT_TRUE(ui.PressButton("Resume"));
+        EXPECT_TRUE(ui.PressButton("Pause_Resume"));
     }
     /// Level 3 at full throttle down the runway to 110 m/s, `steering` chosen, Up held for
     /// 2.5 s (from before the choice when `upFirst`): the height gained.
@@ -68,10 +68,10 @@ protected:
 TEST_F(DesktopSteering, HoldingUpWithTiltChosenClimbsAsWithTheJoystick) {
     for (bool upFirst : {false, true}) {
         SCOPED_TRACE(upFirst ? "Up held before the choice" : "Up pressed after it");
-        const float joystick = ClimbWithUpHeld("Joystick Option", upFirst);
+        const float joystick = ClimbWithUpHeld("ControlsSetting false", upFirst);
         TearDown();
         SetUp();
-        const float tilt = ClimbWithUpHeld("Tilt Option", upFirst);
+        const float tilt = ClimbWithUpHeld("ControlsSetting true", upFirst);
         TearDown();
         SetUp();
         EXPECT_GT(joystick, 20.0f);
@@ -87,11 +87,11 @@ TEST_F(DesktopSteering, ATiltSensorSteersWhenTiltIsChosen) {
     sensor.SetAcceleration({0.25f, -0.1f, -0.95f});
     Frames(1);
     EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.0f) << "the joystick is chosen";
-    Choose("Tilt Option");
+    Choose("ControlsSetting true");
     Frames(1);
     EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.5f);
     EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.2f);
-    Choose("Joystick Option");
+    Choose("ControlsSetting false");
     EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.0f);
     EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.0f);
 }

@@ -50,29 +50,29 @@ protected:
 
 TEST_F(GameplayButtons, SpeedPauseAndQuitButtonsDoWhatTheySay) {
     GameManager& gm = Start(3);
-    ASSERT_TRUE(Press("Speed 2x"));
+    ASSERT_TRUE(Press("time_2"));
     EXPECT_FLOAT_EQ(Time::TimeScale(), 2.0f);
-    ASSERT_TRUE(Press("Speed 1.5x"));
+    ASSERT_TRUE(Press("time_1"));
     EXPECT_FLOAT_EQ(Time::TimeScale(), 1.5f);
-    ASSERT_TRUE(Press("Speed 1x"));
+    ASSERT_TRUE(Press("time_0"));
     EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
     EXPECT_EQ(log_->Count("playing audio"), 3);
 
-    ASSERT_TRUE(Press("Pause"));
+    ASSERT_TRUE(Press("Pause_Resume"));
     EXPECT_TRUE(Shown(gm.PausePanel));
     Frames(40);
     EXPECT_FLOAT_EQ(Time::TimeScale(), 0.0f);
-    ASSERT_TRUE(Press("Resume"));
+    ASSERT_TRUE(Press("Pause_Resume"));
     EXPECT_FALSE(Shown(gm.PausePanel));
     EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
 
     gm.Quit();
-    ASSERT_TRUE(Press("No"));
+    ASSERT_TRUE(Press("Quit"));
     EXPECT_FALSE(Shown(gm.QuitPanel));
     EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
     gm.Quit();
     EXPECT_FALSE(engine_->QuitRequested());
-    ASSERT_TRUE(Press("Yes"));
+    ASSERT_TRUE(Press("Quit_Yes"));
     EXPECT_TRUE(engine_->QuitRequested());
 }
 
@@ -80,7 +80,7 @@ TEST_F(GameplayButtons, SpeedPauseAndQuitButtonsDoWhatTheySay) {
 TEST_F(GameplayButtons, TheFirstLevelsPausePanelReplaysTheTutorial) {
     GameManager& gm = Start(1);
     RunSeconds(11.0);  // the opening tutorial has shown its two steps and ended
-    ASSERT_TRUE(Press("Pause"));
+    ASSERT_TRUE(Press("Pause_Resume"));
     Frames(40);
     ASSERT_TRUE(Press("Tutorial"));
     EXPECT_FALSE(Shown(gm.PausePanel)) << "the game resumes for the tutorial";
@@ -91,7 +91,7 @@ TEST_F(GameplayButtons, TheFirstLevelsPausePanelReplaysTheTutorial) {
     EXPECT_TRUE(Shown(gm.TutorialArrows[1])) << "its steps run again";
 
     Start(2);
-    ASSERT_TRUE(Press("Pause"));
+    ASSERT_TRUE(Press("Pause_Resume"));
     Frames(40);
     EXPECT_FALSE(Press("Tutorial"));
 }
@@ -160,41 +160,42 @@ TEST_F(GameplayButtons, EveryPauseButtonIsReachableWithoutAMouse) {
         hud.push_back(name());
         Ui().MoveSelection(UiMove::Next);
     }
-    for (const char* b : {"Pause", "Speed 2x", "Brake", "Yaw Left", "Yaw Right"}) {
+    for (const char* b : {"Pause_Resume", "time_2", "breaking_true", "Yaw Left", "Yaw Right"}) {
         EXPECT_NE(std::find(hud.begin(), hud.end(), b), hud.end()) << b;
     }
-    while (name() != "Brake") Ui().MoveSelection(UiMove::Next);
+    while (name() != "breaking_true") Ui().MoveSelection(UiMove::Next);
     ASSERT_TRUE(Ui().PressSelection());
     EXPECT_TRUE(gm.GetIsBreak());
     Ui().ReleaseSelection();
     EXPECT_FALSE(gm.GetIsBreak());
 
-    while (name() != "Pause") Ui().MoveSelection(UiMove::Next);
+    while (name() != "Pause_Resume") Ui().MoveSelection(UiMove::Next);
     ASSERT_TRUE(Ui().SubmitSelection());
     ASSERT_TRUE(Shown(gm.PausePanel));
     Frames(1);
-    EXPECT_EQ(name(), "Resume");  // the panel's first choice, as it comes up
+    EXPECT_EQ(name(), "Pause_Resume");  // the panel's first choice, as it comes up
     std::vector<std::string> panel;
     for (int i = 0; i < 6; ++i) {
         panel.push_back(name());
         Ui().MoveSelection(UiMove::Next);
     }
-    EXPECT_EQ(panel, (std::vector<std::string>{"Resume", "Restart", "Home", "Tilt Option",
-                                               "Joystick Option", "Resume"}));
-    ASSERT_EQ(name(), "Restart");
+    EXPECT_EQ(panel, (std::vector<std::string>{"Pause_Resume", "RestartMission", "Home",
+                                               "ControlsSetting true", "ControlsSetting false",
+                                               "Pause_Resume"}));
+    ASSERT_EQ(name(), "RestartMission");
     Ui().MoveSelection(UiMove::Down);
     EXPECT_EQ(name(), "Home");
     Ui().MoveSelection(UiMove::Down);
-    EXPECT_EQ(name(), "Tilt Option");
+    EXPECT_EQ(name(), "ControlsSetting true");
     Ui().MoveSelection(UiMove::Right);
-    EXPECT_EQ(name(), "Joystick Option");
+    EXPECT_EQ(name(), "ControlsSetting false");
     for (int i = 0; i < 3; ++i) Ui().MoveSelection(UiMove::Up);
-    EXPECT_EQ(name(), "Resume");
+    EXPECT_EQ(name(), "Pause_Resume");
     ASSERT_TRUE(Ui().SubmitSelection());
     EXPECT_FALSE(Shown(gm.PausePanel));
     EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
     Frames(1);
-    EXPECT_EQ(name(), "Pause");  // back on the button that opened the panel
+    EXPECT_EQ(name(), "Pause_Resume");  // back on the button that opened the panel
 }
 
 TEST_F(GameplayButtons, PanelButtonsLeaveForTheRightLevel) {
@@ -207,9 +208,11 @@ TEST_F(GameplayButtons, PanelButtonsLeaveForTheRightLevel) {
     // Levels 16 and 17 open with an intro that is not in this build: the gameplay scene
     // plays them straight away.
     const Case cases[] = {
-        {3, "Mission Complete", "Next", 4},      {15, "Mission Complete", "Next", 16},
-        {16, "Mission Complete", "Restart", 16}, {17, "Mission Failed", "Restart", 17},
-        {36, "Level Select", "Level 7", 7},
+        {3, "Mission Complete", "WinAd", 4},
+        {15, "Mission Complete", "WinAd", 16},
+        {16, "Mission Complete", "RestartMission", 16},
+        {17, "Mission Failed", "FailAD", 17},
+        {36, "Level Select", "level_selection 7", 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.panel) + " " + c.button + " at level " +
@@ -231,7 +234,7 @@ TEST_F(GameplayButtons, PanelButtonsLeaveForTheRightLevel) {
 
 TEST_F(GameplayButtons, HomeFromThePausePanelGoesToTheFrontDoorRunning) {
     GameManager& gm = Start(5);
-    ASSERT_TRUE(Press("Pause"));
+    ASSERT_TRUE(Press("Pause_Resume"));
     Frames(40);  // past the half second, after which game time stands still
     ASSERT_TRUE(Press("Home"));
     EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
@@ -244,11 +247,11 @@ TEST_F(GameplayButtons, HomeFromThePausePanelGoesToTheFrontDoorRunning) {
 TEST_F(GameplayButtons, TheRatePopUpClosesOrOpensTheStore) {
     GameManager& gm = Start(5);
     gm.RateUsPopUP->SetActive(true);
-    ASSERT_TRUE(Press("Later"));
+    ASSERT_TRUE(Press("rateUspopUp_close"));
     EXPECT_FALSE(Shown(gm.RateUsPopUP));
     EXPECT_TRUE(openedUrls_.empty());
     gm.RateUsPopUP->SetActive(true);
-    ASSERT_TRUE(Press("Rate"));
+    ASSERT_TRUE(Press("Rate_us"));
     EXPECT_FALSE(Shown(gm.RateUsPopUP));
     EXPECT_EQ(openedUrls_, std::vector<std::string>{build::StoreListingUrl()});
 }

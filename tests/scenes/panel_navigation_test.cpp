@@ -32,24 +32,24 @@ struct PanelCase {
 };
 
 const PanelCase kPanels[] = {
-    {"Pause", [](GameManager& gm) { gm.Pause_Resume(); }, "Resume"},
+    {"Pause", [](GameManager& gm) { gm.Pause_Resume(); }, "Pause_Resume"},
     // The tutorial level's pause panel has a row more.
-    {"Pause", [](GameManager& gm) { gm.Pause_Resume(); }, "Resume", 1},
-    {"Quit", [](GameManager& gm) { gm.Quit(); }, "No"},
+    {"Pause", [](GameManager& gm) { gm.Pause_Resume(); }, "Pause_Resume", 1},
+    {"Quit Panel", [](GameManager& gm) { gm.Quit(); }, "Quit"},
     {"Mission Complete",
      [](GameManager& gm) {
          gm.GamePlay->SetActive(false);
          gm.MC_Panel->SetActive(true);
      },
-     "Next"},
+     "WinAd"},
     {"Mission Failed",
      [](GameManager& gm) {
          gm.GamePlay->SetActive(false);
          gm.MF_Panel->SetActive(true);
      },
-     "Restart"},
-    {"Rate Us", [](GameManager& gm) { gm.RateUsPopUP->SetActive(true); }, "Later"},
-    {"Level Select", [](GameManager& gm) { gm.active_screen(); }, "Level 1"},
+     "FailAD"},
+    {"Rate Us", [](GameManager& gm) { gm.RateUsPopUP->SetActive(true); }, "rateUspopUp_close"},
+    {"Level Select", [](GameManager& gm) { gm.active_screen(); }, "level_selection 1"},
 };
 
 struct WindowSize {
@@ -91,7 +91,7 @@ TEST_F(PanelNavigation, EveryButtonOfEveryPanelIsReachedAndPressedWithTheSelecti
             GameManager* gm = GameManager::Instance.Get();
             ASSERT_NE(gm, nullptr);
             // A controller player on the HUD: the Pause button selected.
-            while (NameOf(Ui().Selected()) != "Pause") Ui().MoveSelection(UiMove::Next);
+            while (NameOf(Ui().Selected()) != "Pause_Resume") Ui().MoveSelection(UiMove::Next);
             c.show(*gm);
             GameObject* panel = GameObject::Find(c.name);
             ASSERT_NE(panel, nullptr);
@@ -175,7 +175,7 @@ TEST_F(PanelNavigation, TheBackKeyThenEnterOnTheQuitPanelStaysInTheGame) {
     keys.Tap(KeyCode::Escape);
     Frames(2);
     ASSERT_TRUE(gm.QuitPanel->ActiveSelf());
-    EXPECT_EQ(NameOf(Ui().Selected()), "No");
+    EXPECT_EQ(NameOf(Ui().Selected()), "Quit");
     ASSERT_TRUE(Ui().SubmitSelection());
     EXPECT_FALSE(gm.QuitPanel->ActiveSelf());
     EXPECT_FALSE(engine_->QuitRequested());

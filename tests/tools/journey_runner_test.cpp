@@ -66,7 +66,7 @@ TEST_F(JourneyTest, AJourneyFliesFromTheSplashToTheFirstMissionsSuccessPanel) {
         wait 2.1
         expect-scene "Level 1"
         wait 57
-        press Next
+        press WinAd
         expect-key CurrentLevel 2
         expect-key Level_Unlocked 2
         expect-scene 2
