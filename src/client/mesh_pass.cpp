@@ -130,8 +130,8 @@ void MeshPass::Collect(const std::vector<VisibleRenderer>& visible, GpuMeshes& m
             (m->IsTransparent() ? transparent_ : opaque_).push_back(item);
         }
     }
-    // Opaque: by queue; what is near by goes first, nearest middle first (the aircraft
-    // before the ground under it, a tile before the block the camera stands on), so the
+    // Opaque: by queue; what is near by goes first, nearest middle first (a small thing
+    // before the ground under it, a tile before the wide mesh the camera stands on), so the
     // pixels it hides are rejected by depth before they are shaded; the rest by program,
     // then material, then near to far.
     std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {

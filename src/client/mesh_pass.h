@@ -10,7 +10,8 @@
 
 #include "client/gpu_meshes.h"
 #include "client/gpu_textures.h"
-#include "client/mesh_lod.h"
+#include "client/lod/mesh_lods.h"
+#include "client/lod/top_down_copies.h"
 #include "client/scene_lighting.h"
 #include "client/shader_program.h"
 #include "client/shaders.h"

@@ -109,9 +109,12 @@ ShadowInput Renderer::DrawShadows(int width, int height) {
 
 void Renderer::DrawCameras(int width, int height) {
     stats_ = {};
-    // Far copies let go of (the camera moved round a block) free their uploads.
+    const RenderSettings& scene = RenderSettings::Current();
+    lods_.UseSettings(scene.farCopies);
+    // Far copies let go of (the camera moved round a wide mesh, the scene changed what its
+    // copies may leave out) free their uploads.
     if (lods_.TakeDropped()) meshes_.Sweep();
-    lighting_ = SceneLighting::From(RenderSettings::Current());
+    lighting_ = SceneLighting::From(scene);
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
     const ShadowInput shadow = DrawShadows(width, height);

@@ -167,12 +167,27 @@ std::string MissionDescription(int level) {
     return "Mission " + std::to_string(level) + ": " + std::string(goal);
 }
 
+// What the city's far copies may leave out. Road paint, kerbs, paving and roof slabs are
+// under a metre tall, and paint is narrower than 4 m; the edges of paving and decks are
+// lower than half a metre; a hill is wider than 150 m and stays a hill however coarse the
+// cells; houses whose feet are more than 6 m apart in height stand up a slope from each
+// other; a copse covers less than 0.3 of its ground and one box over it would make a wall,
+// so it shows only at twice the size.
+constexpr FarCopySettings kCityFarCopies{.flatHeight = 1.0f,
+                                         .leaveOutFlatNarrowerThan = 4.0f,
+                                         .leaveOutWallsLowerThan = 0.5f,
+                                         .keepWiderThan = 150.0f,
+                                         .sameLevelWithin = 6.0f,
+                                         .scatteredCover = 0.3f,
+                                         .scatteredSizeFactor = 2.0f};
+
 }  // namespace
 
 void BuildGameplayScene(Scene&) {
     Sky(RenderSettings::Current());
     Light* sun = Sun();
     RenderSettings::Current().sun = sun;
+    RenderSettings::Current().farCopies = kCityFarCopies;
     WorldBuilder(WorldLayout::City()).Build();
 
     GameObject* camera = MainCamera();

@@ -1,14 +1,16 @@
 #pragma once
-// Scene-wide look: fog, ambient light, the sun and the sky colours drawn behind a camera
-// that clears to the sky. Each scene has its own (a scene prepared in the background does
-// not change the look of the one still running); a scene builder sets them through
-// Current(), which during a build is the scene being built.
+// Scene-wide look: fog, ambient light, the sun, the sky colours drawn behind a camera that
+// clears to the sky, and what far-away copies of the scene's big meshes may leave out. Each
+// scene has its own (a scene prepared in the background does not change the look of the one
+// still running); a scene builder sets them through Current(), which during a build is the
+// scene being built.
 
 #include <cstdint>
 #include <memory>
 
 #include "platform/core/ref.h"
 #include "platform/math/math.h"
+#include "platform/render/far_copy_settings.h"
 #include "platform/render/light.h"
 
 namespace bv {
@@ -35,6 +37,8 @@ struct RenderSettings {
     Color skyZenithColor = Color::Rgb8(70, 130, 210);
     Color skyHorizonColor = Color::Rgb8(185, 215, 240);
     std::shared_ptr<Material> skybox;
+    /// What the far-away copies of big meshes may leave out.
+    FarCopySettings farCopies;
 
     /// Settings of the scene being built, else of the running scene; without an engine a
     /// process-wide instance.

@@ -1,13 +1,15 @@
 // What a map camera straight overhead is drawn from: a big mesh's upward faces only, its
 // material runs kept; small or tipped meshes are drawn as they are.
 
+#include "client/lod/top_down_copies.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "client/mesh_lod.h"
+#include "client/lod/upward_faces.h"
 #include "platform/render/mesh_builders.h"
 
 namespace bv::client {
@@ -30,7 +32,7 @@ std::shared_ptr<Mesh> Street(int count) {
     return mesh;
 }
 
-TEST(TopDownTest, KeepsOnlyUpwardFacesRunByRun) {
+TEST(TopDownCopiesTest, KeepsOnlyUpwardFacesRunByRun) {
     auto mesh = Street(3);
     auto copy = UpwardFaces(*mesh);
     ASSERT_EQ(copy->SubMeshes().size(), 2u);
@@ -42,7 +44,7 @@ TEST(TopDownTest, KeepsOnlyUpwardFacesRunByRun) {
     for (uint32_t i : copy->Indices()) EXPECT_GT(n[i].y, 0.3f * n[i].Magnitude());
 }
 
-TEST(TopDownTest, SmallTurnedOrChangedMeshesAreHandledAsTheyAre) {
+TEST(TopDownCopiesTest, SmallTurnedOrChangedMeshesAreHandledAsTheyAre) {
     TopDownCopies copies;
     auto small = Street(1);
     EXPECT_EQ(copies.For(small, Matrix4x4::Identity()).get(), small.get());
@@ -68,7 +70,7 @@ TEST(TopDownTest, SmallTurnedOrChangedMeshesAreHandledAsTheyAre) {
     EXPECT_EQ(copies.Count(), 0u);
 }
 
-TEST(TopDownTest, AWideCopyIsDrawnOnlyWhereTheMapLooks) {
+TEST(TopDownCopiesTest, AWideCopyIsDrawnOnlyWhereTheMapLooks) {
     TopDownCopies copies;
     auto big = Street(150);  // 1.8 km of boxes along x
     ASSERT_GE(big->GetBounds().Size().x, 4.0f * MeshLods::kTileSize);
