@@ -179,7 +179,8 @@ void Pause(GameManager& gm, GameObject* canvas) {
 
 void Quit(GameManager& gm, GameObject* canvas) {
     GameObject* layer = nullptr;
-    GameObject* card = Card(canvas, "Quit Panel", {900.0f, 500.0f}, "QUIT GAME?", pal::kBad, &layer);
+    GameObject* card =
+        Card(canvas, "Quit Panel", {900.0f, 500.0f}, "QUIT GAME?", pal::kBad, &layer);
     Label("Question", card, {kCenter, {0.0f, 20.0f}, {800.0f, 120.0f}},
           "Do you really want to leave the cockpit?", 38, pal::kText, TextAnchor::MiddleCenter,
           false);
