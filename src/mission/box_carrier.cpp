@@ -1,8 +1,12 @@
 #include "mission/box_carrier.h"
 
+#include <algorithm>
+
 #include "mission/game_manager.h"
+#include "platform/aircraft/flight_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/time/time.h"
 
 namespace bv {
 
@@ -25,8 +29,13 @@ void BoxCarrier::LateUpdate() {
                                                plane->GetTransform().Position()) < kClearance);
     if (collider && collider->IsTrigger() != ghost) collider->SetIsTrigger(ghost);
     if (!carried || !plane) return;
+    auto* flight = plane->GetComponent<FlightController>();
+    const bool airborne = flight && !flight->Grounded() && flight->Altitude() > slingHeight;
+    const float step = slingSpeed / std::max(0.1f, (slungOffset - offset).Magnitude());
+    sling_ = mathf::MoveTowards(sling_, airborne ? 1.0f : 0.0f, step * Time::DeltaTime());
     const Transform& t = plane->GetTransform();
-    GetTransform().SetPositionAndRotation(t.Position() + t.Rotation() * offset, t.Rotation());
+    const Vector3 at = offset + (slungOffset - offset) * sling_;
+    GetTransform().SetPositionAndRotation(t.Position() + t.Rotation() * at, t.Rotation());
 }
 
 }  // namespace bv

@@ -38,6 +38,8 @@ constexpr int kJoystickControls = 0;
 /// Each frame after a crash the camera closes this fraction per second of the angle that
 /// is left to upright.
 constexpr float kCameraEaseRate = 0.25f;
+/// How quickly the camera turns to watch the aircraft after a success in the air (1/s).
+constexpr float kWatchRate = 3.0f;
 
 /// A saved number picks a template; a bad save must not index past the list.
 int ClampedIndex(int index, size_t count, std::string_view what) {
@@ -176,6 +178,7 @@ void GameManager::Update() {
         SpeedCalculator();
     }
     if (ResetCamera) EaseCameraUpright();
+    if (watchPlane_) WatchPlane();
     if (StartCalculatingDistance) DistanceCalculator();
 }
 
@@ -186,6 +189,17 @@ void GameManager::EaseCameraUpright() {
     Quaternion current = t.Rotation();
     Quaternion upright = Quaternion::Euler(0.0f, current.EulerAngles().y, 0.0f);
     t.SetRotation(Quaternion::Slerp(current, upright, kCameraEaseRate * Time::DeltaTime()));
+}
+
+void GameManager::WatchPlane() {
+    GameObject* cam = MainCamera.Get();
+    if (!cam || !CurrentPlane) return;
+    Transform& t = cam->GetTransform();
+    const Vector3 to = CurrentPlane->GetTransform().Position() - t.Position();
+    if (to.Magnitude() < 1.0f) return;
+    const Quaternion look = Quaternion::LookRotation(to.Normalized(), Vector3::Up());
+    t.SetRotation(
+        Quaternion::Slerp(t.Rotation(), look, std::min(1.0f, kWatchRate * Time::DeltaTime())));
 }
 
 void GameManager::Sound_check() {

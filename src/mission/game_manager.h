@@ -243,6 +243,9 @@ private:
     void SetCameraFollowing(bool on);
     void PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volume);
     void EaseCameraUpright();
+    /// After a success in the air, the camera stays where it was and turns, upright, to watch
+    /// the aircraft glide away instead of freezing on a tilted view of the sky.
+    void WatchPlane();
     static void ShowOrHide(const Ref<GameObject>& object, bool show);
     /// A panel counts as shown while its own active switch is on.
     static bool IsShown(const Ref<GameObject>& object) { return object && object->ActiveSelf(); }
@@ -260,6 +263,8 @@ private:
     int fuelBudget_ = 0;
     /// While set, the camera eases upright every frame (after a crash).
     bool ResetCamera = false;
+    /// While set, the camera turns to watch the aircraft (a task completed in the air).
+    bool watchPlane_ = false;
     /// The low-fuel warning has been given.
     bool once = false;
     /// The mission still runs; the first outcome clears it.

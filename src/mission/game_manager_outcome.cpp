@@ -60,6 +60,9 @@ void GameManager::Mission_Complete() {
     PlayOneShot(WinSound, kOutcomeVolume);
     MissionContinue = false;
     HideMiniMap();
+    // A task completed in the air: the aircraft glides on, so the camera watches it go.
+    auto* flight = CurrentPlane ? CurrentPlane->GetComponent<FlightController>() : nullptr;
+    if (flight && !flight->Grounded()) watchPlane_ = true;
     ImmobilizePlane();
     SetCameraFollowing(false);
     Invoke(&GameManager::MCActiveLate, kSuccessPanelDelay);

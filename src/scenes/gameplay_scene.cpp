@@ -5,6 +5,7 @@
 #include "mission/box_carrier.h"
 #include "mission/game_manager.h"
 #include "mission/mission_names.h"
+#include "mission/objective_line.h"
 #include "mission/opponent_marker.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/collider.h"
@@ -121,9 +122,9 @@ GameObject* MainCamera() {
 GameObject* CargoBox() {
     GameObject* box = GameObject::Create("Supply Box");
     box->SetTag(mission::kBoxTag);
-    auto mat = Material::Create(ShaderKind::Lit, Color::Rgb8(170, 120, 60));
-    // Small enough to ride inside the fuselage until it is dropped.
-    const Vector3 size{1.1f, 0.8f, 1.4f};
+    // A bright crate, seen under the belly in flight; small enough to stow in the hold.
+    auto mat = Material::Create(ShaderKind::Lit, Color::Rgb8(235, 150, 40));
+    const Vector3 size{1.4f, 1.1f, 1.6f};
     box->AddComponent<MeshRenderer>(MeshBuilders::Box(size), mat);
     auto* collider = box->AddComponent<BoxCollider>();
     collider->SetSize(size);
@@ -199,6 +200,7 @@ void BuildGameplayScene(Scene&) {
     auto* audio = controller->AddComponent<AudioSource>();
     audio->SetPlayOnAwake(false);
     auto* gm = controller->AddComponent<GameManager>();
+    controller->AddComponent<ObjectiveLine>();
     for (int i = 0; i < kAircraftCount; ++i) gm->Player.push_back(PlayerAircraft(i));
     gm->Missions = MissionTemplates();
     gm->MainCamera = camera;

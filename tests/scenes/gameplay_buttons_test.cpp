@@ -99,20 +99,34 @@ TEST_F(GameplayButtons, TheFirstLevelsPausePanelReplaysTheTutorial) {
 // The objective button puts this mission's task on the mission banner; a tap on the banner
 // answers with a click.
 TEST_F(GameplayButtons, TheObjectiveButtonShowsTheMissionOnItsBanner) {
-    GameManager& gm = Start(27);
-    EXPECT_FALSE(Shown(gm.NextMissionDescriptions));
+    GameManager& gm = Start(14);
+    RunSeconds(3.0);
+    EXPECT_FALSE(Shown(gm.NextMissionDescriptions)) << "level 14 opens with its own message";
     ASSERT_TRUE(Press("SetNextMissionText"));
     ASSERT_TRUE(Shown(gm.NextMissionDescriptions));
     const Text* line = gm.NextMissionDescriptions->Child(0)->GetComponent<Text>();
     RunSeconds(2.0);
-    EXPECT_NE(line->GetText().find("release the water"), std::string::npos) << line->GetText();
+    EXPECT_NE(line->GetText().find("land slowly on the pad"), std::string::npos) << line->GetText();
     ASSERT_TRUE(Press("NextMissionDescription"));
     RunSeconds(3.5);
     EXPECT_FALSE(Shown(gm.NextMissionDescriptions)) << "gone 5 s after it showed";
 }
 
-// The success panel replaces the flight display, banner and all, so the level's line of
-// success is on the panel itself, where the player can read it.
+// Levels that open in silence (21 and above) put their task on the banner by themselves.
+TEST_F(GameplayButtons, LevelsWithoutAnOpeningMessageShowTheirTask) {
+    for (const auto& [level, task] :
+         {std::pair{27, "release the water"}, std::pair{26, "drop the supplies"},
+          std::pair{22, "land slowly on the pad"}}) {
+        GameManager& gm = Start(level);
+        RunSeconds(2.0);
+        ASSERT_TRUE(Shown(gm.NextMissionDescriptions)) << level;
+        RunSeconds(1.0);
+        const Text* line = gm.NextMissionDescriptions->Child(0)->GetComponent<Text>();
+        EXPECT_NE(line->GetText().find(task), std::string::npos) << line->GetText();
+        EXPECT_FALSE(Shown(gm.InstructionText)) << "the level's own banner stays as it was";
+    }
+}
+
 TEST_F(GameplayButtons, TheSuccessPanelShowsTheLevelsSuccessMessage) {
     const std::pair<int, std::string> cases[] = {
         {9, "Congratulations Captain! terrorist got arrested."},

@@ -290,6 +290,40 @@ TEST_F(GameplaySceneTest, TheOtherAircraftIsMarkedOnScreenAndOnTheMap) {
     }
 }
 
+// On a cargo level the crate rides in the hold on the runway and hangs under the belly in
+// flight, where the player can see it.
+TEST_F(GameplaySceneTest, TheCrateHangsUnderTheAircraftInFlight) {
+    tools::AutopilotEveryMission(true);
+    GameManager& gm = Start(26, 0);
+    tools::AutopilotEveryMission(false);
+    RunSeconds(1.5);
+    ASSERT_TRUE(gm.box && gm.box->ActiveSelf());
+    auto below = [&] {
+        const Transform& t = gm.CurrentPlane->GetTransform();
+        return (t.Rotation().Inverse() * (gm.box->GetTransform().Position() - t.Position())).y;
+    };
+    EXPECT_GT(below(), -1.0f) << "stowed on the runway";
+    RunSeconds(25.0);
+    ASSERT_GT(gm.CurrentPlane->GetComponent<FlightController>()->Altitude(), 40.0f);
+    EXPECT_LT(below(), -2.5f) << "let down under the belly";
+}
+
+// A success in the air does not freeze the camera on a tilted sky: it turns, upright, to
+// watch the aircraft.
+TEST_F(GameplaySceneTest, AfterASuccessInTheAirTheCameraWatchesTheAircraft) {
+    tools::AutopilotEveryMission(true);
+    GameManager& gm = Start(27, 0);
+    tools::AutopilotEveryMission(false);
+    RunSeconds(30.0);
+    ASSERT_FALSE(gm.CurrentPlane->GetComponent<FlightController>()->Grounded());
+    gm.Mission_Complete();
+    RunSeconds(1.5);
+    const Transform& cam = gm.MainCamera->GetTransform();
+    const Vector3 to = (gm.CurrentPlane->GetTransform().Position() - cam.Position()).Normalized();
+    EXPECT_GT(Vector3::Dot(cam.Forward(), to), 0.98f);
+    EXPECT_LT(std::abs(cam.Right().y), 0.02f) << "no roll";
+}
+
 TEST_F(GameplaySceneTest, StormLevelsShowTheStormAndAllThreeRains) {
     GameManager& gm = Start(17, 0);
     EXPECT_TRUE(gm.thunder_storm->ActiveSelf());
