@@ -122,12 +122,25 @@ void ParticlePass::Draw(std::vector<ParticleSystem*>& systems, const CameraView&
             local ? LocalToWorldMatrix(ps->GetGameObject()->GetTransform()) : Matrix4x4::Identity();
         vertices_.clear();
         vertices_.reserve(particles.size() * 4);
+        const float stretch = ps->Settings().velocityStretch;
         for (const Particle& p : particles) {
             const Vector3 c = local ? toWorld.MultiplyPoint3x4(p.position) : p.position;
             const float half = ps->SizeOf(p) * 0.5f;
             const Color col = ps->ColorOf(p);
             const uint8_t r = Byte(col.r), g = Byte(col.g), b = Byte(col.b), a = Byte(col.a);
-            const Vector3 dx = right * half, dy = up * half;
+            Vector3 dx = right * half, dy = up * half;
+            if (stretch > 0.0f) {
+                // A streak along the motion as the camera sees it: long that way, thin across.
+                const Vector3 v = local ? toWorld.MultiplyVector(p.velocity) : p.velocity;
+                const float sx = Vector3::Dot(v, right), sy = Vector3::Dot(v, up);
+                const float seen = std::sqrt(sx * sx + sy * sy);
+                if (seen > 1e-3f) {
+                    const Vector3 along = (right * sx + up * sy) * (1.0f / seen);
+                    const Vector3 across = (right * -sy + up * sx) * (1.0f / seen);
+                    dy = along * (half + seen * stretch * 0.5f);
+                    dx = across * half;
+                }
+            }
             const Vector3 corners[4] = {c - dx - dy, c + dx - dy, c + dx + dy, c - dx + dy};
             const float uvs[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
             for (int k = 0; k < 4; ++k) {

@@ -49,7 +49,8 @@ Matrix4x4 DrawProjection(const Camera& camera, float aspect, float distanceScale
         const float h = camera.OrthographicSize(), w = h * aspect;
         return Matrix4x4::Ortho(-w, w, -h, h, camera.NearClipPlane(), farPlane);
     }
-    return Matrix4x4::Perspective(camera.FieldOfView(), aspect, camera.NearClipPlane(), farPlane);
+    return Matrix4x4::Perspective(camera.FieldOfViewAt(aspect), aspect, camera.NearClipPlane(),
+                                  farPlane);
 }
 
 bool Renderer::Init(GpuTier tier, std::string& /*error*/) {

@@ -399,7 +399,16 @@ void UiRenderer::DrawOverlay(const std::string& text, int width, int height) {
     for (const GlyphQuad& q : glyphs_) right = std::max(right, q.x1);
     const float bottom = 12.0f + static_cast<float>(lines) * (font_.Ascent() - font_.Descent()) *
                                      style.pixelSize / FontAtlas::kBakeSize;
-    Rect(6, 6, right + 10, bottom + 8, Color(0.0f, 0.0f, 0.0f, 0.55f));
+    // Bottom middle of the screen, where no control of the game sits (at the top left it
+    // covered the fuel gauge).
+    const float dx =
+        std::max(0.0f, std::floor((static_cast<float>(width) - (right + 4.0f)) * 0.5f));
+    const float dy = std::max(0.0f, static_cast<float>(height) - (bottom + 8.0f) - 10.0f);
+    for (GlyphQuad& q : glyphs_) {
+        q.x0 += dx, q.x1 += dx;
+        q.y0 += dy, q.y1 += dy;
+    }
+    Rect(6 + dx, 6 + dy, right + 10 + dx, bottom + 8 + dy, Color(0.0f, 0.0f, 0.0f, 0.55f));
     Use(atlas_, 1);
     AddGlyphs(glyphs_, 0.0f, 0.0f, Color::White(), kGlyphEdge);
     Flush();

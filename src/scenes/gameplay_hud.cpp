@@ -8,6 +8,7 @@
 #include "mission/box_carrier.h"
 #include "mission/brake_hold.h"
 #include "mission/game_manager.h"
+#include "mission/game_speed_display.h"
 #include "mission/opponent_marker.h"
 #include "platform/aircraft/pilot_input.h"
 #include "platform/input/tilt_steering.h"
@@ -58,9 +59,9 @@ void TopBar(GameManager& gm, GameObject* hud) {
     // Distance to the other aircraft left of the clock and the target's health right of it,
     // shown by the escort and chase levels.
     Image* dist = Panel("Distance", hud, {kTop, {-291.0f, -24.0f}, {250.0f, 80.0f}}, pal::kPanel);
-    Label("Label", dist->GetGameObject(), {kTop, {0.0f, -2.0f}, {230.0f, 30.0f}}, "DISTANCE", 20,
+    Label("Label", dist->GetGameObject(), {kTop, {0.0f, -1.0f}, {230.0f, 32.0f}}, "DISTANCE", 24,
           pal::kDim, TextAnchor::MiddleCenter, true);
-    Label("Value", dist->GetGameObject(), {kBottom, {0.0f, 2.0f}, {230.0f, 50.0f}}, "00", 38,
+    Label("Value", dist->GetGameObject(), {kBottom, {0.0f, 1.0f}, {230.0f, 48.0f}}, "00", 38,
           pal::kText, TextAnchor::MiddleCenter, true);
     dist->GetGameObject()->SetActive(false);
     gm.DistanceText = dist->GetGameObject();
@@ -129,8 +130,12 @@ void TopBar(GameManager& gm, GameObject* hud) {
                             {"time_1", "1.5x", &GameManager::time_1},
                             {"time_2", "2x", &GameManager::time_2}};
     float x = -380.0f;
+    auto* display = hud->AddComponent<GameSpeedDisplay>();
+    display->plain = pal::kPanel;
+    display->lit = pal::kSky;
+    size_t i = 0;
     for (const Speed& speed : speeds) {
-        MakeButton(
+        Button* b = MakeButton(
             speed.name, hud, {kTopRight, {x, -362.0f}, {100.0f, 110.0f}}, speed.caption,
             pal::kPanel,
             [set = speed.set] {
@@ -140,6 +145,7 @@ void TopBar(GameManager& gm, GameObject* hud) {
                 }
             },
             32);
+        display->buttons[i++] = b->GetGameObject()->GetComponent<Image>();
         x += 110.0f;
     }
 }
@@ -165,7 +171,9 @@ void Meter(GameObject* parent, const char* name, float x, float bottom, float to
 }
 
 void Meters(GameManager& gm, GameObject* hud) {
-    Image* back = Panel("Flight Meters", hud, {kLeft, {30.0f, 150.0f}, {300.0f, 460.0f}},
+    // Under the fuel gauge, hung from the top: on a tall (portrait) screen it stays with the
+    // top bar instead of floating in the middle.
+    Image* back = Panel("Flight Meters", hud, {kTopLeft, {30.0f, -160.0f}, {300.0f, 460.0f}},
                         Color::Rgb8(16, 28, 48, 120));
     GameObject* m = back->GetGameObject();
     // Altitude marker y = altitude / 2.9 - 170 over 0..1000; speed y = speed * 1.75 - 170
@@ -225,8 +233,12 @@ void Controls(GameManager& gm, GameObject* hud) {
     slider->SetSize(0.16f);
     slider->SetHandleRect(handleRect);
     slider->SetValue(0.0f);
-    Label("Caption", track->GetGameObject(), {kTop, {0.0f, 44.0f}, {200.0f, 40.0f}}, "THROTTLE", 28,
-          pal::kDim, TextAnchor::MiddleCenter, true);
+    // Light on a dark chip: over the sky a grey caption could not be read.
+    Image* chip = Panel("Caption Chip", track->GetGameObject(),
+                        {kTop, {0.0f, 48.0f}, {190.0f, 44.0f}}, pal::kPanel);
+    chip->SetRaycastTarget(false);
+    Label("Caption", chip->GetGameObject(), {kCenter, {}, {180.0f, 40.0f}}, "THROTTLE", 28,
+          pal::kText, TextAnchor::MiddleCenter, true);
     gm.throttle = slider;
 
     Button* brake =

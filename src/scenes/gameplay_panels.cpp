@@ -160,15 +160,16 @@ void Pause(GameManager& gm, GameObject* canvas) {
     // Steering choice: each option with its tick mark.
     Label("Controls", card, {kBottom, {0.0f, 150.0f}, {600.0f, 50.0f}}, "CONTROLS", 32, pal::kDim,
           TextAnchor::MiddleCenter, true);
+    // The tick sits left of the caption, clear of its letters.
     Button* tilt =
-        MakeButton("ControlsSetting true", card, {kBottom, {-170.0f, 40.0f}, {300.0f, 100.0f}},
+        MakeButton("ControlsSetting true", card, {kBottom, {-185.0f, 40.0f}, {340.0f, 100.0f}},
                    "TILT", pal::kPanelLight, Click(&GameManager::ControlsSetting, true));
     Button* joy =
-        MakeButton("ControlsSetting false", card, {kBottom, {170.0f, 40.0f}, {300.0f, 100.0f}},
+        MakeButton("ControlsSetting false", card, {kBottom, {185.0f, 40.0f}, {340.0f, 100.0f}},
                    "JOYSTICK", pal::kPanelLight, Click(&GameManager::ControlsSetting, false));
-    Image* tiltTick = Panel("Tick", tilt->GetGameObject(), {kRight, {-14.0f, 0.0f}, {44.0f, 44.0f}},
+    Image* tiltTick = Panel("Tick", tilt->GetGameObject(), {kLeft, {16.0f, 0.0f}, {38.0f, 38.0f}},
                             pal::kGood, Disc());
-    Image* joyTick = Panel("Tick", joy->GetGameObject(), {kRight, {-14.0f, 0.0f}, {44.0f, 44.0f}},
+    Image* joyTick = Panel("Tick", joy->GetGameObject(), {kLeft, {16.0f, 0.0f}, {38.0f, 38.0f}},
                            pal::kGood, Disc());
     tiltTick->SetRaycastTarget(false);
     joyTick->SetRaycastTarget(false);

@@ -62,14 +62,16 @@ ParticleSystem* Rain(GameObject* parent, int index) {
     ParticleSettings& s = ps->Settings();
     s.shape = ParticleShape::Box;
     s.shapeBox = {90.0f, 90.0f, 1.0f};
-    s.rateOverTime = 420.0f;
-    s.startLifetime = 1.2f;
-    s.startSpeed = 60.0f;
-    s.startSize = 0.25f;
-    s.startColor = Color::Rgb8(200, 214, 235, 170);
-    s.endColor = Color::Rgb8(200, 214, 235, 90);
+    // Streaks falling fast and close together, not a drift of flakes.
+    s.rateOverTime = 900.0f;
+    s.startLifetime = 0.9f;
+    s.startSpeed = 85.0f;
+    s.startSize = 0.07f;
+    s.velocityStretch = 0.035f;
+    s.startColor = Color::Rgb8(215, 228, 245, 190);
+    s.endColor = Color::Rgb8(215, 228, 245, 120);
     s.simulationSpace = SimulationSpace::World;
-    s.maxParticles = 700;
+    s.maxParticles = 900;
     s.randomSeed = 17u + static_cast<uint32_t>(index);
     go->SetActive(false);
     return ps;
@@ -110,6 +112,8 @@ GameObject* MainCamera() {
     go->SetTag(mission::kPlayerCamTag);
     auto* cam = go->AddComponent<Camera>();
     cam->SetFieldOfView(62.0f);
+    // Portrait screens keep the aircraft's wings in sight.
+    cam->SetFitWidthAspect(4.0f / 3.0f);
     cam->SetNearClipPlane(0.5f);
     cam->SetFarClipPlane(7000.0f);
     cam->SetClearFlags(CameraClearFlags::Skybox);

@@ -299,9 +299,31 @@ void WorldMeshes::AddBuilding(const Building& b, WorldMeshParts& out) {
             Slab(out, deck + Vector3(0.0f, 0.1f, 0.0f), {3.0f, 0.1f, top.size.z - 30.0f}, kPaint);
             break;
         }
+        case BuildingStyle::Terminal: {
+            // A glass front along the long sides between white piers, so a terminal beside
+            // the runway reads as a building and not as a long grey wall.
+            const bool alongX = top.size.x >= top.size.z;
+            const float length = alongX ? top.size.x : top.size.z;
+            const Vector3 glassSize =
+                alongX ? Vector3{top.size.x - 2.0f, top.size.y * 0.55f, top.size.z + 0.3f}
+                       : Vector3{top.size.x + 0.3f, top.size.y * 0.55f, top.size.z - 2.0f};
+            Cube(out, kSidesOnly, {top.center.x, top.Min().y + top.size.y * 0.5f, top.center.z},
+                 glassSize, kGlass);
+            const int piers = std::max(2, static_cast<int>(length / 28.0f));
+            for (int k = 0; k <= piers; ++k) {
+                const float along =
+                    -length * 0.5f + length * static_cast<float>(k) / static_cast<float>(piers);
+                const Vector3 at = alongX
+                                       ? Vector3{top.center.x + along, top.center.y, top.center.z}
+                                       : Vector3{top.center.x, top.center.y, top.center.z + along};
+                const Vector3 size = alongX ? Vector3{1.4f, top.size.y, top.size.z + 0.8f}
+                                            : Vector3{top.size.x + 0.8f, top.size.y, 1.4f};
+                Cube(out, kSidesOnly, at, size, b.color);
+            }
+            [[fallthrough]];
+        }
         case BuildingStyle::Tower:
         case BuildingStyle::Office:
-        case BuildingStyle::Terminal:
             // Flat roof with a low parapet colour and a plant room.
             Cube(out, kTop, roofAt + Vector3(0.0f, 0.4f, 0.0f),
                  {top.size.x - 1.5f, 0.8f, top.size.z - 1.5f}, b.roofColor);

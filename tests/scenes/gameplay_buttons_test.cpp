@@ -10,9 +10,11 @@
 #include "platform/scene/scene.h"
 #include "platform/storage/prefs.h"
 #include "platform/time/time.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/build_list.h"
+#include "scenes/ui_kit.h"
 #include "state/build_settings.h"
 #include "state/saved_keys.h"
 #include "state/scene_list.h"
@@ -144,6 +146,29 @@ TEST_F(GameplayButtons, TheSuccessPanelShowsTheLevelsSuccessMessage) {
         }
         EXPECT_TRUE(seen) << "level " << level << ": " << message;
     }
+}
+
+// The speed buttons show which speed runs, and after a resume that it is normal speed again.
+TEST_F(GameplayButtons, TheRunningGameSpeedIsLit) {
+    Start(3);
+    auto lit = [&] {
+        std::vector<std::string> on;
+        for (const char* name : {"time_0", "time_1", "time_2"}) {
+            GameObject* b = GameObject::Find(name);
+            if (b->GetComponent<Image>()->GetColor() == ui::palette::kSky) on.push_back(name);
+        }
+        return on;
+    };
+    Frames(1);
+    EXPECT_EQ(lit(), std::vector<std::string>{"time_0"});
+    ASSERT_TRUE(Press("time_2"));
+    Frames(1);
+    EXPECT_EQ(lit(), std::vector<std::string>{"time_2"});
+    ASSERT_TRUE(Press("Pause_Resume"));
+    Frames(40);
+    ASSERT_TRUE(Press("Pause_Resume"));
+    Frames(1);
+    EXPECT_EQ(lit(), std::vector<std::string>{"time_0"}) << "resume is normal speed, and says so";
 }
 
 TEST_F(GameplayButtons, TheBrakeButtonBrakesWhileHeldAndLetsGoWhenThePausePanelHidesIt) {

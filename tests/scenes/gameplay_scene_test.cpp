@@ -324,6 +324,34 @@ TEST_F(GameplaySceneTest, AfterASuccessInTheAirTheCameraWatchesTheAircraft) {
     EXPECT_LT(std::abs(cam.Right().y), 0.02f) << "no roll";
 }
 
+// No text of the flight display or its panels is drawn under 9 pixels at the smallest screens
+// the game is played on: 800x600 and a 720 pixel wide phone held upright.
+TEST_F(GameplaySceneTest, NoTextIsSmallerThanNinePixels) {
+    const std::pair<int, int> sizes[] = {{800, 600}, {720, 1280}, {1024, 768}};
+    for (const auto& [width, height] : sizes) {
+        for (int level : {1, 9}) {
+            GameManager& gm = Start(level, 0);
+            Screen::SetSize(width, height);
+            Frames(2);
+            for (GameObject* panel : {gm.PausePanel.Get(), gm.MC_Panel.Get()})
+                panel->SetActive(true);
+            Frames(1);
+            std::vector<UiNode> nodes;
+            engine_->GetSystem<UiSystem>()->BuildLayout(nodes);
+            int texts = 0;
+            for (const UiNode& n : nodes) {
+                const Text* t = n.object->GetComponent<Text>();
+                if (!t || t->GetText().empty() || !t->Enabled()) continue;
+                ++texts;
+                EXPECT_GE(static_cast<float>(t->FontSize()) * n.scale, 9.0f)
+                    << n.object->Name() << " \"" << t->GetText() << "\" at " << width << "x"
+                    << height;
+            }
+            EXPECT_GT(texts, 20);
+        }
+    }
+}
+
 TEST_F(GameplaySceneTest, StormLevelsShowTheStormAndAllThreeRains) {
     GameManager& gm = Start(17, 0);
     EXPECT_TRUE(gm.thunder_storm->ActiveSelf());

@@ -1,6 +1,9 @@
 #include "platform/render/camera.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <algorithm>
 
 #include "platform/core/game_object.h"
 #include "platform/core/registry.h"
@@ -60,7 +63,13 @@ Matrix4x4 Camera::ProjectionMatrix(float aspect) const {
         float w = h * aspect;
         return Matrix4x4::Ortho(-w, w, -h, h, nearClipPlane_, farClipPlane_);
     }
-    return Matrix4x4::Perspective(fieldOfView_, aspect, nearClipPlane_, farClipPlane_);
+    return Matrix4x4::Perspective(FieldOfViewAt(aspect), aspect, nearClipPlane_, farClipPlane_);
+}
+
+float Camera::FieldOfViewAt(float aspect) const {
+    if (fitWidthAspect_ <= 0.0f || aspect <= 0.0f || aspect >= fitWidthAspect_) return fieldOfView_;
+    const float halfTan = std::tan(fieldOfView_ * 0.5f * kDeg2Rad) * fitWidthAspect_ / aspect;
+    return std::min(2.0f * std::atan(halfTan) * kRad2Deg, 150.0f);
 }
 
 Vector3 Camera::WorldToViewportPoint(Vector3 world, float aspect) const {

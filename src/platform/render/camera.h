@@ -35,6 +35,13 @@ public:
 
     float FieldOfView() const { return fieldOfView_; }
     void SetFieldOfView(float degrees) { fieldOfView_ = degrees; }
+    /// On a screen narrower than this aspect (width over height) the view widens so as much
+    /// stays in sight across as at this aspect: a portrait phone still sees the wings. 0 keeps
+    /// the vertical field of view at every shape.
+    float FitWidthAspect() const { return fitWidthAspect_; }
+    void SetFitWidthAspect(float aspect) { fitWidthAspect_ = aspect > 0.0f ? aspect : 0.0f; }
+    /// The vertical field of view used at `aspect`, degrees.
+    float FieldOfViewAt(float aspect) const;
     float NearClipPlane() const { return nearClipPlane_; }
     void SetNearClipPlane(float d) { nearClipPlane_ = d; }
     float FarClipPlane() const { return farClipPlane_; }
@@ -87,6 +94,7 @@ public:
 
 private:
     float fieldOfView_ = 60.0f;
+    float fitWidthAspect_ = 0.0f;
     float nearClipPlane_ = 0.3f;
     float farClipPlane_ = 1000.0f;
     float depth_ = 0.0f;

@@ -34,6 +34,9 @@ struct ParticleSettings {
     float randomness = 0.0f;
     /// Size at the end of a particle's life, as a multiple of its start size.
     float endSizeScale = 1.0f;
+    /// Drawn as a streak along its motion this many seconds of travel long (rain), beyond its
+    /// size; 0 draws a square facing the camera.
+    float velocityStretch = 0.0f;
     Color startColor = Color::White();
     /// The colour a particle fades to over its life.
     Color endColor = Color::White();
