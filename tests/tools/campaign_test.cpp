@@ -8,6 +8,7 @@
 #include "mission/game_manager.h"
 #include "scenes/build_list.h"
 #include "scenes/mission_routes.h"
+#include "state/level_table.h"
 #include "support/engine_fixture.h"
 #include "tools/mission_run.h"
 
@@ -16,50 +17,42 @@ namespace bv::scenes {
 using namespace tools;
 namespace {
 
-// The autopilot flies each landing mission of the first 25 levels from the runway to a
-// stop on its pad, headless, and earns at least one star; the task levels likewise.
+// The autopilot flies every mission of the campaign, headless, as a player who wants three
+// stars would: the landings to a stop on their pads, the races and chases to their finish
+// gates, the escorts beside the president, the cargo and rescue tasks over their zones.
 class CampaignTest : public test::EngineTest, public ::testing::WithParamInterface<int> {};
 class DeterminismTest : public test::EngineTest {};
 
-TEST_P(CampaignTest, AutopilotLandsTheMissionWithAStar) {
+TEST_P(CampaignTest, AutopilotEarnsThreeStars) {
     const int level = GetParam();
     engine_->SetBuildList(BuildList());
     MissionOutcome out = FlyMission(*engine_, level, 1);
     std::printf("%s\n", out.Describe(level, 1).c_str());
     ASSERT_TRUE(out.finished) << out.Describe(level, 1);
     EXPECT_TRUE(out.success) << out.Describe(level, 1);
-    EXPECT_GE(out.stars, 1);
+    EXPECT_EQ(out.stars, 3) << out.Describe(level, 1);
     EXPECT_GT(out.fuel, 0.0f);
     EXPECT_GE(out.coins, 6100);
 }
 
-std::vector<int> LandingLevels() {
-    std::vector<int> levels;
-    for (int level = 1; level <= 25; ++level) {
-        if (FindRoute(level)->target == RouteTarget::Pad) levels.push_back(level);
-    }
-    return levels;
+std::vector<int> Missions() {
+    std::vector<int> all;
+    for (int level = levels::kFirstLevel; level <= levels::kLastMission; ++level)
+        all.push_back(level);
+    return all;
 }
 
-INSTANTIATE_TEST_SUITE_P(Landings, CampaignTest, ::testing::ValuesIn(LandingLevels()),
+INSTANTIATE_TEST_SUITE_P(AllMissions, CampaignTest, ::testing::ValuesIn(Missions()),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Level" + std::to_string(info.param);
                          });
 
-// The cargo and rescue levels: the autopilot flies the route to the task zone and presses
-// the task button once the zone reveals it; the box or the water finishes the mission.
-std::vector<int> TaskLevels() {
-    std::vector<int> levels;
-    for (const RouteSpec& route : AllRoutes()) {
-        if (route.target == RouteTarget::TaskZone) levels.push_back(route.level);
-    }
-    return levels;
+// The extra level: a free flight to its pad, which opens the level chooser.
+TEST_F(DeterminismTest, TheExtraLevelLandsAndOpensTheChooser) {
+    engine_->SetBuildList(BuildList());
+    MissionOutcome out = FlyMission(*engine_, levels::kExtraLevel, 1);
+    EXPECT_TRUE(out.finished && out.levelSelect) << out.Describe(levels::kExtraLevel, 1);
 }
-
-INSTANTIATE_TEST_SUITE_P(Tasks, CampaignTest, ::testing::ValuesIn(TaskLevels()),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return "Level" + std::to_string(info.param);
-                         });
 
 // Everything the game does is repeatable: the same flight twice, each in a fresh engine,
 // ends in the same outcome at the same place, to the bit. Benchmarks, the campaign figures
