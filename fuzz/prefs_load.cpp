@@ -16,6 +16,7 @@
 
 #include "platform/core/log.h"
 #include "platform/storage/prefs.h"
+#include "sealed_prefs.h"
 
 namespace {
 
@@ -29,15 +30,6 @@ const fs::path& Folder() {
         return fs::path(pattern);
     }();
     return folder;
-}
-
-std::string Sealed(std::string_view body) {
-    size_t lines = 0;
-    for (char c : body) lines += c == '\n';
-    char trailer[64];
-    std::snprintf(trailer, sizeof trailer, "end\t%zu\t%08x\n", lines > 0 ? lines - 1 : 0,
-                  static_cast<unsigned>(bv::Crc32(body)));
-    return "Prefs 1\n" + std::string(body) + trailer;
 }
 
 std::string ReadAll(const fs::path& path) {
@@ -58,10 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             bytes = body;
             break;
         case 1:
-            bytes = Sealed(body);
+            bytes = SealedPrefs("Prefs 1\n" + std::string(body));
             break;
         default:
-            bytes = Sealed(body) + std::string(bv::kMaxPrefsFileBytes, '\n');
+            bytes = SealedPrefs("Prefs 1\n" + std::string(body)) +
+                    std::string(bv::kMaxPrefsFileBytes, '\n');
             break;
     }
     const fs::path file = dir / "prefs.dat";

@@ -48,8 +48,8 @@ TEST(BitmapTest, PngRoundTripsThroughFileAndMemory) {
     EXPECT_EQ(decoded.pixels[decoded.Offset(1, 3) + 1], 3 * 29);
 }
 
-TEST(BitmapTest, JpegAndFewerChannelsBecomeRgba) {
-    // A flat grey JPEG: lossy, but a flat colour comes back within a step or two.
+// A flat grey 8x8 JPEG with one channel.
+std::vector<uint8_t> GreyJpeg() {
     const std::vector<uint8_t> grey(8 * 8, 128);
     std::vector<uint8_t> jpeg;
     stbi_write_jpg_to_func(
@@ -59,6 +59,12 @@ TEST(BitmapTest, JpegAndFewerChannelsBecomeRgba) {
                         static_cast<uint8_t*>(data) + size);
         },
         &jpeg, 8, 8, 1, grey.data(), 90);
+    return jpeg;
+}
+
+TEST(BitmapTest, JpegAndFewerChannelsBecomeRgba) {
+    // A flat grey JPEG: lossy, but a flat colour comes back within a step or two.
+    const std::vector<uint8_t> jpeg = GreyJpeg();
     Bitmap decoded;
     ASSERT_EQ(DecodeImage(jpeg, decoded), "");
     ASSERT_EQ(decoded.pixels.size(), 8u * 8 * 4);
@@ -83,15 +89,7 @@ std::vector<uint8_t> PngClaiming(uint32_t width, uint32_t height) {
 
 // The JPEG of a flat 8x8 picture with its frame header rewritten to claim another size.
 std::vector<uint8_t> JpegClaiming(uint16_t width, uint16_t height) {
-    const std::vector<uint8_t> grey(8 * 8, 128);
-    std::vector<uint8_t> jpeg;
-    stbi_write_jpg_to_func(
-        [](void* ctx, void* data, int size) {
-            auto* out = static_cast<std::vector<uint8_t>*>(ctx);
-            out->insert(out->end(), static_cast<uint8_t*>(data),
-                        static_cast<uint8_t*>(data) + size);
-        },
-        &jpeg, 8, 8, 1, grey.data(), 90);
+    std::vector<uint8_t> jpeg = GreyJpeg();
     // SOF0: marker, length, precision, then height and width, big-endian.
     for (size_t i = 0; i + 8 < jpeg.size(); ++i) {
         if (jpeg[i] == 0xff && jpeg[i + 1] == 0xc0) {
