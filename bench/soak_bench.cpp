@@ -4,13 +4,14 @@
 // at the end. What stays after warm-up must not grow with the frames run: the target is at
 // most 1 MB per million frames.
 //
-//   build/bench/bv_bench --benchmark_filter=Soak               2 million frames
-//   build/bench/bv_bench --benchmark_filter=Soak/frames:20000000
+//   build/bench/bv_bench --benchmark_filter=Soak                          2 million frames
+//   BV_SOAK_FRAMES=20000000 build/bench/bv_bench --benchmark_filter=Soak  as many as asked
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -34,7 +35,9 @@ double ResidentMb() {
 }
 
 void BM_Soak(benchmark::State& state) {
-    const auto frames = static_cast<uint64_t>(state.range(0));
+    uint64_t frames = static_cast<uint64_t>(state.range(0));
+    if (const char* asked = std::getenv("BV_SOAK_FRAMES"))
+        frames = std::strtoull(asked, nullptr, 10);
     // Quiet, not captured: a capture would itself keep every line of the run.
     Log::SetQuiet(true);
     EngineConfig config;

@@ -112,8 +112,10 @@ TEST_F(WebTransferEdgesTest, TimeLimitsEndTheTransferWithTheirOwnReason) {
     const auto start = std::chrono::steady_clock::now();
     auto unanswered = Run(nobody.Url(), connect);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);
-    EXPECT_EQ(unanswered->Error().rfind("Timeout was reached: Failed to connect", 0), 0u)
-        << unanswered->Error();
+    // curl words it "Connection timeout after 300 ms" or "Failed to connect ... after 300 ms"
+    // by the moment its timer fires; either way the connect ended it.
+    EXPECT_EQ(unanswered->Error().rfind("Timeout was reached: ", 0), 0u) << unanswered->Error();
+    EXPECT_NE(unanswered->Error().find("onnect"), std::string::npos) << unanswered->Error();
     for (const auto& r : {slow, unanswered}) EXPECT_TRUE(r->Bytes().empty());
 }
 
