@@ -2,7 +2,7 @@
 // arrived, and a banner is decoded on the worker while frames go on.
 #include <benchmark/benchmark.h>
 
-#include "platform/render/bitmap.h"
+#include "platform/render/image_decode.h"
 #include "platform/web/web_request.h"
 #include "platform/web/web_request_queue.h"
 

@@ -1,5 +1,6 @@
-// brisvalley: the game's entry point. Parses the command line, sets up the engine on the
-// data folder and runs the frame loop headless or in a window.
+// brisvalley: the game's entry point. Parses the command line, takes the data folder (its
+// lock and its log file), sets up the engine on it and runs the frame loop headless or in a
+// window.
 
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +16,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/storage/data_dir.h"
+#include "platform/storage/data_dir_lock.h"
+#include "platform/storage/durable_file.h"
 #include "scenes/build_list.h"
 #include "state/product.h"
 #include "tools/journey_runner.h"
@@ -22,9 +25,23 @@
 
 namespace {
 
+constexpr const char* kLogFileName = "log.txt";
+constexpr const char* kPreviousLogFileName = "log-previous.txt";
+// A long session's log, with room to spare; a run that writes more is cut, not the disk.
+constexpr size_t kLogFileMaxBytes = size_t{4} << 20;
+
+constexpr const char* kBusyText =
+    "brisvalley: the game is already running with the data folder %s; close it first, or "
+    "start this copy with another --data-dir\n";
+constexpr const char* kNoLockText = "Could not lock the data folder (";
+constexpr const char* kNoLogFileText = "No log file: ";
+constexpr const char* kFolderFailedText = "Could not create the data folder ";
+constexpr const char* kLevelChooserText =
+    "no mission was completed: the landing opened the level chooser (exit code 7)";
+
 std::filesystem::path DataDirFor(const bv::app::Options& o) {
-    return o.dataDir.empty() ? bv::DefaultDataDir(bv::game::Product().dataFolder)
-                             : std::filesystem::path(o.dataDir);
+    return o.dataDirGiven ? std::filesystem::path(o.dataDir)
+                          : bv::DefaultDataDir(bv::game::Product().dataFolder);
 }
 
 /// The splash, or with --level / --aircraft straight into that mission.
@@ -50,10 +67,11 @@ int JourneyEnd(const bv::tools::JourneyRunner& runner) {
     return static_cast<int>(runner.Exit());
 }
 
-int RunHeadless(const bv::app::Options& o, std::optional<bv::tools::Journey> journey) {
+int RunHeadless(const bv::app::Options& o, const std::filesystem::path& dataDir,
+                std::optional<bv::tools::Journey> journey) {
     bv::EngineConfig config;
     config.fixedFrameTime = !o.realTime;
-    config.dataDir = DataDirFor(o);
+    config.dataDir = dataDir;
     config.product = bv::game::Product();
     bv::Engine engine(config);
     // A run without a window (tests, autopilot flights) never starts a browser: a press on
@@ -69,7 +87,11 @@ int RunHeadless(const bv::app::Options& o, std::optional<bv::tools::Journey> jou
         int aircraft = o.aircraft.value_or(1);
         bv::tools::MissionOutcome out = bv::tools::FlyMission(engine, level, aircraft);
         std::printf("%s\n", out.Describe(level, aircraft).c_str());
-        return out.finished && (out.success || out.levelSelect) ? 0 : 3;
+        if (out.finished && out.levelSelect) {
+            std::printf("%s\n", kLevelChooserText);
+            return bv::app::kExitLevelChooser;
+        }
+        return out.finished && out.success ? bv::app::kExitOk : bv::app::kExitMissionNotCompleted;
     }
     if (journey) {
         bv::tools::JourneyRunner& runner = bv::tools::AttachJourney(engine, std::move(*journey));
@@ -83,14 +105,15 @@ int RunHeadless(const bv::app::Options& o, std::optional<bv::tools::Journey> jou
     } else {
         engine.RunFrames(o.frames);
     }
-    return 0;
+    return bv::app::kExitOk;
 }
 
 #ifdef BV_HAVE_CLIENT
 // A screenshot run without --frames draws this many frames first, so the scene has settled.
 constexpr int kScreenshotFrames = 90;
 
-int RunWindowed(const bv::app::Options& o, std::optional<bv::tools::Journey> journey) {
+int RunWindowed(const bv::app::Options& o, const std::filesystem::path& dataDir,
+                std::optional<bv::tools::Journey> journey) {
     bv::client::ClientOptions co;
     co.window.width = o.width;
     co.window.height = o.height;
@@ -104,13 +127,13 @@ int RunWindowed(const bv::app::Options& o, std::optional<bv::tools::Journey> jou
     co.sound = o.screenshot.empty() && o.benchFrames == 0;
     // Measured runs draw as fast as they can; vsync would only report the screen's rate.
     co.window.vsync = o.benchFrames == 0;
-    co.dataDir = DataDirFor(o);
+    co.dataDir = dataDir;
     // The client outlives the engine: scenes end before the GPU objects go.
     bv::client::Client client;
     std::string error;
     if (!client.Open(co, error)) {
         std::fprintf(stderr, "brisvalley: %s\n", error.c_str());
-        return 1;
+        return bv::app::kExitFailed;
     }
     bv::EngineConfig config;
     // Screenshots step fixed 1/60 s frames so the same command draws the same picture.
@@ -130,6 +153,35 @@ int RunWindowed(const bv::app::Options& o, std::optional<bv::tools::Journey> jou
 }
 #endif
 
+/// Takes the data folder for this process: creates it, locks it against a second copy of
+/// the game and starts the log file there. Returns false when another copy holds it.
+bool TakeDataDir(const std::filesystem::path& dir, bv::DataDirLock& lock) {
+    if (bv::FileResult made = bv::CreateFoldersDurably(dir); !made) {
+        // The game still runs, from memory; the settings store reports each failed save.
+        bv::Log::Problem(kFolderFailedText + bv::OutsideText(dir.string(), bv::kOutsidePathMax) +
+                         " (" + made.Describe() + ")");
+        return true;
+    }
+    std::string why;
+    switch (lock.Acquire(dir, why)) {
+        case bv::DataDirLock::Outcome::Held:
+            break;
+        case bv::DataDirLock::Outcome::Busy:
+            std::fprintf(stderr, kBusyText,
+                         bv::OutsideText(dir.string(), bv::kOutsidePathMax).c_str());
+            return false;
+        case bv::DataDirLock::Outcome::Failed:
+            // Most likely a read-only folder, where nothing can be saved anyway.
+            bv::Log::Info(kNoLockText + bv::OutsideText(why, bv::kOutsidePathMax) + ")");
+            return true;
+    }
+    // Only the holder of the lock may turn the last run's log into the previous one.
+    const std::string logError =
+        bv::Log::OpenFile(dir / kLogFileName, dir / kPreviousLogFileName, kLogFileMaxBytes);
+    if (!logError.empty()) bv::Log::Info(kNoLogFileText + logError);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -138,20 +190,30 @@ int main(int argc, char** argv) {
     auto options = bv::app::ParseOptions(args, error);
     if (!options) {
         std::fprintf(stderr, "brisvalley: %s\n", error.c_str());
-        return 2;
+        return bv::app::kExitUsage;
     }
     if (options->help) {
         std::fputs(bv::app::HelpText().c_str(), stdout);
-        return 0;
+        return bv::app::kExitOk;
     }
+    bv::Log::SetVerbose(options->verbose);
     std::optional<bv::tools::Journey> journey;
     if (!options->script.empty() && !(journey = ReadScript(*options)))
         return static_cast<int>(bv::tools::JourneyExit::Rejected);
-    if (options->headless) return RunHeadless(*options, std::move(journey));
+    const std::filesystem::path dataDir = DataDirFor(*options);
+    bv::DataDirLock lock;
+    if (!TakeDataDir(dataDir, lock)) return bv::app::kExitDataDirBusy;
+    int code = bv::app::kExitOk;
+    if (options->headless) {
+        code = RunHeadless(*options, dataDir, std::move(journey));
+    } else {
 #ifdef BV_HAVE_CLIENT
-    return RunWindowed(*options, std::move(journey));
+        code = RunWindowed(*options, dataDir, std::move(journey));
 #else
-    std::fprintf(stderr, "brisvalley: this build has no window client; use --headless\n");
-    return 1;
+        std::fprintf(stderr, "brisvalley: this build has no window client; use --headless\n");
+        code = bv::app::kExitFailed;
 #endif
+    }
+    bv::Log::CloseFile();
+    return code;
 }

@@ -10,6 +10,52 @@ bool ParseInt(const std::string& s, int& out) {
     return ec == std::errc() && p == s.data() + s.size();
 }
 
+std::string SizeRange() {
+    return "from " + std::to_string(kMinWidth) + "x" + std::to_string(kMinHeight) + " to " +
+           std::to_string(kMaxWidth) + "x" + std::to_string(kMaxHeight);
+}
+
+bool ParseSize(const std::string& v, Options& o) {
+    const size_t x = v.find('x');
+    return x != std::string::npos && ParseInt(v.substr(0, x), o.width) &&
+           ParseInt(v.substr(x + 1), o.height) && o.width >= kMinWidth && o.height >= kMinHeight &&
+           o.width <= kMaxWidth && o.height <= kMaxHeight;
+}
+
+/// A pair of options that cannot go together: when `applies`, the error is `why`.
+struct Contradiction {
+    bool applies;
+    const char* why;
+};
+
+// Options that would otherwise be ignored without a word.
+std::string FirstContradiction(const Options& o) {
+    const bool windowOnly = o.fullscreen || o.offscreen || o.sizeGiven;
+    const Contradiction rules[] = {
+        // A journey ends by itself and flies with its own autopilot and screenshot steps.
+        {!o.script.empty() &&
+             (o.autopilot || o.screenshotGiven || o.benchFrames > 0 || o.frames >= 0),
+         "--script plays to the script's end; it takes no --autopilot, --screenshot, "
+         "--bench-frames or --frames (use the script's own steps)"},
+        {o.headless && o.screenshotGiven,
+         "--screenshot draws a picture, which --headless does not"},
+        {o.headless && o.benchFrames > 0,
+         "--bench-frames times drawing, which --headless does not"},
+        {o.headless && windowOnly,
+         "--fullscreen, --offscreen and --size need a window, not --headless"},
+        {o.benchFrames > 0 && o.frames >= 0,
+         "--bench-frames sets the number of frames; leave out --frames"},
+        {o.headless && o.autopilot && o.frames >= 0,
+         "--autopilot --headless runs until the mission's outcome; leave out --frames"},
+        {o.autopilotTraceFrames > 0 && !(o.autopilot && o.headless),
+         "--autopilot-trace needs --autopilot and --headless"},
+    };
+    for (const Contradiction& rule : rules) {
+        if (rule.applies) return rule.why;
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string HelpText() {
@@ -18,24 +64,31 @@ std::string HelpText() {
   --help               show this text and exit
   --headless           run without a window (no drawing, no sound)
   --frames N           run N frames, then exit
-  --data-dir DIR       keep saved settings in DIR (default: $XDG_DATA_HOME/brisvalley)
+  --data-dir DIR       keep saved settings and the log in DIR (default:
+                       $XDG_DATA_HOME/brisvalley)
   --real-time          follow the wall clock instead of a fixed 1/60 s frame (headless
                        and screenshot runs; a window otherwise always runs in real time)
   --screenshot FILE    draw --frames N (default 90) fixed 1/60 s frames, write the last
                        one to FILE as PNG and exit
   --fullscreen         start in desktop fullscreen (F11 toggles)
   --offscreen          allow drawing without a display (screenshots in CI)
-  --size WxH           window size (default 1280x720)
+  --size WxH           window size (default 1280x720, from 160x120 to 7680x4320)
   --bench-frames N     draw N frames without vsync and print the average, p50, p95,
                        p99 and max frame times
   --level N            start straight in mission N (1-36)
   --aircraft K         fly aircraft K (0-9) in that mission
   --autopilot          let the autopilot fly the mission and print the outcome
-  --autopilot-trace N  with --autopilot: log the autopilot's state every N frames
+  --autopilot-trace N  with --autopilot --headless: log the autopilot's state every N frames
   --script FILE        play the scripted journey in FILE (see the README), print each
                        scene change and saved-key write, exit when it ends: 0 played,
                        2 rejected, 4 an expectation failed, 5 a press was refused,
                        6 another step failed
+  --verbose            show every log line on the terminal, not only outcomes and problems
+
+Exit codes: 0 done; 1 the window or a screenshot failed; 2 wrong command line;
+3 the autopilot's mission was not completed; 4 to 6 a script's (above); 7 the
+autopilot's flight ended in the level chooser; 8 another copy of the game is using the
+data folder.
 )";
 }
 
@@ -43,17 +96,21 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     Options o;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](std::string& out) {
+        auto value = [&](std::string& out, const char* what) {
             if (i + 1 >= args.size()) {
                 error = a + " needs a value";
                 return false;
             }
             out = args[++i];
+            if (out.empty()) {
+                error = a + " needs " + what + ", not an empty text";
+                return false;
+            }
             return true;
         };
         auto intValue = [&](int& out, int min, int max) {
             std::string v;
-            if (!value(v)) return false;
+            if (!value(v, "a number")) return false;
             if (!ParseInt(v, out) || out < min || out > max) {
                 error = a + " takes a whole number from " + std::to_string(min) + " to " +
                         std::to_string(max) + ", not '" + v + "'";
@@ -68,25 +125,26 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--frames") {
             if (!intValue(o.frames, 0, 100000000)) return std::nullopt;
         } else if (a == "--data-dir") {
-            if (!value(o.dataDir)) return std::nullopt;
+            if (!value(o.dataDir, "a folder")) return std::nullopt;
+            o.dataDirGiven = true;
         } else if (a == "--real-time") {
             o.realTime = true;
         } else if (a == "--screenshot") {
-            if (!value(o.screenshot)) return std::nullopt;
+            if (!value(o.screenshot, "a file name")) return std::nullopt;
+            o.screenshotGiven = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--offscreen") {
             o.offscreen = true;
         } else if (a == "--size") {
             std::string v;
-            if (!value(v)) return std::nullopt;
-            size_t x = v.find('x');
-            if (x == std::string::npos || !ParseInt(v.substr(0, x), o.width) ||
-                !ParseInt(v.substr(x + 1), o.height) || o.width < 160 || o.height < 120 ||
-                o.width > 16384 || o.height > 16384) {
-                error = "--size takes WIDTHxHEIGHT, for example 1280x720, not '" + v + "'";
+            if (!value(v, "a size")) return std::nullopt;
+            if (!ParseSize(v, o)) {
+                error = "--size takes WIDTHxHEIGHT " + SizeRange() +
+                        ", for example 1280x720, not '" + v + "'";
                 return std::nullopt;
             }
+            o.sizeGiven = true;
         } else if (a == "--bench-frames") {
             if (!intValue(o.benchFrames, 1, 1000000)) return std::nullopt;
         } else if (a == "--level") {
@@ -102,20 +160,17 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--autopilot-trace") {
             if (!intValue(o.autopilotTraceFrames, 1, 1000000)) return std::nullopt;
         } else if (a == "--script") {
-            if (!value(o.script)) return std::nullopt;
+            if (!value(o.script, "a file name")) return std::nullopt;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else {
             error = "unknown option '" + a + "' (see --help)";
             return std::nullopt;
         }
     }
-    // A journey ends by itself and flies with its own autopilot and screenshot steps.
-    if (!o.script.empty() &&
-        (o.autopilot || !o.screenshot.empty() || o.benchFrames > 0 || o.frames >= 0)) {
-        error =
-            "--script plays to the script's end; it takes no --autopilot, --screenshot, "
-            "--bench-frames or --frames (use the script's own steps)";
-        return std::nullopt;
-    }
+    if (o.help) return o;
+    error = FirstContradiction(o);
+    if (!error.empty()) return std::nullopt;
     return o;
 }
 

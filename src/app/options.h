@@ -1,5 +1,6 @@
 #pragma once
-// The game's command line.
+// The game's command line: what each option sets, which ones cannot go together, and the
+// exit codes a script can tell apart.
 
 #include <optional>
 #include <string>
@@ -7,16 +8,43 @@
 
 namespace bv::app {
 
+/// What the process tells the shell.
+enum ExitCode : int {
+    kExitOk = 0,
+    /// The window or the graphics driver could not start, or a screenshot was not saved.
+    kExitFailed = 1,
+    /// The command line is wrong.
+    kExitUsage = 2,
+    /// --autopilot --headless: the mission was failed or not finished.
+    kExitMissionNotCompleted = 3,
+    // 4, 5 and 6 are a scripted journey's (tools::JourneyExit).
+    /// --autopilot --headless: the flight ended in the level chooser (the extra level's
+    /// free landing), so there was no mission to complete.
+    kExitLevelChooser = 7,
+    /// Another copy of the game is running with the same data folder.
+    kExitDataDirBusy = 8,
+};
+
+/// Window and screenshot sizes accepted by --size.
+inline constexpr int kMinWidth = 160;
+inline constexpr int kMinHeight = 120;
+inline constexpr int kMaxWidth = 7680;
+inline constexpr int kMaxHeight = 4320;
+
 struct Options {
     bool help = false;
     bool headless = false;
     int frames = -1;  // -1: run until quit
     std::string dataDir;
+    /// --data-dir was on the command line (its folder is then the one used, as given).
+    bool dataDirGiven = false;
     std::string screenshot;
+    bool screenshotGiven = false;
     bool fullscreen = false;
     bool offscreen = false;
     int width = 1280;
     int height = 720;
+    bool sizeGiven = false;
     int benchFrames = 0;
     std::optional<int> level;
     std::optional<int> aircraft;
@@ -24,9 +52,12 @@ struct Options {
     int autopilotTraceFrames = 0;  // 0: no trace
     bool realTime = false;         // headless: follow the wall clock instead of fixed frame time
     std::string script;            // a scripted journey to play
+    /// The terminal shows every log line, not only what a player needs.
+    bool verbose = false;
 };
 
-/// Parses argv; on a bad option returns nullopt and fills `error`.
+/// Parses argv; on a bad option, a bad value or options that contradict each other returns
+/// nullopt and fills `error` with what is wrong.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 std::string HelpText();
 

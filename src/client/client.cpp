@@ -24,7 +24,8 @@ namespace {
 constexpr const char* kScreenshotSaved = "Screenshot saved: ";
 constexpr const char* kScreenshotFailed = "Screenshot failed: ";
 constexpr size_t kRecentFrames = 60;
-constexpr const char* kNoSound = "Sound is off: ";
+constexpr const char* kNoSound = "No sound device: the game runs silent";
+constexpr const char* kNoSoundWhy = "Sound could not start: ";
 constexpr const char* kFirstFrame = "First frame drawn ";
 
 // Taken while the program starts (before main), so the first frame's time counts the
@@ -152,7 +153,8 @@ void Client::OpenSound(Engine& engine) {
     if (auto device = SdlAudio::Open(why)) {
         engine.GetOrAddSystem<AudioSystem>().SetDevice(std::move(device));
     } else {
-        Log::Info(kNoSound + why);
+        Log::Notice(kNoSound);
+        Log::Info(kNoSoundWhy + why);
     }
 }
 
@@ -160,10 +162,10 @@ bool Client::SaveScreenshot(const std::filesystem::path& path, std::string* why)
     const Picture picture = ReadBackBuffer(width_, height_);
     std::string error;
     if (SavePng(picture, path, error)) {
-        Log::Info(kScreenshotSaved + path.string());
+        Log::Notice(kScreenshotSaved + path.string());
         return true;
     }
-    Log::Error(kScreenshotFailed + error);
+    Log::Problem(kScreenshotFailed + error);
     if (why) *why = error;
     return false;
 }

@@ -1,6 +1,12 @@
 #include "client/screenshot.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <system_error>
@@ -33,26 +39,53 @@ Picture ReadBackBuffer(int width, int height) {
     return p;
 }
 
+namespace {
+
+void AppendBytes(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<uint8_t>*>(context);
+    out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+}
+
+std::string WriteFailed(const std::filesystem::path& path, int err) {
+    return "could not write " + path.string() + ": " + std::strerror(err);
+}
+
+}  // namespace
+
 bool SavePng(const Picture& picture, const std::filesystem::path& path, std::string& error) {
     if (picture.width <= 0 || picture.height <= 0) {
         error = "nothing was drawn to save";
         return false;
     }
-    std::filesystem::path temp = path;
-    temp += ".part";
-    const int ok = stbi_write_png(temp.string().c_str(), picture.width, picture.height, 3,
-                                  picture.rgb.data(), picture.width * 3);
-    if (!ok) {
-        error = "could not write " + temp.string();
-        std::error_code ignore;
-        std::filesystem::remove(temp, ignore);
+    std::vector<uint8_t> png;
+    if (!stbi_write_png_to_func(AppendBytes, &png, picture.width, picture.height, 3,
+                                picture.rgb.data(), picture.width * 3)) {
+        error = "could not encode the picture as PNG";
         return false;
     }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        error = "could not write " + path.string() + ": " + ec.message();
-        std::filesystem::remove(temp, ec);
+    // Written beside the target under a fresh name and renamed over it, so a full disk never
+    // leaves half a picture under the real name.
+    std::string temp = path.string() + ".part-XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        error = WriteFailed(path, errno);
+        return false;
+    }
+    // A picture for the player to share, not a private file.
+    int err = ::fchmod(fd, 0644) == 0 ? 0 : errno;
+    for (size_t done = 0; done < png.size() && err == 0;) {
+        const ssize_t n = ::write(fd, png.data() + done, png.size() - done);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+        } else if (n < 0 && errno != EINTR) {
+            err = errno;
+        }
+    }
+    if (::close(fd) != 0 && err == 0) err = errno;
+    if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
+    if (err != 0) {
+        ::unlink(temp.c_str());
+        error = WriteFailed(path, err);
         return false;
     }
     return true;

@@ -15,7 +15,7 @@ constexpr std::string_view kLevelNoParam = "LevelNo";
 AdmobManager* Ads(std::string_view what) {
     AdmobManager* ads = AdmobManager::instance.Get();
     if (!ads) {
-        Log::ErrorOnce(what, std::string("no ad manager: ") + std::string(what) + " skipped");
+        Log::InfoOnce(what, std::string("no ad manager: ") + std::string(what) + " skipped");
     }
     return ads;
 }
@@ -42,7 +42,7 @@ void ResetMainBanners(bool quietWhenAbsent) {
     if (ias) {
         ias->ResetMainBanners();
     } else if (!quietWhenAbsent) {
-        Log::ErrorOnce("banner reset", "no cross-promotion manager: banner reset skipped");
+        Log::InfoOnce("banner reset", "no cross-promotion manager: banner reset skipped");
     }
 }
 

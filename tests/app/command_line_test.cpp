@@ -10,8 +10,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
+#include "platform/storage/data_dir_lock.h"
 #include "support/engine_fixture.h"
 
 namespace bv::test {
@@ -21,6 +23,11 @@ struct GameRun {
     int code = -1;
     std::string output;  // stdout and stderr together
 };
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 GameRun Game(const std::string& args) {
     const std::string cmd = std::string("'" BV_GAME_BINARY "' ") + args + " 2>&1";
@@ -41,7 +48,7 @@ TEST(CommandLineTest, HelpListsEveryOption) {
     for (const char* option :
          {"--help", "--headless", "--frames", "--data-dir", "--real-time", "--screenshot",
           "--fullscreen", "--offscreen", "--size", "--bench-frames", "--level", "--aircraft",
-          "--autopilot", "--autopilot-trace", "--script"}) {
+          "--autopilot", "--autopilot-trace", "--script", "--verbose"}) {
         EXPECT_THAT(r.output, testing::HasSubstr(std::string("  ") + option + " ")) << option;
     }
 }
@@ -56,11 +63,72 @@ TEST(CommandLineTest, WrongOptionsExitWithAClearMessage) {
           Case{"--headless --frames", "--frames needs a value"},
           Case{"--headless --level 37", "--level takes a whole number from 1 to 36"},
           Case{"--headless --aircraft -1", "--aircraft takes a whole number from 0 to 9"},
-          Case{"--size 12", "--size takes WIDTHxHEIGHT"}}) {
+          Case{"--size 12", "--size takes WIDTHxHEIGHT"},
+          // Below the minimum or above the cap: the message says the range.
+          Case{"--size 100x100", "--size takes WIDTHxHEIGHT from 160x120 to 7680x4320"},
+          Case{"--size 16384x16384", "--size takes WIDTHxHEIGHT from 160x120 to 7680x4320"},
+          // Options that contradict each other are not silently dropped.
+          Case{"--headless --screenshot x.png", "--screenshot draws a picture, which --headless"},
+          Case{"--headless --bench-frames 10", "--bench-frames times drawing, which --headless"},
+          Case{"--headless --size 640x360", "need a window, not --headless"},
+          Case{"--bench-frames 10 --frames 5", "leave out --frames"},
+          Case{"--headless --autopilot --frames 5", "runs until the mission's outcome"},
+          Case{"--headless --autopilot-trace 5", "--autopilot-trace needs --autopilot"},
+          Case{"--autopilot --autopilot-trace 5", "--autopilot-trace needs --autopilot"},
+          Case{"--screenshot ''", "--screenshot needs a file name, not an empty text"},
+          Case{"--headless --data-dir ''", "--data-dir needs a folder, not an empty text"}}) {
         GameRun r = Game(c.args);
         EXPECT_EQ(r.code, 2) << c.args;
         EXPECT_THAT(r.output, testing::HasSubstr(c.says)) << c.args;
     }
+}
+
+TEST(CommandLineTest, TheTerminalShowsOutcomesAndTheLogFileEverything) {
+    const std::filesystem::path dir = MakeTempDir("bv_cli_log");
+    const std::string data = " --data-dir '" + dir.string() + "'";
+    // The extra level ends in the level chooser: a result of its own, said in words.
+    GameRun extra = Game("--headless --autopilot --level 36" + data);
+    EXPECT_EQ(extra.code, 7) << extra.output;
+    EXPECT_THAT(extra.output, testing::HasSubstr("the landing opened the level chooser"));
+    // Absent services and the game's diagnostics are for the log file, not the terminal.
+    EXPECT_THAT(extra.output, testing::Not(testing::HasSubstr("[error]")));
+    EXPECT_THAT(extra.output, testing::Not(testing::HasSubstr("no ad manager")));
+    const std::string log = ReadFile(dir / "log.txt");
+    EXPECT_THAT(log, testing::HasSubstr("no ad manager: interstitial request skipped"));
+    EXPECT_THAT(log, testing::Not(testing::HasSubstr("[error] no ad manager")));
+
+    GameRun verbose = Game("--headless --frames 30 --level 2 --verbose" + data);
+    EXPECT_EQ(verbose.code, 0) << verbose.output;
+    EXPECT_THAT(verbose.output, testing::HasSubstr("no ad manager: interstitial request skipped"));
+    // The run before is kept once.
+    EXPECT_THAT(ReadFile(dir / "log-previous.txt"), testing::HasSubstr("no ad manager"));
+
+    // A settings file that cannot be read is a real problem: it is said on the terminal.
+    std::filesystem::remove(dir / "prefs.dat");
+    std::filesystem::create_symlink("/dev/zero", dir / "prefs.dat");
+    GameRun broken = Game("--headless --frames 2" + data);
+    EXPECT_EQ(broken.code, 0) << broken.output;
+    EXPECT_THAT(broken.output, testing::HasSubstr("[error] Settings file "));
+    EXPECT_THAT(broken.output, testing::HasSubstr("symbolic link"));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLineTest, ASecondCopyOnTheSameDataFolderIsTurnedAway) {
+    const std::filesystem::path dir = MakeTempDir("bv_cli_busy");
+    DataDirLock running;
+    std::string why;
+    ASSERT_EQ(running.Acquire(dir, why), DataDirLock::Outcome::Held) << why;
+    GameRun second = Game("--headless --frames 2 --data-dir '" + dir.string() + "'");
+    EXPECT_EQ(second.code, 8) << second.output;
+    EXPECT_THAT(second.output, testing::HasSubstr("the game is already running with the data "
+                                                  "folder " +
+                                                  dir.string()));
+    // It left the running copy's files alone.
+    EXPECT_FALSE(std::filesystem::exists(dir / "log-previous.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "log.txt"));
+    running.Release();
+    EXPECT_EQ(Game("--headless --frames 2 --data-dir '" + dir.string() + "'").code, 0);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(CommandLineTest, HeadlessRunPlaysFramesAndKeepsSettingsInItsFolder) {

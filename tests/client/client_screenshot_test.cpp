@@ -602,7 +602,8 @@ TEST(ClientBinaryTest, ScreenshotIntoMissingFolderFailsClearly) {
                     (dir / "no/such/dir/x.png").string() + "' >'" + out.string() + "' 2>&1");
     EXPECT_NE(std::system(cmd.c_str()), 0);
     // It got as far as drawing and then said why the picture could not be written.
-    EXPECT_THAT(ReadText(out), testing::HasSubstr("x.png")) << ReadText(out);
+    EXPECT_THAT(ReadText(out), testing::HasSubstr("x.png: No such file or directory"))
+        << ReadText(out);
     std::filesystem::remove_all(dir);
 }
 

@@ -3,7 +3,9 @@
 // stop; the desktop client provides one that mixes through SDL, and headless runs use the
 // null device, which plays nothing and records what it was asked to play.
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,9 +40,13 @@ public:
     virtual void SetMasterVolume(float volume) = 0;
 };
 
-/// Plays nothing; remembers every request so tests can read what the game played.
+/// Plays nothing; remembers the latest requests so tests can read what the game played.
+/// Headless, screenshot and benchmark runs (and windows without a sound device) keep it for
+/// millions of frames, so it keeps only the last kKeptRequests of each kind.
 class NullAudioDevice : public AudioDevice {
 public:
+    static constexpr size_t kKeptRequests = 1024;
+
     struct Started {
         VoiceId id;
         std::string clip;
@@ -54,10 +60,14 @@ public:
     void Stop(VoiceId id) override;
     void SetMasterVolume(float volume) override { masterVolume = volume; }
 
-    /// Everything started, in order.
-    std::vector<Started> started;
-    std::vector<std::pair<VoiceId, VoiceParams>> changes;
-    std::vector<VoiceId> stopped;
+    /// The latest starts, changes and stops, oldest first.
+    std::deque<Started> started;
+    std::deque<std::pair<VoiceId, VoiceParams>> changes;
+    std::deque<VoiceId> stopped;
+    /// Every start, change and stop so far, including those no longer kept.
+    uint64_t startCount = 0;
+    uint64_t changeCount = 0;
+    uint64_t stopCount = 0;
     /// Voices started and not yet stopped.
     std::vector<VoiceId> live;
     float masterVolume = 1.0f;

@@ -24,16 +24,6 @@ struct Bitmap {
     }
 };
 
-/// Largest picture we accept from outside (pixels, either side). A banner is a few hundred
-/// pixels wide; the cap keeps a hostile header from asking for gigabytes.
-inline constexpr int kMaxImageSide = 8192;
-inline constexpr size_t kMaxImagePixels = size_t{4096} * 4096;
-
-/// Decodes PNG or JPEG bytes into `out` (RGBA8, whatever the file's channel count).
-/// Returns an empty string on success, else a readable error text; `out` is then left empty.
-/// Safe to call from any thread.
-std::string DecodeImage(std::span<const uint8_t> bytes, Bitmap& out);
-
 /// Writes `image` as a PNG file at `path`, replacing any file there. Returns an empty string
 /// on success, else an error text (nothing half-written is left behind).
 std::string EncodePng(const Bitmap& image, const std::filesystem::path& path);

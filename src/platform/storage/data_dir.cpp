@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/storage/durable_file.h"
 
 namespace bv {
 namespace {
@@ -29,9 +29,10 @@ std::filesystem::path DefaultDataDir(std::string_view folder) {
         base = HomeDir() / ".local" / "share";
     }
     std::filesystem::path dir = base / folder;
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec) Log::Error(std::string(kCreateFailedText) + dir.string() + " (" + ec.message() + ")");
+    if (FileResult made = CreateFoldersDurably(dir); !made) {
+        Log::Problem(std::string(kCreateFailedText) + OutsideText(dir.string(), kOutsidePathMax) +
+                     " (" + made.Describe() + ")");
+    }
     return dir;
 }
 

@@ -21,6 +21,8 @@ constexpr std::string_view kNotMovedText =
 constexpr std::string_view kSaveFailedText =
     "Could not save settings to {file} ({err}); they are kept in memory and saving is retried";
 constexpr std::string_view kSaveRecoveredText = "Settings saved to {file} again";
+constexpr std::string_view kStaleRemovedText =
+    "Removed {n} temporary settings file(s) an interrupted save left in {folder}";
 
 PrefsStore* currentStore = nullptr;
 
@@ -38,6 +40,10 @@ std::string Format(std::string_view text, std::initializer_list<Field> fields) {
     return out;
 }
 
+std::string ShownPath(const std::filesystem::path& path) {
+    return OutsideText(path.string(), kOutsidePathMax);
+}
+
 std::string UtcStamp() {
     std::time_t now = std::time(nullptr);
     std::tm tm{};
@@ -53,6 +59,12 @@ PrefsStore::PrefsStore() = default;
 
 PrefsStore::PrefsStore(std::filesystem::path dir, std::string tag, FileFault fault)
     : file_(std::move(dir) / kFileName), tag_(std::move(tag)), fault_(std::move(fault)) {
+    // Only one program writes in the data folder at a time (the app locks it), so a
+    // temporary file there now is what a killed save left.
+    if (int removed = RemoveStaleTemporaries(file_); removed > 0) {
+        Log::Info(Format(kStaleRemovedText, {{"n", std::to_string(removed)},
+                                             {"folder", ShownPath(file_.parent_path())}}));
+    }
     Load();
 }
 
@@ -105,15 +117,20 @@ bool PrefsStore::Flush() {
             return false;
         }
     }
-    if (FileResult written = ReplaceFileDurably(file_, EncodePrefs(values_, tag_), fault_);
-        !written) {
+    const std::string bytes = EncodePrefs(values_, tag_);
+    // A file the next start would refuse is not written at all.
+    if (bytes.size() > kMaxPrefsFileBytes) {
+        ReportFailure({kStepWrite, EFBIG, kReasonTooLarge});
+        return false;
+    }
+    if (FileResult written = ReplaceFileDurably(file_, bytes, fault_); !written) {
         ReportFailure(written);
         return false;
     }
     dirty_ = false;
     if (!loggedFailure_.empty()) {
         loggedFailure_.clear();
-        Log::Info(Format(kSaveRecoveredText, {{"file", file_.string()}}));
+        Log::Notice(Format(kSaveRecoveredText, {{"file", ShownPath(file_)}}));
     }
     return true;
 }
@@ -123,26 +140,27 @@ void PrefsStore::ReportFailure(const FileResult& failure) {
     std::string kind = failure.Describe();
     if (kind == loggedFailure_) return;
     loggedFailure_ = kind;
-    Log::Error(Format(kSaveFailedText, {{"file", file_.string()}, {"err", kind}}));
+    Log::Problem(Format(kSaveFailedText, {{"file", ShownPath(file_)}, {"err", kind}}));
 }
 
 void PrefsStore::Load() {
     std::string bytes;
-    FileResult read = ReadWholeFile(file_, bytes, fault_);
+    FileResult read = ReadWholeFile(file_, bytes, kMaxPrefsFileBytes, fault_);
     if (!read) {
         // A first launch has no file (nor, perhaps, a folder); anything else is a file we
         // cannot use.
         if (read.step == kStepOpen && (read.err == ENOENT || read.err == ENOTDIR)) return;
         refusedWhy_ = read.Describe();
     } else if (std::optional<std::string> why = DecodePrefs(bytes, values_, tag_)) {
+        // What the reason quotes of the file comes cut and escaped.
         refusedWhy_ = *why;
     } else {
         return;
     }
     if (FileResult moved = MoveRefusedFileAside(); !moved) {
-        Log::Error(
+        Log::Problem(
             Format(kNotMovedText,
-                   {{"file", file_.string()}, {"why", refusedWhy_}, {"err", moved.Describe()}}));
+                   {{"file", ShownPath(file_)}, {"why", refusedWhy_}, {"err", moved.Describe()}}));
     }
 }
 
@@ -154,9 +172,9 @@ FileResult PrefsStore::MoveRefusedFileAside() {
     if (!moved && moved.err == ENOENT) moved.err = 0;
     if (moved) {
         if (!aside.empty()) {
-            Log::Error(Format(
+            Log::Problem(Format(
                 kMovedAsideText,
-                {{"file", file_.string()}, {"why", refusedWhy_}, {"aside", aside.string()}}));
+                {{"file", ShownPath(file_)}, {"why", refusedWhy_}, {"aside", ShownPath(aside)}}));
         }
         refusedWhy_.clear();
     }

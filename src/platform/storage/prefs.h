@@ -23,8 +23,10 @@ public:
     /// A store kept only in memory (nothing is written).
     PrefsStore();
     /// A store backed by `<dir>/prefs.dat`, whose first line starts with `tag`; loads it now.
-    /// A corrupt or unreadable file is moved aside (error in the log) and the store starts
-    /// empty. `fault` lets tests fail single file steps.
+    /// Temporary files an interrupted save left are removed first. Anything but a regular
+    /// file of at most kMaxPrefsFileBytes that decodes (a link, a FIFO, a folder, a huge or
+    /// corrupt file) is moved aside, or left alone when it cannot be moved, with one error
+    /// in the log, and the store starts empty. `fault` lets tests fail single file steps.
     explicit PrefsStore(std::filesystem::path dir, std::string tag = std::string(kDefaultPrefsTag),
                         FileFault fault = {});
     /// Writes what is still pending; stops being the current store.

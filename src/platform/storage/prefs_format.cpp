@@ -5,6 +5,8 @@
 #include <charconv>
 #include <vector>
 
+#include "platform/core/log.h"
+
 namespace bv {
 namespace {
 
@@ -13,6 +15,8 @@ constexpr std::string_view kEndTag = "end";
 constexpr char kIntTag = 'i';
 constexpr char kFloatTag = 'f';
 constexpr char kHexDigits[] = "0123456789abcdef";
+// Enough to tell a newer file from a damaged one.
+constexpr size_t kQuotedVersionMax = 40;
 
 constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
     std::array<std::uint32_t, 256> table{};
@@ -199,7 +203,9 @@ std::optional<std::string> DecodePrefs(std::string_view bytes, PrefsMap& out,
         return "no settings header";
     }
     std::string_view version = bytes.substr(tagEnd, headerEnd - tagEnd);
-    if (version != kVersion) return "unsupported version \"" + std::string(version) + "\"";
+    if (version != kVersion) {
+        return "unsupported version \"" + OutsideText(version, kQuotedVersionMax) + "\"";
+    }
     if (bytes.back() != '\n') return "the file is cut short";
 
     size_t trailerStart = bytes.rfind('\n', bytes.size() - 2) + 1;

@@ -39,6 +39,10 @@ struct PrefsKeyHash {
 
 using PrefsMap = std::unordered_map<std::string, PrefsValue, PrefsKeyHash, std::equal_to<>>;
 
+/// The largest settings file read or written: a real one is a few hundred bytes, so anything
+/// near this is not ours and is refused before it is read.
+inline constexpr size_t kMaxPrefsFileBytes = size_t{1} << 20;
+
 /// Tag of a store made without one.
 inline constexpr std::string_view kDefaultPrefsTag = "Prefs";
 

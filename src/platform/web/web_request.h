@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,10 +51,18 @@ struct WebRequestOptions {
     std::chrono::milliseconds totalTimeout{60'000};
     /// Largest answer body (after content decoding) or file; larger ones fail.
     size_t maxBodyBytes = size_t{16} << 20;
+    /// Largest total of response header bytes (every response of a redirect chain).
+    size_t maxHeaderBytes = size_t{64} << 10;
+    /// Redirects are followed up to this many times, from https only to https.
     int maxRedirects = 5;
-    /// "file:///" addresses are read from disk. Turn off for addresses that came from
-    /// outside (a feed), so that they can only reach http and https.
-    bool allowFileAddresses = true;
+    /// The folder this caller owns (the banner cache): "file:///" addresses are read only
+    /// for a caller that names one, and only for regular files inside it, reached without
+    /// a symbolic link. Empty: file addresses fail, so an address from outside (a feed)
+    /// can only reach http and https.
+    std::filesystem::path fileRoot;
+    /// Certificates to trust in place of the system's (a PEM file); empty for the system's.
+    /// For a private server or a test's own.
+    std::filesystem::path caFile;
 };
 
 /// What the worker produced for one request; moved into the request at the pump.

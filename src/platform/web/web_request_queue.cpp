@@ -16,7 +16,7 @@ namespace bv {
 namespace {
 
 constexpr const char* kErrorShutDown = "Web requests are shut down";
-constexpr const char* kErrorFileNotAllowed = "File addresses are not allowed for this request";
+constexpr const char* kLogDownloadFailed = "Download failed: ";
 constexpr const char* kErrorNoWorker = "Web worker is not running";
 constexpr const char* kLogWorkerFailed = "Web worker could not start: ";
 constexpr const char* kLogCallbackFailed = "Web request callback failed: ";
@@ -75,10 +75,6 @@ struct WebRequestQueue::Worker {
             return;
         }
         if (address.scheme == WebScheme::File) {
-            if (!job.options.allowFileAddresses) {
-                Post(job.id, ErrorResult(kErrorFileNotAllowed));
-                return;
-            }
             Post(job.id, ReadFileAnswer(address.path, job));
             return;
         }
@@ -148,6 +144,15 @@ struct WebRequestQueue::Worker {
 };
 
 WebRequestQueue::WebRequestQueue() = default;
+
+void WebRequestQueue::ReportFailure(const WebRequest& request) {
+    // A transfer the game gave up itself is nobody's problem.
+    if (request.Ok() || request.abortAsked_ || request.Error() == kWebErrorAborted) return;
+    // Once per address: a banner that keeps failing would otherwise fill the terminal.
+    const std::string address = OutsideText(request.Url());
+    Log::ProblemOnce(kLogDownloadFailed + address,
+                     kLogDownloadFailed + address + " (" + request.Error() + ")");
+}
 
 WebRequestQueue::~WebRequestQueue() {
     Shutdown();
@@ -264,6 +269,7 @@ size_t WebRequestQueue::Pump() {
         requests_.erase(it);
         request->Publish(request->abortAsked_ ? ErrorResult(kWebErrorAborted)
                                               : std::move(answer.result));
+        ReportFailure(*request);
         published.push_back(std::move(request));
     }
     for (const auto& request : published) {

@@ -60,6 +60,8 @@ private:
     struct Worker;
 
     void Submit(const std::shared_ptr<WebRequest>& request);
+    /// A failed answer is a problem the player hears of (the log's terminal lines).
+    static void ReportFailure(const WebRequest& request);
     void Cancel(uint64_t id);
     /// The request is going away: drop it and abort its transfer.
     void Forget(uint64_t id);

@@ -1,18 +1,29 @@
 #include "platform/web/web_transfer.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
-#include <fstream>
+#include <cstring>
+#include <iterator>
 #include <string_view>
 #include <system_error>
+
+#include "platform/core/log.h"
+#include "platform/render/image_decode.h"
+#include "platform/storage/durable_file.h"
 
 namespace bv {
 namespace {
 
 // Redirects may only lead to the network: a server must never be able to send us to a
-// file on this machine.
+// file on this machine. From https they may only lead to https: a redirect must not strip
+// the encryption off what the address promised.
 constexpr const char* kNetworkProtocols = "http,https";
+constexpr const char* kSecureProtocols = "https";
+constexpr std::string_view kHttpsPrefix = "https:";
 
 constexpr const char* kErrorTooLarge = "Response body larger than the limit of ";
+constexpr const char* kErrorHeadersTooLarge = "Response headers larger than the limit of ";
 constexpr const char* kErrorFileTooLarge = "File larger than the limit of ";
 constexpr const char* kErrorBytes = " bytes";
 constexpr const char* kErrorStalled = "Transfer stalled: no data for ";
@@ -22,18 +33,36 @@ constexpr const char* kErrorSetup = "Cannot set up the transfer";
 constexpr const char* kErrorFileMissing = "Cannot open file: ";
 constexpr const char* kErrorFileNotRegular = "Not a regular file: ";
 constexpr const char* kErrorFileRead = "Cannot read file: ";
+constexpr const char* kErrorFileOutside = "File address outside the folder of this request: ";
+constexpr const char* kErrorFileNotAllowed = "File addresses are not allowed for this request";
 
-std::string Trimmed(std::string_view text) {
-    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) {
-        text.remove_suffix(1);
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
     }
-    return std::string(text);
+    return true;
+}
+
+// `path` with every link resolved lies inside `root`; neither needs to exist yet.
+bool Inside(const std::filesystem::path& path, const std::filesystem::path& root) {
+    std::error_code ec;
+    const std::filesystem::path real = std::filesystem::weakly_canonical(path, ec);
+    if (ec) return false;
+    const std::filesystem::path top = std::filesystem::weakly_canonical(root, ec);
+    if (ec) return false;
+    auto [end, at] = std::mismatch(top.begin(), top.end(), real.begin(), real.end());
+    // "root/" canonicalises with an empty last part.
+    return (end == top.end() || (std::next(end) == top.end() && end->empty())) && real != top;
 }
 
 }  // namespace
 
 WebTransfer::WebTransfer(WebJob job)
-    : job_(std::move(job)), lastActivity_(Clock::now()), errorBuffer_(CURL_ERROR_SIZE, '\0') {
+    : job_(std::move(job)),
+      headers_(job_.options.maxHeaderBytes),
+      lastActivity_(Clock::now()),
+      errorBuffer_(CURL_ERROR_SIZE, '\0') {
     easy_ = curl_easy_init();
     if (!easy_) {
         setupError_ = kErrorSetup;
@@ -49,10 +78,12 @@ WebTransfer::WebTransfer(WebJob job)
     set(CURLOPT_ERRORBUFFER, errorBuffer_.data());
     set(CURLOPT_NOSIGNAL, 1L);
     set(CURLOPT_PROTOCOLS_STR, kNetworkProtocols);
-    set(CURLOPT_REDIR_PROTOCOLS_STR, kNetworkProtocols);
+    set(CURLOPT_REDIR_PROTOCOLS_STR,
+        StartsWithNoCase(job_.url, kHttpsPrefix) ? kSecureProtocols : kNetworkProtocols);
     // curl's defaults, said out loud: a banner feed must come from the server it names.
     set(CURLOPT_SSL_VERIFYPEER, 1L);
     set(CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!o.caFile.empty()) set(CURLOPT_CAINFO, o.caFile.c_str());
     set(CURLOPT_FOLLOWLOCATION, 1L);
     set(CURLOPT_MAXREDIRS, static_cast<long>(o.maxRedirects));
     set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(o.connectTimeout.count()));
@@ -98,10 +129,8 @@ size_t WebTransfer::OnHeader(char* data, size_t size, size_t count, void* self) 
     auto* t = static_cast<WebTransfer*>(self);
     const size_t n = size * count;
     t->lastActivity_ = Clock::now();
-    const std::string_view line(data, n);
-    // Each response of a redirect chain starts with its status line; the last one counts.
-    if (line.starts_with("HTTP/")) t->statusLine_ = Trimmed(line);
-    return n;
+    // Fewer bytes than handed over make curl stop the transfer.
+    return t->headers_.Add(std::string_view(data, n)) ? n : 0;
 }
 
 WebResult WebTransfer::Answer(int code) {
@@ -115,18 +144,25 @@ WebResult WebTransfer::Answer(int code) {
     result.responseCode = status;
 
     const auto curlCode = static_cast<CURLcode>(code);
+    if (headers_.TooLarge()) {
+        result.error =
+            kErrorHeadersTooLarge + std::to_string(job_.options.maxHeaderBytes) + kErrorBytes;
+        return result;
+    }
     if (tooLarge_ || curlCode == CURLE_FILESIZE_EXCEEDED) {
         result.error = kErrorTooLarge + std::to_string(job_.options.maxBodyBytes) + kErrorBytes;
         return result;
     }
     if (curlCode != CURLE_OK) {
         result.error = curl_easy_strerror(curlCode);
-        if (errorBuffer_[0] != '\0') result.error += std::string(": ") + errorBuffer_.data();
+        // curl's words, but they may quote what the server sent.
+        if (errorBuffer_[0] != '\0') result.error += ": " + OutsideText(errorBuffer_.data());
         return result;
     }
     result.bytes = std::move(body_);
     if (status >= 400) {
-        result.error = statusLine_.empty() ? kErrorHttp + std::to_string(status) : statusLine_;
+        result.error = headers_.StatusLine().empty() ? kErrorHttp + std::to_string(status)
+                                                     : headers_.StatusLine();
         return result;
     }
     DecodeAnswer(job_, result);
@@ -145,36 +181,32 @@ WebResult WebTransfer::StalledAnswer() const {
 
 WebResult ReadFileAnswer(const std::filesystem::path& path, const WebJob& job) {
     WebResult result;
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (ec || !std::filesystem::exists(status)) {
-        const std::string reason =
-            ec ? ec.message()
-               : std::make_error_code(std::errc::no_such_file_or_directory).message();
-        result.error = kErrorFileMissing + path.string() + " (" + reason + ")";
+    const std::filesystem::path& root = job.options.fileRoot;
+    const std::string shown = OutsideText(path.string(), kOutsidePathMax);
+    if (root.empty()) {
+        result.error = kErrorFileNotAllowed;
         return result;
     }
-    if (!std::filesystem::is_regular_file(status)) {
-        result.error = kErrorFileNotRegular + path.string();
+    if (!Inside(path, root)) {
+        result.error = kErrorFileOutside + shown;
         return result;
     }
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        result.error = kErrorFileRead + path.string() + " (" + ec.message() + ")";
+    std::string bytes;
+    const FileResult read = ReadWholeFile(path, bytes, job.options.maxBodyBytes);
+    if (!read) {
+        if (read.step == kStepOpen && read.reason.empty()) {
+            result.error = kErrorFileMissing + shown + " (" + std::strerror(read.err) + ")";
+        } else if (read.reason == kReasonTooLarge) {
+            result.error =
+                kErrorFileTooLarge + std::to_string(job.options.maxBodyBytes) + kErrorBytes;
+        } else if (!read.reason.empty()) {
+            result.error = kErrorFileNotRegular + shown;
+        } else {
+            result.error = kErrorFileRead + shown + " (" + read.Describe() + ")";
+        }
         return result;
     }
-    if (size > job.options.maxBodyBytes) {
-        result.error = kErrorFileTooLarge + std::to_string(job.options.maxBodyBytes) + kErrorBytes;
-        return result;
-    }
-    std::ifstream file(path, std::ios::binary);
-    result.bytes.resize(static_cast<size_t>(size));
-    file.read(reinterpret_cast<char*>(result.bytes.data()), static_cast<std::streamsize>(size));
-    if (!file || file.gcount() != static_cast<std::streamsize>(size)) {
-        result.bytes.clear();
-        result.error = kErrorFileRead + path.string();
-        return result;
-    }
+    result.bytes.assign(bytes.begin(), bytes.end());
     DecodeAnswer(job, result);
     return result;
 }

@@ -10,6 +10,7 @@
 
 #include <curl/curl.h>
 
+#include "platform/web/response_headers.h"
 #include "platform/web/web_request.h"
 
 namespace bv {
@@ -59,14 +60,15 @@ private:
     WebJob job_;
     CURL* easy_ = nullptr;
     std::vector<uint8_t> body_;
-    std::string statusLine_;
+    ResponseHeaders headers_;
     std::string setupError_;
     bool tooLarge_ = false;
     Clock::time_point lastActivity_;
     std::vector<char> errorBuffer_;
 };
 
-/// The answer to a "file:///" job: the file's bytes, read now on the calling thread.
+/// The answer to a "file:///" job: the file's bytes, read now on the calling thread, when
+/// `path` lies inside the job's file root (see WebRequestOptions::fileRoot).
 WebResult ReadFileAnswer(const std::filesystem::path& path, const WebJob& job);
 
 /// For texture jobs: decodes `result.bytes` into `result.image`, or sets the error.

@@ -159,5 +159,24 @@ TEST(AudioClipTest, LengthFollowsTheSamplesAndBadFormatsAreRefused) {
     EXPECT_EQ(AudioClip::Create("x", -3.0f)->Length(), 0.0f);
 }
 
+TEST_F(AudioTest, TheNullDeviceKeepsOnlyTheLatestRequestsOfALongRun) {
+    // An engine hum whose pitch follows the throttle changes its voice nearly every frame for
+    // as long as a headless run lasts.
+    AudioSource* engineHum = MakeSource(AudioClip::Create("engine", 1.0f));
+    engineHum->SetLoop(true);
+    engineHum->Play();
+    constexpr int kFrames = 5000;
+    for (int i = 0; i < kFrames; ++i) {
+        engineHum->SetPitch(1.0f + static_cast<float>(i % 100) / 100.0f);
+        Frames(1);
+    }
+    EXPECT_EQ(rec_->changes.size(), NullAudioDevice::kKeptRequests);
+    EXPECT_GE(rec_->changeCount, uint64_t{kFrames - 1});
+    // The latest change is still there for a test to read.
+    EXPECT_FLOAT_EQ(rec_->changes.back().second.pitch, 1.99f);
+    EXPECT_EQ(rec_->started.size(), 1u);
+    EXPECT_EQ(rec_->live.size(), 1u);
+}
+
 }  // namespace
 }  // namespace bv::test

@@ -1,4 +1,6 @@
 #include "platform/render/bitmap.h"
+#include "platform/render/image_decode.h"
+#include "platform/storage/prefs_format.h"
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
@@ -46,8 +48,8 @@ TEST(BitmapTest, PngRoundTripsThroughFileAndMemory) {
     EXPECT_EQ(decoded.pixels[decoded.Offset(1, 3) + 1], 3 * 29);
 }
 
-TEST(BitmapTest, JpegAndFewerChannelsBecomeRgba) {
-    // A flat grey JPEG: lossy, but a flat colour comes back within a step or two.
+// A flat grey 8x8 JPEG with one channel.
+std::vector<uint8_t> GreyJpeg() {
     const std::vector<uint8_t> grey(8 * 8, 128);
     std::vector<uint8_t> jpeg;
     stbi_write_jpg_to_func(
@@ -57,6 +59,12 @@ TEST(BitmapTest, JpegAndFewerChannelsBecomeRgba) {
                         static_cast<uint8_t*>(data) + size);
         },
         &jpeg, 8, 8, 1, grey.data(), 90);
+    return jpeg;
+}
+
+TEST(BitmapTest, JpegAndFewerChannelsBecomeRgba) {
+    // A flat grey JPEG: lossy, but a flat colour comes back within a step or two.
+    const std::vector<uint8_t> jpeg = GreyJpeg();
     Bitmap decoded;
     ASSERT_EQ(DecodeImage(jpeg, decoded), "");
     ASSERT_EQ(decoded.pixels.size(), 8u * 8 * 4);
@@ -73,7 +81,26 @@ std::vector<uint8_t> PngClaiming(uint32_t width, uint32_t height) {
         png[16 + i] = uint8_t(width >> (24 - 8 * i));
         png[20 + i] = uint8_t(height >> (24 - 8 * i));
     }
+    // The chunk's checksum (over type and data) is made to match, as a hostile file's is.
+    const uint32_t crc = Crc32({reinterpret_cast<const char*>(png.data() + 12), 17});
+    for (int i = 0; i < 4; ++i) png[29 + i] = uint8_t(crc >> (24 - 8 * i));
     return png;
+}
+
+// The JPEG of a flat 8x8 picture with its frame header rewritten to claim another size.
+std::vector<uint8_t> JpegClaiming(uint16_t width, uint16_t height) {
+    std::vector<uint8_t> jpeg = GreyJpeg();
+    // SOF0: marker, length, precision, then height and width, big-endian.
+    for (size_t i = 0; i + 8 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xff && jpeg[i + 1] == 0xc0) {
+            jpeg[i + 5] = uint8_t(height >> 8);
+            jpeg[i + 6] = uint8_t(height);
+            jpeg[i + 7] = uint8_t(width >> 8);
+            jpeg[i + 8] = uint8_t(width);
+            break;
+        }
+    }
+    return jpeg;
 }
 
 TEST(BitmapTest, BadBytesGiveAnErrorAndAnEmptyImage) {
@@ -82,22 +109,19 @@ TEST(BitmapTest, BadBytesGiveAnErrorAndAnEmptyImage) {
         png.resize(png.size() / 2);
         return png;
     }();
-    // An IDAT chunk that claims 2 GiB in a file of a hundred bytes.
-    std::vector<uint8_t> boastful = EncodePngBytes(Gradient(2, 2));
-    boastful[33] = 0x7f;
-    boastful[34] = boastful[35] = boastful[36] = 0xff;
-    // The last eight bytes are the head of a chunk that claims a gigabyte and brings nothing.
-    std::vector<uint8_t> headOnly = EncodePngBytes(Gradient(2, 2));
-    headOnly.resize(headOnly.size() - 12);
-    headOnly.insert(headOnly.end(), {0x40, 0, 0, 0, 'I', 'D', 'A', 'T'});
+    // A Huffman table of more than 256 symbols: stb_image wrote past its arrays on it.
+    const std::vector<uint8_t> hugeHuffman = {0xff, 0xd8, 0xff, 0xc4, 0x01, 0xa2, 0x00, 0x85, 0x7f};
     const std::vector<std::pair<std::vector<uint8_t>, std::string>> cases = {
         {{}, "Image decode failed: no data"},
-        {{'{', '"', 'a', '"', '}'}, "Image decode failed: "},
+        {{'{', '"', 'a', '"', '}'}, "Image decode failed: not a PNG or JPEG picture"},
+        {{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0},
+         "Image decode failed: not a PNG or JPEG picture"},
         {truncated, "Image decode failed: "},
-        {PngClaiming(20000, 1), "Image decode failed: "},
+        {PngClaiming(20000, 1), "Image decode failed: picture too large"},
         {PngClaiming(5000, 5000), "Image decode failed: picture too large"},
-        {boastful, "Image decode failed: truncated PNG chunk"},
-        {headOnly, "Image decode failed: truncated PNG chunk"},
+        {JpegClaiming(5000, 5000), "Image decode failed: picture too large"},
+        {JpegClaiming(0, 8), "Image decode failed: "},
+        {hugeHuffman, "Image decode failed: "},
     };
     for (const auto& [bytes, error] : cases) {
         SCOPED_TRACE(error + " / " + std::to_string(bytes.size()));
@@ -108,6 +132,48 @@ TEST(BitmapTest, BadBytesGiveAnErrorAndAnEmptyImage) {
         EXPECT_TRUE(out.Empty());
         EXPECT_TRUE(out.pixels.empty());
     }
+}
+
+TEST(BitmapTest, ChunksThatClaimGigabytesCostNothing) {
+    // An IDAT chunk that claims 2 GiB in a file of a hundred bytes; the pixels it does hold
+    // are whole, so the picture may come out, but nothing is reserved for the claim.
+    std::vector<uint8_t> boastful = EncodePngBytes(Gradient(2, 2));
+    boastful[33] = 0x7f;
+    boastful[34] = boastful[35] = boastful[36] = 0xff;
+    // The last eight bytes are the head of a chunk that claims a gigabyte and brings nothing.
+    std::vector<uint8_t> headOnly = EncodePngBytes(Gradient(2, 2));
+    headOnly.resize(headOnly.size() - 12);
+    headOnly.insert(headOnly.end(), {0x40, 0, 0, 0, 'I', 'D', 'A', 'T'});
+    for (const auto& bytes : {boastful, headOnly}) {
+        Bitmap out;
+        const std::string e = DecodeImage(bytes, out);
+        if (e.empty()) {
+            EXPECT_EQ(out.pixels, Gradient(2, 2).pixels);
+        } else {
+            EXPECT_EQ(e.rfind("Image decode failed: ", 0), 0u) << e;
+            EXPECT_TRUE(out.pixels.empty());
+        }
+    }
+}
+
+TEST(BitmapTest, TheFuzzCorpusDecodesOrFailsCleanly) {
+    // Every input that once broke the decoder stays here, so the plain and the sanitizer
+    // builds replay them at each test run.
+    const std::filesystem::path corpus =
+        std::filesystem::path(BV_SOURCE_DIR) / "fuzz" / "corpus" / "image_decode";
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        ++files;
+        Bitmap out;
+        const std::string e = DecodeImage(ReadAll(entry.path()), out);
+        if (e.empty()) {
+            EXPECT_EQ(out.pixels.size(), size_t(out.width) * size_t(out.height) * 4);
+        } else {
+            EXPECT_TRUE(out.pixels.empty()) << e;
+        }
+    }
+    EXPECT_GT(files, 5);
 }
 
 TEST(BitmapTest, EncodeRefusesBadImagesAndUnwritablePaths) {

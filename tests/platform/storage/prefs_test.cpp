@@ -5,12 +5,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <random>
@@ -222,6 +225,108 @@ TEST_F(PrefsTest, UnusableFilesAreMovedAsideAndTheStoreStartsFromDefaults) {
     }
 }
 
+TEST_F(PrefsTest, WhatIsNotARegularFileOfSaneSizeIsMovedAsideWithoutBeingRead) {
+    // A 10 MB version field with terminal escape bytes in it, under the size cap's radar
+    // only if it were read whole.
+    const std::string hugeVersion = "Prefs \x1b[2J" + std::string(10'000'000, '9') + "\n";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* why;
+    };
+    const std::vector<Case> cases = {
+        // Used to hang the start for ever with no log line.
+        {"fifo", [&] { ASSERT_EQ(mkfifo(File().c_str(), 0600), 0); }, "not a regular file"},
+        // Used to read until std::bad_alloc.
+        {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", File()); }, "symbolic link"},
+        {"link to a good file",
+         [&] {
+             WriteBytes(dir_ / "elsewhere", ValidFile());
+             fs::create_symlink(dir_ / "elsewhere", File());
+         },
+         "symbolic link"},
+        {"folder", [&] { fs::create_directory(File()); }, "not a regular file"},
+        {"over the size cap", [&] { WriteBytes(File(), hugeVersion); }, "larger than the limit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+        c.make();
+
+        LogCapture log;
+        PrefsStore store(dir_);
+        EXPECT_EQ(store.GetInt("Coins", 0), 0);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_TRUE(log.Lines()[0].forPlayer);
+        EXPECT_NE(log.Lines()[0].text.find(c.why), std::string::npos) << log.Lines()[0].text;
+        EXPECT_LT(log.Lines()[0].text.size(), 1000u);
+        ASSERT_EQ(AsideFiles().size(), 1u);
+        // The new settings go into a new file, never through what was there.
+        store.SetInt("Coins", 5);
+        ASSERT_TRUE(store.Flush());
+        EXPECT_EQ(fs::symlink_status(File()).type(), fs::file_type::regular);
+        EXPECT_EQ(PrefsStore(dir_).GetInt("Coins", 0), 5);
+        // A link's target is left as it was.
+        if (fs::exists(dir_ / "elsewhere")) {
+            EXPECT_EQ(ReadBytes(dir_ / "elsewhere"), ValidFile());
+        }
+    }
+}
+
+TEST_F(PrefsTest, TextFromTheFileReachesTheLogCutAndEscaped) {
+    WriteBytes(File(), "Prefs \x1b]0;owned\x07" + std::string(5000, '2') + "\nend\t0\t0\n");
+    LogCapture log;
+    PrefsStore store(dir_);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    const std::string& text = log.Lines()[0].text;
+    EXPECT_EQ(text.find('\x1b'), std::string::npos) << text;
+    EXPECT_NE(text.find("unsupported version \"\\x1b]0;owned\\x07"), std::string::npos) << text;
+    EXPECT_LT(text.size(), 400u);
+}
+
+TEST_F(PrefsTest, SavesNeverWriteThroughWhatStandsAtATemporaryName) {
+    // Names an older build, or a killed save, left: a link to a file of somebody else's, a
+    // folder, a plain file.
+    WriteBytes(dir_ / "victim", "precious");
+    fs::create_symlink(dir_ / "victim", dir_ / "prefs.dat.tmp");
+    fs::create_symlink(dir_ / "victim", dir_ / "prefs.dat.tmp-AbC123");
+    fs::create_directory(dir_ / "prefs.dat.tmp-Dir999");
+    WriteBytes(dir_ / "prefs.dat.tmp-x7Y8z9", "half a save");
+    WriteBytes(dir_ / "prefs.dat.tmp-notours", "kept");
+    LogCapture log;
+    {
+        PrefsStore store(dir_);
+        EXPECT_TRUE(log.Has("Removed 3 temporary settings file(s) an interrupted save left in " +
+                            dir_.string()));
+        for (int i = 0; i < 3; ++i) {
+            store.SetInt("Coins", i);
+            ASSERT_TRUE(store.Flush());
+        }
+    }
+    EXPECT_EQ(ReadBytes(dir_ / "victim"), "precious");
+    EXPECT_EQ(PrefsStore(dir_).GetInt("Coins", -1), 2);
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir_)) left.push_back(e.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"prefs.dat", "prefs.dat.tmp-Dir999",
+                                              "prefs.dat.tmp-notours", "victim"}));
+}
+
+TEST_F(PrefsTest, ANewDataFolderIsSyncedIntoItsParent) {
+    std::vector<std::string> steps;
+    const FileFault record = [&](std::string_view step) {
+        steps.emplace_back(step);
+        return 0;
+    };
+    PrefsStore store(dir_ / "new" / "data", std::string(kDefaultPrefsTag), record);
+    store.SetInt("Coins", 1);
+    ASSERT_TRUE(store.Flush());
+    // Each folder made syncs its parent, then the file, then the folder the file went into.
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "sync folder"), 3);
+    EXPECT_EQ(PrefsStore(dir_ / "new" / "data").GetInt("Coins", 0), 1);
+}
+
 TEST_F(PrefsTest, ASecondCorruptFileNeverReplacesTheFirstMovedAside) {
     WriteBytes(File(), "first");
     { PrefsStore store(dir_); }
@@ -393,7 +498,11 @@ TEST_F(PrefsTest, AWriterKilledAtAnyMomentLeavesTheLastCompletedFrame) {
 
         LogCapture log;
         PrefsStore store(dir_);
-        ASSERT_TRUE(log.Lines().empty()) << "round " << round << ": " << log.Lines()[0].text;
+        // A kill in the middle of a save leaves its temporary file; the next start clears it.
+        for (const LogLine& line : log.Lines()) {
+            ASSERT_NE(line.text.find("temporary settings file"), std::string::npos)
+                << "round " << round << ": " << line.text;
+        }
         const int k = store.GetInt("k", -1);
         // Never older than a reported frame; at most the one frame in flight beyond it.
         const int floor = std::max(lastReported, lastLoaded);

@@ -62,6 +62,8 @@ protected:
         options_.connectTimeout = 5s;
         options_.stallTimeout = 5s;
         options_.totalTimeout = 10s;
+        // The folder these tests own; file addresses are read only inside it.
+        options_.fileRoot = dir_.Path();
         queue_.SetDefaultOptions(options_);
 
         server_.Route("/feed.json", HttpReply::Body(kFeed));
@@ -163,6 +165,11 @@ TEST_F(WebRequestTest, FailuresEndWithAClearError) {
                   HttpReply::Status(302, "Found").Header("Location", "file:///etc/hostname"));
     server_.Route("/loop", HttpReply::Status(302, "Found").Header("Location", "/loop"));
     const std::string dir = dir_.Path().string();
+    std::filesystem::create_directory(dir_.Path() / "sub");
+    // A link inside the folder to a file outside it, and a way out through "..".
+    std::filesystem::create_symlink("/etc/hostname", dir_.Path() / "link.png");
+    const std::string up =
+        "file://" + dir + "/sub/../../" + dir_.Path().filename().string() + "-not/x.png";
     const std::string closed = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/";
     const auto at = [&](std::string path) { return server_.Url(path); };
 
@@ -175,8 +182,16 @@ TEST_F(WebRequestTest, FailuresEndWithAClearError) {
             {"missing file", "file://" + dir + "/absent.png",
              "Cannot open file: " + dir + "/absent.png (No such file", 0, WebRequest::Kind::Texture,
              true},
-            {"folder", "file://" + dir, "Not a regular file: " + dir, 0, WebRequest::Kind::Data,
-             true},
+            {"folder", "file://" + dir + "/sub", "Not a regular file: " + dir + "/sub", 0,
+             WebRequest::Kind::Data, true},
+            {"outside the folder", "file:///etc/hostname",
+             "File address outside the folder of this request: /etc/hostname", 0,
+             WebRequest::Kind::Data, true},
+            {"the folder itself", "file://" + dir, "File address outside the folder", 0,
+             WebRequest::Kind::Data, true},
+            {"out by ..", up, "File address outside the folder", 0, WebRequest::Kind::Data, true},
+            {"out by a link", "file://" + dir + "/link.png", "File address outside the folder", 0,
+             WebRequest::Kind::Data, true},
             {"ftp", "ftp://127.0.0.1/x", "Unsupported web address scheme: ftp", 0,
              WebRequest::Kind::Data, true},
             {"javascript", "javascript:alert(1)", "Unsupported web address scheme: javascript", 0,
@@ -196,12 +211,12 @@ TEST_F(WebRequestTest, FailuresEndWithAClearError) {
              WebRequest::Kind::Texture, true},
             {"refused", closed, "Couldn't connect to server", 0, WebRequest::Kind::Data, true},
         };
-    for (const auto& [name, url, error, code, kind, allowFile] : cases) {
+    for (const auto& [name, url, error, code, kind, withFolder] : cases) {
         SCOPED_TRACE(name);
         auto r =
             kind == WebRequest::Kind::Texture ? WebRequest::GetTexture(url) : WebRequest::Get(url);
         WebRequestOptions o = options_;
-        o.allowFileAddresses = allowFile;
+        if (!withFolder) o.fileRoot.clear();
         r->SetOptions(o);
         Run(r);
         EXPECT_FALSE(r->Ok());

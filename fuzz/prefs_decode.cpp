@@ -6,30 +6,17 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "platform/storage/prefs_format.h"
-
-namespace {
-
-std::string Sealed(std::string_view body) {
-    size_t lines = 0;
-    for (char c : body) lines += c == '\n';
-    char trailer[64];
-    std::snprintf(trailer, sizeof trailer, "end\t%zu\t%08x\n", lines > 0 ? lines - 1 : 0,
-                  static_cast<unsigned>(bv::Crc32(body)));
-    return std::string(body) + trailer;
-}
-
-}  // namespace
+#include "sealed_prefs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     std::string_view body(reinterpret_cast<const char*>(data) + 1, size - 1);
-    std::string bytes = (data[0] & 1) ? Sealed(body) : std::string(body);
+    std::string bytes = (data[0] & 1) ? SealedPrefs(body) : std::string(body);
     bv::PrefsMap values;
     if (bv::DecodePrefs(bytes, values)) return 0;
     bv::PrefsMap again;
