@@ -2,6 +2,9 @@
 
 #include <charconv>
 
+#include "scenes/aircraft_templates.h"
+#include "state/level_table.h"
+
 namespace bv::app {
 namespace {
 
@@ -149,11 +152,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!intValue(o.benchFrames, 1, 1000000)) return std::nullopt;
         } else if (a == "--level") {
             int v;
-            if (!intValue(v, 1, 36)) return std::nullopt;
+            if (!intValue(v, levels::kFirstLevel, levels::kLastLevel)) return std::nullopt;
             o.level = v;
         } else if (a == "--aircraft") {
             int v;
-            if (!intValue(v, 0, 9)) return std::nullopt;
+            if (!intValue(v, 0, scenes::kAircraftCount - 1)) return std::nullopt;
             o.aircraft = v;
         } else if (a == "--autopilot") {
             o.autopilot = true;
