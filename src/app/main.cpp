@@ -44,6 +44,14 @@ std::filesystem::path DataDirFor(const bv::app::Options& o) {
                           : bv::DefaultDataDir(bv::game::Product().dataFolder);
 }
 
+// A headless autopilot flight that has not ended by then of game time counts as unfinished.
+constexpr double kAutopilotSeconds = 900.0;
+
+bv::tools::AutopilotInputs AutopilotInputs(const bv::app::Options& o) {
+    return o.autopilotTrainerInputs ? bv::tools::AutopilotInputs::Trainer
+                                    : bv::tools::AutopilotInputs::All;
+}
+
 /// The splash, or with --level / --aircraft straight into that mission.
 void StartAt(bv::Engine& engine, const bv::app::Options& o) {
     if (o.level || o.aircraft) {
@@ -85,7 +93,8 @@ int RunHeadless(const bv::app::Options& o, const std::filesystem::path& dataDir,
         bv::tools::Autopilot::traceEvery = static_cast<float>(o.autopilotTraceFrames) / 60.0f;
         int level = o.level.value_or(1);
         int aircraft = o.aircraft.value_or(1);
-        bv::tools::MissionOutcome out = bv::tools::FlyMission(engine, level, aircraft);
+        bv::tools::MissionOutcome out =
+            bv::tools::FlyMission(engine, level, aircraft, kAutopilotSeconds, AutopilotInputs(o));
         std::printf("%s\n", out.Describe(level, aircraft).c_str());
         if (out.finished && out.levelSelect) {
             std::printf("%s\n", kLevelChooserText);
@@ -142,7 +151,7 @@ int RunWindowed(const bv::app::Options& o, const std::filesystem::path& dataDir,
     config.product = bv::game::Product();
     bv::Engine engine(config);
     engine.SetBuildList(bv::scenes::BuildList());
-    bv::tools::AutopilotEveryMission(o.autopilot);
+    bv::tools::AutopilotEveryMission(o.autopilot, AutopilotInputs(o));
     bv::tools::JourneyRunner* runner =
         journey ? &bv::tools::AttachJourney(engine, std::move(*journey)) : nullptr;
     StartAt(engine, o);

@@ -1,12 +1,16 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <string_view>
 
 #include "scenes/aircraft_templates.h"
 #include "state/level_table.h"
 
 namespace bv::app {
 namespace {
+
+constexpr std::string_view kAllInputs = "all";
+constexpr std::string_view kTrainerInputs = "trainer";
 
 bool ParseInt(const std::string& s, int& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -52,6 +56,7 @@ std::string FirstContradiction(const Options& o) {
          "--autopilot --headless runs until the mission's outcome; leave out --frames"},
         {o.autopilotTraceFrames > 0 && !(o.autopilot && o.headless),
          "--autopilot-trace needs --autopilot and --headless"},
+        {o.autopilotInputsGiven && !o.autopilot, "--autopilot-inputs needs --autopilot"},
     };
     for (const Contradiction& rule : rules) {
         if (rule.applies) return rule.why;
@@ -82,6 +87,9 @@ std::string HelpText() {
   --aircraft K         fly aircraft K (0-9) in that mission
   --autopilot          let the autopilot fly the mission and print the outcome
   --autopilot-trace N  with --autopilot --headless: log the autopilot's state every N frames
+  --autopilot-inputs all|trainer
+                       with --autopilot: fly with every control (all, the default) or
+                       only the first level's throttle slider, yaw and brake (trainer)
   --script FILE        play the scripted journey in FILE (see the README), print each
                        scene change and saved-key write, exit when it ends: 0 played,
                        2 rejected, 4 an expectation failed, 5 a press was refused,
@@ -162,6 +170,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.autopilot = true;
         } else if (a == "--autopilot-trace") {
             if (!intValue(o.autopilotTraceFrames, 1, 1000000)) return std::nullopt;
+        } else if (a == "--autopilot-inputs") {
+            std::string v;
+            if (!value(v, "all or trainer")) return std::nullopt;
+            if (v != kAllInputs && v != kTrainerInputs) {
+                error = "--autopilot-inputs takes all or trainer, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.autopilotTrainerInputs = v == kTrainerInputs;
+            o.autopilotInputsGiven = true;
         } else if (a == "--script") {
             if (!value(o.script, "a file name")) return std::nullopt;
         } else if (a == "--verbose") {

@@ -49,6 +49,9 @@ struct Options {
     std::optional<int> level;
     std::optional<int> aircraft;
     bool autopilot = false;
+    /// --autopilot-inputs trainer: only the throttle slider, yaw and the brake.
+    bool autopilotTrainerInputs = false;
+    bool autopilotInputsGiven = false;
     int autopilotTraceFrames = 0;  // 0: no trace
     bool realTime = false;         // headless: follow the wall clock instead of fixed frame time
     std::string script;            // a scripted journey to play

@@ -25,6 +25,7 @@ void TuneForLevel(FlightController& controller) {
     if (tuning.throttleChangeSpeed >= 0.0f) {
         controller.SetThrottleChangeSpeed(tuning.throttleChangeSpeed);
     }
+    controller.SetTrainer(tuning.trainer);
     if (level == levels::kTutorialLevel) Log::Info(kTrainerLog);
     if (row && row->openingEffect) {
         controller.Invoke(&FlightController::play_particless, kOpeningEffectDelay);

@@ -31,7 +31,7 @@ using K = Kind;
 using I = Intro;
 using S = StarRule;
 constexpr EngineTuning kFull{};
-constexpr EngineTuning kTrainer{11.0f, 10.0f, 1.5f};
+constexpr EngineTuning kTrainer{11.0f, 10.0f, 1.5f, true};
 constexpr EngineTuning kWeaker{35.0f};
 constexpr std::optional<TimeBands> Bands(float b600, float b400, float b200) {
     return TimeBands{b600, b400, b200};

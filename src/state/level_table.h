@@ -54,6 +54,8 @@ struct EngineTuning {
     float maxEnginePower = 45.0f;
     float airBrakesEffect = -1.0f;
     float throttleChangeSpeed = -1.0f;
+    /// Flies on the throttle, yaw and brake alone (the tutorial level hides the stick).
+    bool trainer = false;
 };
 
 /// Upper bounds in seconds (inclusive) of the 600, 400 and 200 coin bands; slower pays 100.

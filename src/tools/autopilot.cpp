@@ -139,6 +139,8 @@ void Autopilot::Update() {
         NoteOutcome();
         phase_ = Phase::Done;
         c.brake = true;
+    } else if (inputs == AutopilotInputs::Trainer) {
+        FlyTrainer(*plane, c);
     } else {
         Fly(*plane, c);
     }
@@ -172,8 +174,10 @@ void Autopilot::Update() {
 }
 
 void Autopilot::Apply(const Command& c) {
-    Input::SetAxis(PilotInput::kRollAxis, std::clamp(c.roll, -1.0f, 1.0f));
-    Input::SetAxis(PilotInput::kPitchAxis, std::clamp(c.pitch, -1.0f, 1.0f));
+    if (inputs == AutopilotInputs::All) {
+        Input::SetAxis(PilotInput::kRollAxis, std::clamp(c.roll, -1.0f, 1.0f));
+        Input::SetAxis(PilotInput::kPitchAxis, std::clamp(c.pitch, -1.0f, 1.0f));
+    }
     Input::SetAxis(PilotInput::kYawAxis, std::clamp(c.yaw, -1.0f, 1.0f));
     Input::SetAxis(PilotInput::kBrakeAxis, c.brake ? 1.0f : 0.0f);
     GameManager* gm = GameManager::Instance.Get();

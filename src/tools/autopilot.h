@@ -27,6 +27,16 @@ namespace bv::tools {
 
 using scenes::RouteSpec;
 
+/// Which of the player's controls the autopilot flies with.
+enum class AutopilotInputs {
+    /// All of them: the stick's roll and pitch, yaw, the throttle slider and the brake.
+    All,
+    /// Only what the first level gives its pilot: the throttle slider, yaw and the brake.
+    /// The roll and pitch axes are never set, so the flight shows the trainer flies on
+    /// these alone.
+    Trainer,
+};
+
 /// How the mission ended, as the success or failure panel shows it.
 struct MissionOutcome {
     bool finished = false;
@@ -56,6 +66,8 @@ public:
     float turnSpeed = 58.0f;
     /// Seconds between state lines in the log while tracing (0: no trace).
     static inline float traceEvery = 0.0f;
+    /// The controls it may use; set before its first frame.
+    AutopilotInputs inputs = AutopilotInputs::All;
 
     void Start() override;
     void Update() override;
@@ -88,6 +100,20 @@ private:
     Vector3 NextPoint(int index) const;
     /// Lowest safe height for the way ahead toward `aim`.
     float ClearHeight(Vector3 pos, Vector3 vel, Vector3 aim) const;
+
+    // On the trainer's controls alone (autopilot_trainer.cpp): yaw steers, the throttle sets
+    // the climb through the speed, the brake stops it on the pad.
+    void FlyTrainer(GameObject& plane, Command& c);
+    void TrainerRing(GameObject& plane, GameObject& ring, Command& c);
+    void TrainerLanding(GameObject& plane, Command& c);
+    /// Turns onto `heading` (radians) with yaw.
+    void TrainerHeading(float heading, Command& c);
+    /// Flies the path at `climb` (radians, + up) by the speed the trainer climbs at.
+    void TrainerClimb(float climb, Command& c);
+    /// Climb angle that reaches `height` at `distance` metres ahead.
+    float TrainerClimbTo(float height, float distance) const;
+    /// Throttle the speed is held about, learnt as it flies.
+    float trainerTrim_ = 0.2f;
     bool keepClear_ = true;
     float clearHeight_ = 0.0f;
     double nextClearCheck_ = 0.0;

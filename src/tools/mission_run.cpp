@@ -19,19 +19,20 @@ void StartMission(Engine& engine, int level, int aircraft) {
     engine.LoadScene(scenes_list::kGameplayIndex);
 }
 
-void AutopilotEveryMission(bool on) {
+void AutopilotEveryMission(bool on, AutopilotInputs inputs) {
     if (on) {
-        scenes::GameplaySceneHooks::onBuilt = [] {
-            GameObject::Create("Autopilot")->AddComponent<Autopilot>();
+        scenes::GameplaySceneHooks::onBuilt = [inputs] {
+            GameObject::Create("Autopilot")->AddComponent<Autopilot>()->inputs = inputs;
         };
     } else {
         scenes::GameplaySceneHooks::onBuilt = nullptr;
     }
 }
 
-MissionOutcome FlyMission(Engine& engine, int level, int aircraft, double maxSeconds) {
+MissionOutcome FlyMission(Engine& engine, int level, int aircraft, double maxSeconds,
+                          AutopilotInputs inputs) {
     auto was = scenes::GameplaySceneHooks::onBuilt;
-    AutopilotEveryMission(true);
+    AutopilotEveryMission(true, inputs);
     StartMission(engine, level, aircraft);
     engine.Frame();
     scenes::GameplaySceneHooks::onBuilt = was;

@@ -48,7 +48,7 @@ TEST(CommandLineTest, HelpListsEveryOption) {
     for (const char* option :
          {"--help", "--headless", "--frames", "--data-dir", "--real-time", "--screenshot",
           "--fullscreen", "--offscreen", "--size", "--bench-frames", "--level", "--aircraft",
-          "--autopilot", "--autopilot-trace", "--script", "--verbose"}) {
+          "--autopilot", "--autopilot-trace", "--autopilot-inputs", "--script", "--verbose"}) {
         EXPECT_THAT(r.output, testing::HasSubstr(std::string("  ") + option + " ")) << option;
     }
 }
@@ -76,7 +76,10 @@ TEST(CommandLineTest, WrongOptionsExitWithAClearMessage) {
           Case{"--headless --autopilot-trace 5", "--autopilot-trace needs --autopilot"},
           Case{"--autopilot --autopilot-trace 5", "--autopilot-trace needs --autopilot"},
           Case{"--screenshot ''", "--screenshot needs a file name, not an empty text"},
-          Case{"--headless --data-dir ''", "--data-dir needs a folder, not an empty text"}}) {
+          Case{"--headless --data-dir ''", "--data-dir needs a folder, not an empty text"},
+          Case{"--headless --autopilot --autopilot-inputs stick",
+               "--autopilot-inputs takes all or trainer, not 'stick'"},
+          Case{"--headless --autopilot-inputs trainer", "--autopilot-inputs needs --autopilot"}}) {
         GameRun r = Game(c.args);
         EXPECT_EQ(r.code, 2) << c.args;
         EXPECT_THAT(r.output, testing::HasSubstr(c.says)) << c.args;

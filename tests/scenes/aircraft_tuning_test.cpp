@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+
+#include "mission/game_manager.h"
 #include "platform/aircraft/flight_controller.h"
 #include "platform/render/particle_system.h"
 #include "platform/storage/prefs.h"
+#include "platform/ui/scrollbar.h"
 #include "scenes/aircraft_templates.h"
+#include "scenes/build_list.h"
 #include "state/level_table.h"
 #include "state/saved_keys.h"
 #include "support/engine_fixture.h"
+#include "tools/mission_run.h"
 
 namespace bv::scenes {
 namespace {
@@ -40,6 +47,7 @@ TEST_F(AircraftTuning, EveryAircraftGetsTheEngineOfTheLevelAtItsFirstFrame) {
                                                           ? want.throttleChangeSpeed
                                                           : stock.throttleChangeSpeed)
                 << level;
+            EXPECT_EQ(fc.Trainer(), level == levels::kTutorialLevel) << level;
             GameObject::Destroy(fc.GetGameObject());
         }
     }
@@ -58,6 +66,32 @@ TEST_F(AircraftTuning, IntroFollowUpLevelsStartTheFirstEffectTwoSecondsIn) {
         EXPECT_EQ(effect->IsPlaying(), plays) << level;
         GameObject::Destroy(fc.GetGameObject());
         Frames(1);
+    }
+}
+
+// The first level hides the stick and teaches the throttle and yaw: the throttle slider
+// alone takes its aircraft off the runway. Every other level still needs the stick.
+TEST_F(AircraftTuning, OnTheFirstLevelTheThrottleSliderAloneTakesTheAircraftUp) {
+    engine_->SetBuildList(BuildList());
+    for (auto [level, leaves] : {std::pair{1, true}, std::pair{2, false}}) {
+        SCOPED_TRACE(level);
+        tools::StartMission(*engine_, level, 1);
+        Frames(2);
+        GameManager* gm = GameManager::Instance.Get();
+        ASSERT_TRUE(gm && gm->throttle && gm->CurrentPlane);
+        gm->throttle->SetValue(1.0f);
+        auto* fc = gm->CurrentPlane->GetComponent<FlightController>();
+        RunSeconds(12.0);
+        if (!leaves) {
+            EXPECT_LT(fc->Altitude(), 5.0f);
+            continue;
+        }
+        RunSeconds(8.0);
+        EXPECT_TRUE(gm->GetMissionContinue());
+        EXPECT_FALSE(fc->Grounded());
+        EXPECT_GT(fc->Altitude(), 40.0f);
+        EXPECT_GT(fc->GetTransform().Forward().y, 0.05f) << "climbing nose up";
+        EXPECT_LT(std::fabs(fc->GetTransform().Right().y), 0.02f) << "wings level";
     }
 }
 

@@ -140,6 +140,11 @@ void FlightController::FixedUpdate() {
     if (!rb || rb->IsKinematic()) return;
     CastWheels();
     float gravity = rb->UseGravity() ? Physics::gravity.Magnitude() : 0.0f;
+    // A trainer flies the whole tuning set on it, its gentle engine included. Any other
+    // aircraft still flies the model's own tuning, as it always has: every flight of the
+    // game so far was measured on that, and handing over its engine settings too changes
+    // them.
+    model_.tuning = tuning.trainer.enabled ? tuning : FlightTuning{};
     FlightStepResult r =
         model_.Step(BodyState(), inputs_, contacts_, gravity, Time::FixedDeltaTime());
     grounded_ = r.grounded;

@@ -47,6 +47,9 @@ public:
     /// Throttle travel per second toward the throttle input.
     float ThrottleChangeSpeed() const { return tuning.throttleChangeSpeed; }
     void SetThrottleChangeSpeed(float speed) { tuning.throttleChangeSpeed = speed; }
+    /// Hands-off trainer handling (see TrainerHandling): throttle, yaw and brake fly it.
+    bool Trainer() const { return tuning.trainer.enabled; }
+    void SetTrainer(bool on) { tuning.trainer.enabled = on; }
 
     /// Inputs for this and the following physics steps: roll, pitch, yaw in -1..1 (+ rolls
     /// right, raises the nose, turns right), throttle input 0..1 that the throttle moves to.

@@ -25,6 +25,11 @@ float FlightModel::LiftShare(float forwardSpeed) const {
     return std::min(1.0f, s * s);
 }
 
+float FlightModel::TrainerClimb(float forwardSpeed) const {
+    const TrainerHandling& h = tuning.trainer;
+    return std::clamp((forwardSpeed - tuning.liftSpeed) * h.climbPerSpeed, -h.maxSink, h.maxClimb);
+}
+
 FlightStepResult FlightModel::Step(const FlightBody& body, const FlightInputs& inputs,
                                    std::span<const WheelContact> wheels, float gravity, float dt) {
     const FlightTuning& t = tuning;
@@ -56,6 +61,14 @@ FlightStepResult FlightModel::Step(const FlightBody& body, const FlightInputs& i
         float share = std::min(1.0f, t.pathAlignRate * lift * dt);
         Vector3 path = (dir + (nose - dir) * share).Normalized() * speed;
         accel += (path - v) / dt;
+    }
+
+    if (t.trainer.enabled && !immobilized_) {
+        // World gravity comes after this step: what it would take past the trainer's sink
+        // limit the wings hold up, never more than the weight.
+        float sinkAfter = -(v.y + (accel.y - gravity) * dt);
+        float cushion = (sinkAfter - t.trainer.maxSinkRate) / dt;
+        if (cushion > 0.0f) accel.y += std::min(gravity, cushion);
     }
 
     bool grounded = false;
@@ -124,7 +137,8 @@ Vector3 FlightModel::SteerSpin(const FlightBody& body, const FlightInputs& in, b
 
     if (grounded) {
         // On the wheels only the pilot's own inputs turn the aircraft; the suspension holds
-        // its attitude otherwise.
+        // its attitude otherwise. (At the take-off speed the wings lift it off the wheels, and
+        // from there a trainer raises its own nose.)
         if (std::fabs(in.pitch) > kInputDeadZone) spin.x += (wanted.x - spin.x) * blend;
         if (std::fabs(in.yaw) > kInputDeadZone) spin.y += (wanted.y - spin.y) * blend;
         if (std::fabs(in.roll) > kInputDeadZone) {
@@ -135,8 +149,19 @@ Vector3 FlightModel::SteerSpin(const FlightBody& body, const FlightInputs& in, b
 
     float bank = std::atan2(-right.y, up.y);  // > 0: right wing down
     float climb = std::asin(std::clamp(nose.y, -1.0f, 1.0f));
-    wanted.z += t.autoRollLevel * bank * (1.0f - std::fabs(in.roll));
-    wanted.x += t.autoPitchLevel * climb * (1.0f - std::fabs(in.pitch));
+    const TrainerHandling& trainer = t.trainer;
+    // A trainer flies itself about whichever axis the stick leaves alone; a held stick flies
+    // it as any other aircraft.
+    if (trainer.enabled && std::fabs(in.roll) <= kInputDeadZone) {
+        wanted.z += trainer.rollHold * (bank - trainer.yawBank * in.yaw);
+    } else {
+        wanted.z += t.autoRollLevel * bank * (1.0f - std::fabs(in.roll));
+    }
+    if (trainer.enabled && std::fabs(in.pitch) <= kInputDeadZone) {
+        wanted.x += trainer.pitchHold * (climb - TrainerClimb(Vector3::Dot(body.velocity, nose)));
+    } else {
+        wanted.x += t.autoPitchLevel * climb * (1.0f - std::fabs(in.pitch));
+    }
     wanted.y += t.bankedTurnRate * std::sin(bank);
     Vector3 localVel = q.Inverse() * body.velocity;
     if (localVel.z > kStillSpeed) {

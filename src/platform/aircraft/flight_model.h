@@ -13,6 +13,28 @@
 
 namespace bv {
 
+/// Hands-off flying for a first flight on the throttle, the rudder and the brake alone.
+/// While the stick is released the speed sets the nose: above the take-off speed it rises
+/// gently (off the runway too), below it sinks, so the throttle decides climb and descent;
+/// the wings hold level, and yaw banks them gently into the turn. About an axis the stick
+/// is held on, it flies as any other aircraft.
+struct TrainerHandling {
+    bool enabled = false;
+    /// Nose angle wanted (rad) per m/s of forward speed over the take-off speed, and its
+    /// limits up and down: at full trainer power it climbs near the top angle.
+    float climbPerSpeed = 0.02f;
+    float maxClimb = 0.2f;
+    float maxSink = 0.1f;
+    /// How firmly the nose is held on that angle and the wings on theirs (1/s per rad).
+    float pitchHold = 1.5f;
+    float rollHold = 1.5f;
+    /// Bank (rad) at full yaw input.
+    float yawBank = 0.35f;
+    /// Fastest sink (m/s) the wings allow: slowed right down with the brake out in the air,
+    /// a trainer still comes down gently enough for its wheels.
+    float maxSinkRate = 5.0f;
+};
+
 /// How one aircraft flies. The defaults are a nimble arcade aircraft.
 struct FlightTuning {
     /// Thrust at full throttle: 45 climbs hard and tops out near 190 m/s, 11 is a trainer
@@ -56,6 +78,9 @@ struct FlightTuning {
     float sideGrip = 8.0f;
     /// Radius of gyration (m) that turns wheel forces into pitch and roll.
     float gyrationRadius = 2.0f;
+
+    /// Off unless the aircraft is a trainer.
+    TrainerHandling trainer;
 };
 
 /// Stick, throttle and brakes; axes -1..1, throttle 0..1.
@@ -109,6 +134,8 @@ public:
 
     /// Share of the weight the wings carry at this forward speed (0..1).
     float LiftShare(float forwardSpeed) const;
+    /// Nose angle (rad, + up) a trainer holds at this forward speed with the stick released.
+    float TrainerClimb(float forwardSpeed) const;
 
 private:
     Vector3 WheelForces(const FlightBody& body, std::span<const WheelContact> wheels, bool brakes,

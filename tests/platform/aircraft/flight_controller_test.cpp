@@ -101,6 +101,33 @@ TEST_F(FlightControllerTest, ScriptedTakeOffLeavesTheRunwayAndClimbsTo100) {
     }
 }
 
+// The first level's trainer, tuned by the start hook as the level table does it: its own
+// gentle engine flies it, and the throttle alone takes it off the runway and up.
+TEST_F(FlightControllerTest, ATrainerFliesTheEngineItsStartHookSetsAndClimbsOnTheThrottle) {
+    FlightController* fc = Aircraft({0.0f, 1.5f, 0.0f});
+    fc->onBeforeStart = [](FlightController& self) {
+        self.SetMaxEnginePower(11.0f);
+        self.SetThrottleChangeSpeed(1.5f);
+        self.SetTrainer(true);
+    };
+    fc->GetGameObject()->AddComponent<PilotInput>()->SetThrottleInput(1.0f);
+    RunSeconds(5.0);
+    // Power 11 pushes 4.4 m/s^2 at full throttle: about 20 m/s after five seconds.
+    EXPECT_TRUE(fc->Grounded());
+    EXPECT_GT(fc->ForwardSpeed(), 15.0f);
+    EXPECT_LT(fc->ForwardSpeed(), 25.0f);
+    float leftGroundAt = 0.0f;
+    ASSERT_TRUE(RunUntil(40.0, [&] {
+        if (fc->Grounded()) leftGroundAt = fc->GetTransform().Position().z;
+        return fc->Altitude() >= 100.0f;
+    }));
+    EXPECT_GT(leftGroundAt, 120.0f);
+    EXPECT_LT(leftGroundAt, 450.0f);
+    EXPECT_EQ(fc->Inputs().pitch, 0.0f);
+    EXPECT_LT(std::fabs(Bank(fc->GetTransform())), 1.0f);
+    EXPECT_NEAR(fc->GetTransform().Position().x, 0.0f, 1.0f);
+}
+
 TEST_F(FlightControllerTest, AltitudeIsTheHeightAboveWhateverLiesBelow) {
     GameObject* roof = GameObject::Create("Roof");
     roof->GetTransform().SetPosition({500.0f, 30.0f, 0.0f});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -88,6 +89,139 @@ TEST(FlightModelTest, EachEnginePowerLeavesTheRunwayWithinAFewHundredMetresAndCl
         EXPECT_GT(f.ForwardSpeed(), c.minTopSpeed);
         EXPECT_LT(f.ForwardSpeed(), c.maxTopSpeed);
         EXPECT_GT(f.body.position.y, 50.0f);
+    }
+}
+
+// The first level's trainer: engine 11, and the stick is never touched.
+FieldFlight Trainer(bool on) {
+    FieldFlight f;
+    f.model.tuning.maxEnginePower = 11.0f;
+    f.model.tuning.airBrakesEffect = 10.0f;
+    f.model.tuning.throttleChangeSpeed = 1.5f;
+    f.model.tuning.trainer.enabled = on;
+    return f;
+}
+
+FlightInputs Hands(float throttle, float yaw = 0.0f, bool brakes = false) {
+    FlightInputs in;
+    in.throttle = throttle;
+    in.yaw = yaw;
+    in.airBrakes = brakes;
+    return in;
+}
+
+float Bank(const FieldFlight& f) {
+    const Vector3 right = f.body.rotation * Vector3::Right();
+    const Vector3 up = f.body.rotation * Vector3::Up();
+    return std::atan2(-right.y, up.y) * kRad2Deg;
+}
+
+float Heading(const FieldFlight& f) {
+    const Vector3 nose = f.body.rotation * Vector3::Forward();
+    return std::atan2(nose.x, nose.z) * kRad2Deg;
+}
+
+TEST(FlightModelTest, OnlyATrainerRisesOffTheRunwayOnTheThrottleAlone) {
+    for (bool trainer : {false, true}) {
+        SCOPED_TRACE(trainer);
+        FieldFlight f = Trainer(trainer);
+        float leftGroundAt = 0.0f;
+        float topBank = 0.0f;
+        for (int i = 0; i < static_cast<int>(40.0f / kDt); ++i) {
+            f.Step(Hands(1.0f));
+            if (f.grounded) leftGroundAt = f.body.position.z;
+            topBank = std::max(topBank, std::fabs(Bank(f)));
+        }
+        if (!trainer) {
+            // Any other aircraft needs the stick: its wings carry it, its nose stays level.
+            EXPECT_LT(f.body.position.y, 5.0f);
+            continue;
+        }
+        EXPECT_FALSE(f.grounded);
+        EXPECT_GT(leftGroundAt, 120.0f);
+        EXPECT_LT(leftGroundAt, 450.0f);
+        EXPECT_GT(f.body.position.y, 150.0f);
+        // A gentle climb, wings level all the way.
+        EXPECT_GT(f.Climb(), 5.0f);
+        EXPECT_LT(f.Climb(), 15.0f);
+        EXPECT_LT(topBank, 1.0f);
+    }
+}
+
+TEST(FlightModelTest, ATrainersThrottleDecidesClimbAndDescentAndItSettlesOnTheField) {
+    FieldFlight f = Trainer(true);
+    auto fly = [&](float seconds, const FlightInputs& in) {
+        for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) f.Step(in);
+    };
+    fly(25.0f, Hands(1.0f));
+    ASSERT_GT(f.body.position.y, 60.0f);
+    EXPECT_GT(f.body.velocity.y, 5.0f);
+    // Somewhere in the middle of the slider it holds its height near the take-off speed.
+    fly(30.0f, Hands(0.15f));
+    EXPECT_LT(std::fabs(f.body.velocity.y), 1.0f);
+    EXPECT_NEAR(f.ForwardSpeed(), f.model.tuning.liftSpeed, 4.0f);
+    // Throttle off: below the take-off speed the nose sinks and it glides down onto the
+    // field, gently enough for its wheels, and stays there.
+    float sinkAtTouchdown = -1.0f;
+    float topSink = 0.0f;
+    for (int i = 0; i < static_cast<int>(200.0f / kDt) && sinkAtTouchdown < 0.0f; ++i) {
+        const float sink = -f.body.velocity.y;
+        f.Step(Hands(0.0f));
+        topSink = std::max(topSink, sink);
+        if (f.grounded) sinkAtTouchdown = sink;
+    }
+    ASSERT_GE(sinkAtTouchdown, 0.0f) << "never came down";
+    EXPECT_GT(topSink, 1.5f);
+    EXPECT_LT(topSink, 4.0f);
+    EXPECT_LT(std::fabs(Bank(f)), 1.0f);
+    fly(20.0f, Hands(0.0f, 0.0f, true));
+    EXPECT_TRUE(f.grounded);
+    EXPECT_LT(f.body.velocity.Magnitude(), 0.5f);
+}
+
+TEST(FlightModelTest, ATrainerBrakedInTheAirSinksNoFasterThanItsWheelsTake) {
+    for (bool trainer : {false, true}) {
+        SCOPED_TRACE(trainer);
+        FieldFlight f = Trainer(trainer);
+        f.body.position = {0.0f, 300.0f, 0.0f};
+        f.body.velocity = {0.0f, 0.0f, 60.0f};
+        float topSink = 0.0f;
+        for (int i = 0; i < static_cast<int>(40.0f / kDt) && !f.grounded; ++i) {
+            f.Step(Hands(0.0f, 0.0f, true));
+            topSink = std::max(topSink, -f.body.velocity.y);
+        }
+        const float limit = f.model.tuning.trainer.maxSinkRate;
+        if (trainer) {
+            EXPECT_LT(topSink, limit + 0.25f);
+        } else {
+            EXPECT_GT(topSink, limit + 2.0f) << "only the trainer is cushioned";
+        }
+    }
+}
+
+TEST(FlightModelTest, ATrainerTurnsOnYawWithAGentleBankAndLevelsItsWingsAfter) {
+    FieldFlight f = Trainer(true);
+    f.body.position = {0.0f, 300.0f, 0.0f};
+    f.body.velocity = {0.0f, 0.0f, 45.0f};
+    for (int i = 0; i < static_cast<int>(5.0f / kDt); ++i) f.Step(Hands(0.3f));
+    for (float yaw : {1.0f, -1.0f}) {
+        SCOPED_TRACE(yaw);
+        const float before = Heading(f);
+        const float heightBefore = f.body.position.y;
+        float topBank = 0.0f;
+        for (int i = 0; i < static_cast<int>(3.0f / kDt); ++i) {
+            f.Step(Hands(0.3f, yaw));
+            topBank = std::max(topBank, Bank(f) * yaw);
+        }
+        float turned = (Heading(f) - before) * yaw;
+        if (turned < 0.0f) turned += 360.0f;
+        EXPECT_GT(turned, 45.0f);
+        EXPECT_LT(turned, 150.0f);
+        EXPECT_GT(topBank, 10.0f);
+        EXPECT_LT(topBank, 25.0f);
+        EXPECT_GT(f.body.position.y, heightBefore - 10.0f) << "a turn on yaw keeps its height";
+        for (int i = 0; i < static_cast<int>(4.0f / kDt); ++i) f.Step(Hands(0.3f));
+        EXPECT_LT(std::fabs(Bank(f)), 1.0f);
     }
 }
 
