@@ -34,8 +34,9 @@ namespace bv::tools {
 using namespace scenes;
 namespace {
 
-/// The gap an escort aims for, how hard it closes it (m/s per metre) and the slowest it flies.
-constexpr float kEscortGap = 220.0f;
+/// How far along the route ahead of its aircraft an escort flies, how hard it closes the
+/// difference (m/s per metre) and the slowest it flies.
+constexpr float kEscortLead = 160.0f;
 constexpr float kEscortPull = 0.35f;
 constexpr float kEscortSlowest = 52.0f;
 /// An escort that has fallen behind may fly this fast to catch up: the escorted aircraft
@@ -503,33 +504,33 @@ int Autopilot::OpponentWaypoint() const {
     return pilot ? pilot->CurrentWayPoint : -1;
 }
 
-bool Autopilot::EscortAhead(GameObject& plane) const {
-    GameObject* other = opponent_.Get();
-    auto* pilot = other ? other->GetComponent<RoutePilot>() : nullptr;
-    if (!pilot) return false;
-    // Who is ahead goes by the route: the ring each is heading for (the escorted aircraft's
-    // waypoints are the rings, then the finish), and on the same leg who is nearer its end.
-    const int theirNext = pilot->CurrentWayPoint;
-    if (ringsPassed_ != theirNext) return ringsPassed_ > theirNext;
-    const Vector3 leg = NextPoint(ringsPassed_);
-    return Vector3::Distance(plane.GetTransform().Position(), leg) <
-           Vector3::Distance(other->GetTransform().Position(), leg);
+float Autopilot::RouteProgress(Vector3 at, int next) const {
+    // Metres along the route from the spawn: to the point being flown to, less what is left.
+    const WorldLayout& world = WorldLayout::City();
+    Vector3 from = route_->SpawnPosition(world);
+    float along = 0.0f;
+    const int last = static_cast<int>(route_->rings.size());
+    for (int i = 0; i <= std::min(next, last); ++i) {
+        const Vector3 to = NextPoint(i);
+        along += Vector3::Distance(from, to);
+        from = to;
+    }
+    return along - Vector3::Distance(at, from);
 }
 
 void Autopilot::Pace(GameObject& plane, Command& c) {
-    // An escort stays beside the president: ahead of him it eases off, behind it catches up,
-    // aiming for a gap well inside the three-star limit.
+    // An escort stays beside the president. How far apart the two are goes by the route, not
+    // a straight line: passing a sharp turn's ring well ahead of him, the escort would turn
+    // away while he still flies into the corner, and the gap would open past the limit.
     GameObject* other = opponent_.Get();
     auto* flight = flight_.Get();
     auto* otherBody = other ? other->GetComponent<Rigidbody>() : nullptr;
-    if (!other || !flight || !otherBody) return;
-    const Vector3 mine = plane.GetTransform().Position();
-    const Vector3 at = other->GetTransform().Position();
-    const float theirSpeed = otherBody->Velocity().Magnitude();
-    const float distance = Vector3::Distance(mine, at);
-    const bool ahead = EscortAhead(plane);
-    // Ahead of its aircraft the escort eases off toward the gap it keeps, behind it catches up.
-    float speed = theirSpeed + (kEscortGap - distance) * kEscortPull * (ahead ? 1.0f : -1.0f);
+    auto* pilot = other ? other->GetComponent<RoutePilot>() : nullptr;
+    if (!other || !flight || !otherBody || !pilot) return;
+    const float mine = RouteProgress(plane.GetTransform().Position(), ringsPassed_);
+    const float theirs = RouteProgress(other->GetTransform().Position(), pilot->CurrentWayPoint);
+    const float lead = mine - theirs;
+    float speed = otherBody->Velocity().Magnitude() + (kEscortLead - lead) * kEscortPull;
     speed = std::clamp(speed, kEscortSlowest, kEscortFastest);
     // A ring's turn slows the escort down: the ring's own slowing, from the cruise down to the
     // turning speed, scaled onto the faster range the escort may use.

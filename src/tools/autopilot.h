@@ -93,8 +93,9 @@ private:
     void Pace(GameObject& plane, Command& c);
     /// The waypoint the other aircraft is flying to, or -1.
     int OpponentWaypoint() const;
-    /// Whether the escort is further along the route than the aircraft it escorts.
-    bool EscortAhead(GameObject& plane) const;
+    /// Metres along the route to a point at `at` flying to route point `next` (the rings,
+    /// then the target).
+    float RouteProgress(Vector3 at, int next) const;
     void NoteOutcome();
     /// Ring `index` of the route, or the target after the last ring.
     Vector3 NextPoint(int index) const;

@@ -140,11 +140,8 @@ void FlightController::FixedUpdate() {
     if (!rb || rb->IsKinematic()) return;
     CastWheels();
     float gravity = rb->UseGravity() ? Physics::gravity.Magnitude() : 0.0f;
-    // A trainer flies the whole tuning set on it, its gentle engine included. Any other
-    // aircraft still flies the model's own tuning, as it always has: every flight of the
-    // game so far was measured on that, and handing over its engine settings too changes
-    // them.
-    model_.tuning = tuning.trainer.enabled ? tuning : FlightTuning{};
+    // The model flies the tuning set on the controller: the level's engine among it.
+    model_.tuning = tuning;
     FlightStepResult r =
         model_.Step(BodyState(), inputs_, contacts_, gravity, Time::FixedDeltaTime());
     grounded_ = r.grounded;
