@@ -20,6 +20,7 @@
 #include "platform/storage/durable_file.h"
 #include "scenes/build_list.h"
 #include "state/product.h"
+#include "state/scene_list.h"
 #include "tools/journey_runner.h"
 #include "tools/mission_run.h"
 
@@ -52,10 +53,12 @@ bv::tools::AutopilotInputs AutopilotInputs(const bv::app::Options& o) {
                                     : bv::tools::AutopilotInputs::All;
 }
 
-/// The splash, or with --level / --aircraft straight into that mission.
+/// The splash, or with --level / --aircraft straight into that mission, or the main menu.
 void StartAt(bv::Engine& engine, const bv::app::Options& o) {
     if (o.level || o.aircraft) {
         bv::tools::StartMission(engine, o.level.value_or(1), o.aircraft.value_or(1));
+    } else if (o.menu) {
+        engine.LoadScene(bv::scenes_list::kMainMenuIndex);
     } else {
         engine.LoadScene(0);
     }

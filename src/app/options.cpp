@@ -83,6 +83,7 @@ std::string HelpText() {
   --size WxH           window size (default 1280x720, from 160x120 to 7680x4320)
   --bench-frames N     draw N frames without vsync and print the average, p50, p95,
                        p99 and max frame times
+  --menu               start in the main menu instead of the splash
   --level N            start straight in mission N (1-36)
   --aircraft K         fly aircraft K (0-9) in that mission
   --autopilot          let the autopilot fly the mission and print the outcome
@@ -158,6 +159,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.sizeGiven = true;
         } else if (a == "--bench-frames") {
             if (!intValue(o.benchFrames, 1, 1000000)) return std::nullopt;
+        } else if (a == "--menu") {
+            o.menu = true;
         } else if (a == "--level") {
             int v;
             if (!intValue(v, levels::kFirstLevel, levels::kLastLevel)) return std::nullopt;

@@ -46,6 +46,8 @@ struct Options {
     int height = 720;
     bool sizeGiven = false;
     int benchFrames = 0;
+    /// Start in the main menu instead of the splash.
+    bool menu = false;
     std::optional<int> level;
     std::optional<int> aircraft;
     bool autopilot = false;

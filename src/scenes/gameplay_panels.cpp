@@ -19,7 +19,6 @@ namespace {
 using namespace ui;
 namespace pal = ui::palette;
 
-constexpr Color kCard = Color::Rgb8(20, 34, 60, 245);
 constexpr Color kStarLit = Color::Rgb8(255, 200, 40);
 constexpr Color kStarDim = Color::Rgb8(70, 80, 100);
 /// Shown on the success panel of the levels that have no line of their own.
@@ -44,21 +43,6 @@ std::function<void()> Click(void (GameManager::*op)(Args...), Args... args) {
             (g->*op)(args...);
         }
     };
-}
-
-/// A dimmed full-screen layer with a card in the middle; returns the card.
-GameObject* Card(GameObject* canvas, const char* name, Vector2 size, const char* title,
-                 Color titleColor, GameObject** layer) {
-    GameObject* root = Fill(name, canvas);
-    root->AddComponent<Image>()->SetColor(pal::kShade);
-    Image* card = Panel("Card", root, {kCenter, {}, size}, kCard);
-    Image* band =
-        Panel("Title Band", card->GetGameObject(), {kTop, {}, {size.x, 120.0f}}, titleColor);
-    Label("Title", band->GetGameObject(), {kCenter, {}, {size.x - 40.0f, 110.0f}}, title, 60,
-          pal::kText, TextAnchor::MiddleCenter, true);
-    root->SetActive(false);
-    *layer = root;
-    return card->GetGameObject();
 }
 
 /// The level being played, in the corner of a panel's title band. Every load of the

@@ -47,8 +47,7 @@ TEST(CommandLineTest, HelpListsEveryOption) {
     EXPECT_EQ(r.code, 0);
     for (const char* option :
          {"--help", "--headless", "--frames", "--data-dir", "--real-time", "--screenshot",
-          "--fullscreen", "--offscreen", "--size", "--bench-frames", "--level", "--aircraft",
-          "--autopilot", "--autopilot-trace", "--autopilot-inputs", "--script", "--verbose"}) {
+          "--fullscreen", "--offscreen", "--size", "--bench-frames", "--menu", "--level", "--aircraft", "--autopilot", "--autopilot-trace", "--autopilot-inputs", "--script", "--verbose"}) {
         EXPECT_THAT(r.output, testing::HasSubstr(std::string("  ") + option + " ")) << option;
     }
 }
