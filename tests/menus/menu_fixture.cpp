@@ -75,7 +75,8 @@ void MenuTest::PastCover() { RunSeconds(5.1); }
 void MenuTest::BackKey() {
     auto& input = Input::System()->AddSource<ScriptedInput>();
     input.Tap(KeyCode::Escape);
-    Frames(1);
+    // The frame that sees it go down, and the one that sees it come up.
+    Frames(2);
 }
 
 std::string MenuTest::ActiveScene() const {

@@ -36,7 +36,7 @@ protected:
     Vehicle_selection& Vs() { return *Vehicle_selection::instance.Get(); }
     UiSystem& Ui() { return *engine_->GetSystem<UiSystem>(); }
     bool Press(const std::string& name) { return Ui().PressButton(name); }
-    /// The back key, pressed and released, and the frame that reads it.
+    /// The back key, pressed and released, and the frames that read it.
     void BackKey();
     std::string ActiveScene() const;
     static bool Shown(const Ref<GameObject>& o) { return o && o->ActiveSelf(); }
