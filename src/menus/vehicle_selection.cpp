@@ -15,6 +15,7 @@
 #include "platform/time/time.h"
 #include "platform/ui/text.h"
 #include "state/saved_keys.h"
+#include "state/saved_level.h"
 
 namespace bv {
 namespace {
@@ -78,7 +79,7 @@ void Vehicle_selection::Start() {
     Invoke(&Vehicle_selection::DummyLoadingOff, kDummyLoadingTime);
     menus::ResetMainBanners();
     // "Continue" replays the level chosen last; before the first choice there is none.
-    int level = Prefs::GetInt(keys::kCurrentLevel, kNoLevelChosen);
+    int level = levels::SavedLevel(levels::SavedLevelRead::kTest);
     ShowOrHide(continue_button, level > kNoLevelChosen);
     SetText(continue_label, std::string(kContinueCaption) + std::to_string(level));
 }

@@ -191,7 +191,11 @@ private:
     void OpenMoreGames();
     /// Loads an intro scene; one not in this build plays the level without it.
     void LoadIntro(std::string_view scene);
-    Routine PlayAfterAdvert(void (Vehicle_selection::*step)(), float delay);
+    /// The delayed step that loads the intro played before `level`, or null for a level
+    /// without one.
+    using Step = void (Vehicle_selection::*)();
+    static Step IntroStep(int level);
+    Routine PlayAfterAdvert(Step step, float delay);
     Routine AdvertOnly();
     /// Stores every coin and level: a developer's shortcut, reached by no control.
     void ForTestingUnlock();

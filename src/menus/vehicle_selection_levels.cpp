@@ -12,6 +12,7 @@
 #include "platform/scene/scene.h"
 #include "platform/storage/prefs.h"
 #include "platform/ui/button.h"
+#include "state/level_table.h"
 #include "state/saved_keys.h"
 #include "state/scene_list.h"
 
@@ -100,16 +101,27 @@ void Vehicle_selection::Level_To_Play(int no) {
     Click();
     ShowOrHide(Loading, true);
     Prefs::SetInt(keys::kCurrentLevel, no);
-    if (scenes_list::HasCutSceneIntro(no)) {
-        Invoke(&Vehicle_selection::load_cutScene, kIntroDelay);
-    } else if (scenes_list::HasStormIntro(no)) {
-        Invoke(&Vehicle_selection::thumder_storm, kIntroDelay);
-    } else if (scenes_list::HasRescueIntro(no)) {
-        Invoke(&Vehicle_selection::load_rescue, kIntroDelay);
+    if (Step intro = IntroStep(no)) {
+        Invoke(intro, kIntroDelay);
     } else {
         Invoke(&Vehicle_selection::delay1, kPlainDelay);
         ShowOrHide(LevelLockWarning, true);
     }
+}
+
+Vehicle_selection::Step Vehicle_selection::IntroStep(int level) {
+    const levels::LevelRow* row = levels::Find(level);
+    switch (row ? row->intro : levels::Intro::None) {
+        case levels::Intro::CutScene:
+            return &Vehicle_selection::load_cutScene;
+        case levels::Intro::Storm:
+            return &Vehicle_selection::thumder_storm;
+        case levels::Intro::Rescue:
+            return &Vehicle_selection::load_rescue;
+        case levels::Intro::None:
+            break;
+    }
+    return nullptr;
 }
 
 void Vehicle_selection::LoadNextScene() {

@@ -12,7 +12,7 @@
 #include "platform/storage/prefs.h"
 #include "state/build_settings.h"
 #include "state/saved_keys.h"
-#include "state/scene_list.h"
+#include "state/saved_level.h"
 
 namespace bv {
 namespace {
@@ -30,7 +30,6 @@ constexpr float kQuitDelay = 0.7f;
 constexpr float kRateDelay = 0.7f;
 constexpr float kMoreGamesDelay = 0.5f;
 constexpr float kAdvertWait = 1.0f;
-constexpr int kNoLevelChosen = 0;
 constexpr int kTestingCoins = 100000;
 /// Above the last level, so every level button opens.
 constexpr int kTestingLevels = 40;
@@ -128,7 +127,7 @@ void Vehicle_selection::show_admob_third() {
 
 void Vehicle_selection::show_admobs() { StartRoutine(AdvertOnly()); }
 
-Routine Vehicle_selection::PlayAfterAdvert(void (Vehicle_selection::*step)(), float delay) {
+Routine Vehicle_selection::PlayAfterAdvert(Step step, float delay) {
     ShowOrHide(LoadingAdvert, true);
     co_await WaitSeconds(kAdvertWait);
     menus::ShowInterstitial();
@@ -150,12 +149,12 @@ Routine Vehicle_selection::AdvertOnly() {
 
 void Vehicle_selection::Continue() {
     Click();
-    int level = Prefs::GetInt(keys::kCurrentLevel, kNoLevelChosen);
-    if (scenes_list::HasCutSceneIntro(level)) {
+    Step intro = IntroStep(levels::SavedLevel(levels::SavedLevelRead::kTest));
+    if (intro == &Vehicle_selection::load_cutScene) {
         show_admob_first();
-    } else if (scenes_list::HasStormIntro(level)) {
+    } else if (intro == &Vehicle_selection::thumder_storm) {
         show_admob_second();
-    } else if (scenes_list::HasRescueIntro(level)) {
+    } else if (intro == &Vehicle_selection::load_rescue) {
         show_admob_third();
     } else {
         show_admob();
