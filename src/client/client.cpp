@@ -143,7 +143,13 @@ std::string Client::OverlayText() const {
 void Client::Draw() {
     window_.DrawableSize(width_, height_);
     if (width_ <= 0 || height_ <= 0) return;
-    renderer_->DrawCameras(width_, height_);
+    // A loading screen over the whole window hides the cameras: on software GL drawing
+    // them under it would cost as much as the screen itself.
+    if (ui_->CoversWindow(width_, height_)) {
+        renderer_->SkipCameras();
+    } else {
+        renderer_->DrawCameras(width_, height_);
+    }
     ui_->Draw(renderer_->Textures(), width_, height_);
     if (showOverlay_) ui_->DrawOverlay(OverlayText(), width_, height_);
 }

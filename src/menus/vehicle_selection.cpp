@@ -150,6 +150,9 @@ void Vehicle_selection::Click() {
 void Vehicle_selection::ShowCar(int index, bool show) {
     if (index < 0 || index >= static_cast<int>(cars_in_garage.size())) return;
     ShowOrHide(cars_in_garage[static_cast<size_t>(index)], show);
+    if (!show || index >= static_cast<int>(car_captions.size())) return;
+    SetText(car_name, car_captions[static_cast<size_t>(index)].name);
+    SetText(car_detail, car_captions[static_cast<size_t>(index)].detail);
 }
 
 void Vehicle_selection::ShowOrHide(const Ref<GameObject>& object, bool show) {

@@ -120,6 +120,14 @@ public:
     Ref<GameObject> continue_button;
     /// Names the level "Continue" plays.
     Ref<Text> continue_label;
+    /// What the garage says of each aircraft, in garage order, and the texts it says it in.
+    struct CarCaption {
+        std::string name;
+        std::string detail;
+    };
+    std::vector<CarCaption> car_captions;
+    Ref<Text> car_name;
+    Ref<Text> car_detail;
 
     // Engine steps.
     void Awake() override;

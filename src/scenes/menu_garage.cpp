@@ -15,11 +15,16 @@ using namespace ui;
 namespace pal = ui::palette;
 namespace look = menu_look;
 
-/// The back button's second step: the main menu panel comes back with the garage gone.
+/// The back button's second step: the main menu comes back, with the chosen aircraft on the
+/// turntable behind it as on the menu's first visit.
 std::function<void()> ShowMainMenu(Vehicle_selection& vs) {
     return [target = Ref<Vehicle_selection>(&vs)] {
-        if (Vehicle_selection* v = target.Get()) {
-            if (GameObject* menu = v->MainMenuPanel.Get()) menu->SetActive(true);
+        Vehicle_selection* v = target.Get();
+        if (!v) return;
+        if (GameObject* menu = v->MainMenuPanel.Get()) menu->SetActive(true);
+        if (v->temp >= 0 && v->temp < static_cast<int>(v->cars_in_garage.size())) {
+            if (GameObject* car = v->cars_in_garage[static_cast<size_t>(v->temp)].Get())
+                car->SetActive(true);
         }
     };
 }
@@ -35,6 +40,10 @@ void TopBar(Vehicle_selection& vs, GameObject* garage) {
     Label("Title", garage, {kTopLeft, {330.0f, -18.0f}, {500.0f, 94.0f}}, "HANGAR", 52, pal::kDim,
           TextAnchor::MiddleLeft, true);
     vs.Cash_text = CoinCounter("Cash", garage, {kTopRight, {-40.0f, -18.0f}, {330.0f, 94.0f}});
+    vs.car_name = Label("Aircraft Name", garage, {kTop, {0.0f, -150.0f}, {1000.0f, 90.0f}}, "", 72,
+                        pal::kText, TextAnchor::MiddleCenter, true);
+    vs.car_detail = Label("Aircraft Kind", garage, {kTop, {0.0f, -228.0f}, {1000.0f, 50.0f}}, "",
+                          30, pal::kDim, TextAnchor::MiddleCenter, true);
 }
 
 void VideoButton(Vehicle_selection& vs, GameObject* garage) {

@@ -65,13 +65,15 @@ void LevelButton(Vehicle_selection& vs, GameObject* page, int level, Vector2 at)
         star->GetGameObject()->SetActive(false);
         lit[static_cast<size_t>(k)] = star->GetGameObject();
     }
+    // Locked, the button is drawn dim (it is not interactable) with a padlock in its corner
+    // and, over its stars, what opens it.
     GameObject* lock = Fill("Lock", face);
-    Image* shade = lock->AddComponent<Image>();
-    shade->SetColor(look::kLockShade);
-    shade->SetCornerRadius(kCornerRadius);
-    shade->SetRaycastTarget(false);
-    Padlock(lock, {kTop, {0.0f, -22.0f}, {64.0f, 76.0f}}, pal::kDim);
-    Label("Hint", lock, {kBottom, {0.0f, 16.0f}, {kButtonSize.x - 10.0f, 60.0f}},
+    Padlock(lock, {kTopRight, {-14.0f, -14.0f}, {34.0f, 40.0f}}, pal::kDim);
+    Image* band = Panel("Band", lock,
+                        {kBottom, {}, {face->GetComponent<RectTransform>()->SizeDelta().x, 86.0f}},
+                        look::kLockShade);
+    band->SetRaycastTarget(false);
+    Label("Hint", band->GetGameObject(), {kCenter, {}, {kButtonSize.x - 10.0f, 60.0f}},
           level > 1 ? "FINISH LEVEL " + std::to_string(level - 1) : "", 23, pal::kText,
           TextAnchor::MiddleCenter, true);
     vs.all_levels.push_back(b);
@@ -98,8 +100,8 @@ GameObject* Page(Vehicle_selection& vs, GameObject* panel, const PageSpec& spec,
 
 void BuildLevelScreen(Vehicle_selection& vs, GameObject* canvas) {
     GameObject* panel = Fill("LevelSelectionPanel", canvas);
-    Image* backdrop = panel->AddComponent<Image>();
-    backdrop->SetTexture(Gradient(Color::Rgb8(14, 30, 60, 235), Color::Rgb8(6, 12, 26, 245)));
+    // A solid screen: the hangar behind it is not drawn while the grid is up.
+    panel->AddComponent<Image>()->SetColor(look::kScreen);
     Image* bar = Panel("Top Bar", panel, {kTop, {}, {1920.0f, 130.0f}}, look::kBar);
     bar->SetCornerRadius(0.0f);
     bar->SetRaycastTarget(false);

@@ -17,7 +17,8 @@ namespace look = menu_look;
 GameObject* Screen(GameObject* canvas, const std::string& name, const std::string& title,
                    const std::string& line, bool withBar) {
     GameObject* root = Fill(name, canvas);
-    root->AddComponent<Image>()->SetTexture(Gradient(look::kBackdropTop, look::kBackdropBottom));
+    // Solid, so the hangar behind it is not drawn at all while it shows.
+    root->AddComponent<Image>()->SetColor(look::kScreen);
     Label("Title", root, {kCenter, {0.0f, 90.0f}, {1400.0f, 130.0f}}, title, 88, pal::kText,
           TextAnchor::MiddleCenter, true);
     Label("Line", root, {kCenter, {0.0f, -10.0f}, {1400.0f, 60.0f}}, line, 36, pal::kDim,

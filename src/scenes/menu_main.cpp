@@ -13,23 +13,6 @@ using namespace ui;
 namespace pal = ui::palette;
 namespace look = menu_look;
 
-/// Soft round clouds drifting behind the title.
-void Clouds(GameObject* backdrop) {
-    const struct {
-        Vector2 at;
-        float size;
-    } clouds[] = {{{-640.0f, 300.0f}, 380.0f},  {{-470.0f, 330.0f}, 300.0f},
-                  {{560.0f, 250.0f}, 420.0f},   {{760.0f, 280.0f}, 300.0f},
-                  {{-760.0f, -340.0f}, 340.0f}, {{700.0f, -380.0f}, 360.0f}};
-    int n = 0;
-    for (const auto& c : clouds) {
-        Image* cloud = Panel("Cloud " + std::to_string(++n), backdrop,
-                             {kCenter, c.at, {c.size, c.size * 0.45f}},
-                             Color::Rgb8(120, 170, 230, 34), Disc());
-        cloud->SetRaycastTarget(false);
-    }
-}
-
 void Settings(Vehicle_selection& vs, GameObject* canvas, GameObject** layer) {
     GameObject* card =
         Card(canvas, "Settings", {1000.0f, 680.0f}, "SETTINGS", pal::kSky, layer, look::kCard);
@@ -99,39 +82,38 @@ void Padlock(GameObject* parent, Place place, Color color) {
 }
 
 void BuildMainMenu(Vehicle_selection& vs, GameObject* canvas) {
+    // No screen of its own: the menu stands over the hangar, the chosen aircraft on its
+    // turntable to the right of the buttons.
     GameObject* menu = Fill("MainMenuPanel", canvas);
-    auto* backdrop = menu->AddComponent<Image>();
-    backdrop->SetTexture(Gradient(look::kBackdropTop, look::kBackdropBottom));
-    Clouds(menu);
-    Label("Title", menu, {kCenter, {0.0f, 330.0f}, {1600.0f, 190.0f}}, "BRISVALLEY", 150,
-          pal::kText, TextAnchor::MiddleCenter, true);
-    Label("Subtitle", menu, {kCenter, {0.0f, 225.0f}, {1600.0f, 70.0f}}, "FLIGHT MISSIONS", 48,
-          pal::kAccent, TextAnchor::MiddleCenter, true);
+    Label("Title", menu, {kTopLeft, {70.0f, -40.0f}, {1100.0f, 170.0f}}, "BRISVALLEY", 130,
+          pal::kText, TextAnchor::MiddleLeft, true);
+    Label("Subtitle", menu, {kTopLeft, {78.0f, -200.0f}, {900.0f, 60.0f}}, "FLIGHT MISSIONS", 44,
+          pal::kAccent, TextAnchor::MiddleLeft, true);
 
     // The mode gate runs on the way to the level grid, so a player who has opened the later
     // levels finds their pages open.
-    Button* play = MakeButton("Menu_To_Garage", menu, {kCenter, {0.0f, 70.0f}, {600.0f, 140.0f}},
+    Button* play = MakeButton("Menu_To_Garage", menu, {kLeft, {70.0f, 70.0f}, {560.0f, 140.0f}},
                               "PLAY", pal::kAccent, Do(vs, &Vehicle_selection::Menu_To_Garage), 64);
     play->OnClick().AddListener(Do(vs, &Vehicle_selection::update_modes));
 
     // Made after the main menu, so the settings card is drawn over it, a layer of its own.
     GameObject* settings = nullptr;
     Settings(vs, canvas, &settings);
-    Button* gear = MakeButton("Settings true", menu, {kCenter, {0.0f, -85.0f}, {600.0f, 100.0f}},
+    Button* gear = MakeButton("Settings true", menu, {kLeft, {70.0f, -88.0f}, {560.0f, 100.0f}},
                               "SETTINGS", pal::kPanelLight, ShowPanel(settings, true), 44);
     gear->OnClick().AddListener(Do(vs, &Vehicle_selection::play_audio_tick));
-    MakeButton("RateUs", menu, {kCenter, {-155.0f, -205.0f}, {290.0f, 100.0f}}, "RATE US",
-               pal::kPanelLight, Do(vs, &Vehicle_selection::RateUs), 38);
-    MakeButton("MoreGames", menu, {kCenter, {155.0f, -205.0f}, {290.0f, 100.0f}}, "MORE GAMES",
-               pal::kPanelLight, Do(vs, &Vehicle_selection::MoreGames), 34);
-    MakeButton("Quit", menu, {kCenter, {0.0f, -325.0f}, {600.0f, 100.0f}}, "QUIT", pal::kBad,
+    MakeButton("RateUs", menu, {kLeft, {70.0f, -203.0f}, {272.0f, 100.0f}}, "RATE US",
+               pal::kPanelLight, Do(vs, &Vehicle_selection::RateUs), 36);
+    MakeButton("MoreGames", menu, {kLeft, {358.0f, -203.0f}, {272.0f, 100.0f}}, "MORE GAMES",
+               pal::kPanelLight, Do(vs, &Vehicle_selection::MoreGames), 32);
+    MakeButton("Quit", menu, {kLeft, {70.0f, -318.0f}, {560.0f, 100.0f}}, "QUIT", pal::kBad,
                Do(vs, &Vehicle_selection::Quit), 44);
 
     // The level played last, one press away; it shows once there is one.
     Button* resume = MakeButton("Continue", menu, {kBottomRight, {-40.0f, 40.0f}, {460.0f, 140.0f}},
                                 "", pal::kGood, Do(vs, &Vehicle_selection::Continue));
     Label("Caption", resume->GetGameObject(), {kCenter, {0.0f, 22.0f}, {420.0f, 64.0f}},
-          "CONTINUE →", 46, pal::kText, TextAnchor::MiddleCenter, true);
+          "CONTINUE \u2192", 46, pal::kText, TextAnchor::MiddleCenter, true);
     vs.continue_label =
         Label("Level", resume->GetGameObject(), {kCenter, {0.0f, -32.0f}, {420.0f, 44.0f}}, "", 30,
               Color::Rgb8(220, 255, 224), TextAnchor::MiddleCenter, true);

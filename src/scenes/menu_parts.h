@@ -30,8 +30,8 @@ std::function<void()> Do(Vehicle_selection& vs, void (Vehicle_selection::*op)(Ar
 std::function<void()> ShowPanel(GameObject* panel, bool show);
 
 namespace menu_look {
-inline constexpr Color kBackdropTop = Color::Rgb8(18, 44, 86);
-inline constexpr Color kBackdropBottom = Color::Rgb8(8, 16, 32);
+/// Screens that cover the hangar (level selection, loading).
+inline constexpr Color kScreen = Color::Rgb8(11, 22, 42);
 /// Cards of the menu are solid: the bright main menu must not show through them.
 inline constexpr Color kCard = Color::Rgb8(20, 34, 60);
 inline constexpr Color kBar = Color::Rgb8(10, 20, 38, 215);
@@ -41,8 +41,6 @@ inline constexpr Color kLockShade = Color::Rgb8(10, 18, 34, 248);
 inline constexpr Color kCoin = Color::Rgb8(255, 196, 40);
 }  // namespace menu_look
 
-/// A vertical gradient, top colour to bottom colour, for full-screen backdrops.
-std::shared_ptr<Texture> Gradient(Color top, Color bottom);
 /// A coin icon with the balance beside it; returns the balance text.
 Text* CoinCounter(std::string name, GameObject* parent, ui::Place place);
 /// A padlock drawn from panels, filling `parent`'s middle at `size`.

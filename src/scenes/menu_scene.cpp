@@ -15,20 +15,6 @@ std::function<void()> ShowPanel(GameObject* panel, bool show) {
     };
 }
 
-std::shared_ptr<Texture> Gradient(Color top, Color bottom) {
-    constexpr int kRows = 64;
-    std::vector<uint8_t> rgba;
-    rgba.reserve(kRows * 4);
-    for (int row = 0; row < kRows; ++row) {
-        // Rows run top to bottom.
-        float t = static_cast<float>(row) / (kRows - 1);
-        for (float v : {mathf::Lerp(top.r, bottom.r, t), mathf::Lerp(top.g, bottom.g, t),
-                        mathf::Lerp(top.b, bottom.b, t), mathf::Lerp(top.a, bottom.a, t)})
-            rgba.push_back(static_cast<uint8_t>(v * 255.0f + 0.5f));
-    }
-    return Texture::FromPixels(1, kRows, std::move(rgba));
-}
-
 void BuildMenuScene(Scene&) {
     GameObject* cam = GameObject::Create("Menu Camera");
     cam->SetTag("MainCamera");

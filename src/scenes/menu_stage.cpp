@@ -1,9 +1,9 @@
 // The garage stage: a lit turntable in a dark hangar, the ten aircraft of the game standing
 // on it one at a time (the flying models' own meshes, sized to the stage), and the point the
-// menu camera orbits. Each aircraft carries its name on a canvas of its own, so the name
-// shows exactly while its aircraft does.
+// menu camera orbits, with what the garage says of each aircraft.
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "platform/render/camera.h"
@@ -88,10 +88,9 @@ const char* KindName(AircraftKind kind) {
 }
 
 /// Aircraft `index` as the garage shows it: its body and propellers, sized and set on the
-/// turntable, with its name above the stage. Hidden until the controller shows it.
+/// turntable. Hidden until the controller shows it.
 GameObject* ShownAircraft(int index) {
     const AircraftLook& look = LookOf(index);
-    const AircraftInfo& info = AircraftList()[static_cast<size_t>(index)];
     GameObject* root = GameObject::Create("Aircraft " + std::to_string(index));
     GameObject* model = GameObject::Create(std::string(kBodyName), root);
     const Bounds& b = look.body->GetBounds();
@@ -109,18 +108,6 @@ GameObject* ShownAircraft(int index) {
         hub->AddComponent<MeshRenderer>(look.propeller, material);
     }
     root->GetTransform().SetRotation(Quaternion::Euler(0.0f, kModelYaw, 0.0f));
-
-    // Drawn under the garage's own screen, which leaves the top middle clear for it.
-    GameObject* name = MakeCanvas("Name Canvas", -1, root);
-    std::string title(info.name);
-    std::transform(title.begin(), title.end(), title.begin(),
-                   [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
-    Label("Name", name, {kTop, {0.0f, -150.0f}, {1000.0f, 90.0f}}, title, 72, pal::kText,
-          TextAnchor::MiddleCenter, true);
-    Label("Kind", name, {kTop, {0.0f, -228.0f}, {1000.0f, 50.0f}},
-          std::string(KindName(info.kind)) + "  \u2022  " + std::to_string(index + 1) + " / " +
-              std::to_string(kAircraftCount),
-          30, pal::kDim, TextAnchor::MiddleCenter, true);
     root->SetActive(false);
     return root;
 }
@@ -137,7 +124,16 @@ void BuildGarageStage(Vehicle_selection& vs) {
     Transform& cam = vs.GetTransform();
     cam.SetPosition(kCameraStart);
     cam.LookAt(kOrbitCentre);
-    for (int i = 0; i < kAircraftCount; ++i) vs.cars_in_garage.push_back(ShownAircraft(i));
+    for (int i = 0; i < kAircraftCount; ++i) {
+        vs.cars_in_garage.push_back(ShownAircraft(i));
+        const AircraftInfo& info = AircraftList()[static_cast<size_t>(i)];
+        std::string name(info.name);
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
+        vs.car_captions.push_back({name, std::string(KindName(info.kind)) + "  \u2022  " +
+                                             std::to_string(i + 1) + " / " +
+                                             std::to_string(kAircraftCount)});
+    }
 }
 
 }  // namespace bv::scenes

@@ -39,6 +39,7 @@ TEST_F(Garage, BrowsingWrapsBothWaysAndShowsOneAircraftAtATime) {
     EXPECT_EQ(vs.temp, 9);
     EXPECT_EQ(ShownCars(), std::vector<int>{9});
     EXPECT_EQ(Price(), "22500");
+    EXPECT_EQ(vs.car_name->GetText(), "PATROL");
     ASSERT_TRUE(Press("Next"));
     EXPECT_EQ(vs.temp, 0);
     EXPECT_EQ(ShownCars(), std::vector<int>{0});
@@ -159,12 +160,19 @@ TEST_F(Garage, TheVideoOfferAsksTheAdManagerAndAWatchedVideoPaysOnce) {
 
 TEST_F(Garage, LeavingAndComingBackKeepsTheAircraftAndAsksForAnAdvert) {
     Vehicle_selection& vs = InGarage(4);
-    ASSERT_TRUE(Press("Back_garage_to_menu"));
+    // The operation alone hides the aircraft and the garage, and shows nothing.
+    vs.Back_garage_to_menu();
     EXPECT_TRUE(ShownCars().empty());
+    EXPECT_FALSE(Shown(vs.MainMenuPanel));
+    vs.Menu_To_Garage();
+    // The back button brings the main menu back over the chosen aircraft, as the menu
+    // opened.
+    ASSERT_TRUE(Press("Back_garage_to_menu"));
+    EXPECT_EQ(ShownCars(), std::vector<int>{4});
     EXPECT_FALSE(Shown(vs.VehicleSelectionPanel));
     EXPECT_TRUE(Shown(vs.MainMenuPanel));
     EXPECT_FALSE(vs.CameraMovement);
-    EXPECT_EQ(ads_->shows, 1);
+    EXPECT_EQ(ads_->shows, 2);
     ASSERT_TRUE(Press("Menu_To_Garage"));
     EXPECT_EQ(ShownCars(), std::vector<int>{4});
     EXPECT_TRUE(vs.CameraMovement);

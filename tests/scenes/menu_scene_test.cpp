@@ -135,6 +135,9 @@ TEST_F(MenuSceneTest, EveryFieldTheControllerReadsIsWired) {
     EXPECT_TRUE(vs.maincamera);
     EXPECT_EQ(vs.maincamera->GetGameObject(), vs.GetGameObject());
     ASSERT_EQ(vs.cars_in_garage.size(), 10u);
+    ASSERT_EQ(vs.car_captions.size(), 10u);
+    EXPECT_TRUE(vs.car_name && vs.car_detail);
+    EXPECT_EQ(vs.car_name->GetText(), "TRAINER");
     for (const auto& car : vs.cars_in_garage) EXPECT_TRUE(car);
     ASSERT_EQ(vs.all_levels.size(), 36u);
     ASSERT_EQ(vs.Locks.size(), 36u);
