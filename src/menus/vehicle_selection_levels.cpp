@@ -7,13 +7,12 @@
 
 #include "menus/menu_services.h"
 #include "menus/vehicle_selection.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "platform/scene/scene.h"
 #include "platform/storage/prefs.h"
 #include "platform/ui/button.h"
 #include "state/level_table.h"
 #include "state/saved_keys.h"
+#include "state/scene_fallback.h"
 #include "state/scene_list.h"
 
 namespace bv {
@@ -28,17 +27,6 @@ constexpr int kModeGateDefault = 0;
 constexpr int kModesOpenAt = 15;
 /// Indices of levels 16 and 26, which open with the modes.
 constexpr size_t kModeLevels[] = {15, 25};
-/// "scene 'cut_scene' is not in this build; loading 'Level 1' instead"
-constexpr std::string_view kFallbackLead = "scene '";
-constexpr std::string_view kFallbackMiddle = "' is not in this build; loading '";
-constexpr std::string_view kFallbackEnd = "' instead";
-
-bool InBuildList(std::string_view name) {
-    for (const SceneEntry& e : Engine::Current().BuildList()) {
-        if (e.name == name) return true;
-    }
-    return false;
-}
 
 void SetInteractable(const Ref<Button>& button, bool on) {
     if (Button* b = button.Get()) b->SetInteractable(on);
@@ -65,6 +53,12 @@ void Vehicle_selection::Locking() {
         bool open = static_cast<int>(i) < unlocked;
         ShowOrHide(Locks[i], !open);
         if (i < all_levels.size()) SetInteractable(all_levels[i], open);
+    }
+    // A player on the keys starts at the newest open level, the one most likely played next.
+    for (size_t i = 0; i < all_levels.size(); ++i) {
+        if (Button* b = all_levels[i].Get())
+            b->SetFirstSelected(static_cast<int>(i) + 1 ==
+                                std::min(unlocked, static_cast<int>(all_levels.size())));
     }
     ShowBestStars();
 }
@@ -148,13 +142,12 @@ void Vehicle_selection::delay1() {
 }
 
 void Vehicle_selection::LoadIntro(std::string_view scene) {
-    if (InBuildList(scene)) {
+    if (scenes_list::InBuildList(scene)) {
         SceneManager::LoadScene(scene);
         return;
     }
     // The stored level is then played without its intro, from the load already prepared.
-    Log::Info(std::string(kFallbackLead) + std::string(scene) + std::string(kFallbackMiddle) +
-              std::string(scenes_list::kGameplayName) + std::string(kFallbackEnd));
+    scenes_list::SayFallBack("'" + std::string(scene) + "'", scenes_list::kGameplayIndex);
     delay1();
 }
 

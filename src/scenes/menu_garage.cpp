@@ -91,9 +91,12 @@ void BottomBar(Vehicle_selection& vs, GameObject* garage) {
           "BUY IT WITH COINS OR WATCH VIDEOS TO UNLOCK IT", 30, pal::kText,
           TextAnchor::MiddleCenter, true);
     vs.buy_button = buy->GetGameObject();
+    // Whichever of the two shows is where the keyboard's selection starts in the garage.
+    buy->SetFirstSelected(true);
     Button* select =
         MakeButton("garage_to_Level", garage, {kBottom, {0.0f, 66.0f}, {440.0f, 130.0f}}, "SELECT",
                    pal::kGood, Do(vs, &Vehicle_selection::garage_to_Level), 56);
+    select->SetFirstSelected(true);
     vs.car_select_button = select->GetGameObject();
     VideoButton(vs, garage);
 }
@@ -112,6 +115,7 @@ void VideoOffer(Vehicle_selection& vs, GameObject* canvas) {
         MakeButton("WatchRewardVideoAD", card, {kBottom, {200.0f, 50.0f}, {340.0f, 110.0f}},
                    "WATCH", pal::kGood, Do(vs, &Vehicle_selection::WatchRewardVideoAD));
     watch->OnClick().AddListener(ShowPanel(layer, false));
+    watch->SetFirstSelected(true);
     vs.VideoAdPanel = layer;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/ui/image.h"
+#include "scenes/loading_panel.h"
 #include "scenes/menu_parts.h"
 
 namespace bv::scenes {
@@ -14,30 +15,22 @@ using namespace ui;
 namespace pal = ui::palette;
 namespace look = menu_look;
 
+/// A loading panel with its indicator, made solid: the hangar behind it is then not drawn
+/// at all while it shows.
 GameObject* Screen(GameObject* canvas, const std::string& name, const std::string& title,
-                   const std::string& line, bool withBar) {
-    GameObject* root = Fill(name, canvas);
-    // Solid, so the hangar behind it is not drawn at all while it shows.
-    root->AddComponent<Image>()->SetColor(look::kScreen);
-    Label("Title", root, {kCenter, {0.0f, 90.0f}, {1400.0f, 130.0f}}, title, 88, pal::kText,
-          TextAnchor::MiddleCenter, true);
-    Label("Line", root, {kCenter, {0.0f, -10.0f}, {1400.0f, 60.0f}}, line, 36, pal::kDim,
+                   const std::string& line, LoadingLook indicator) {
+    GameObject* root = LoadingPanel(name, canvas, title, indicator);
+    root->GetComponent<Image>()->SetColor(look::kScreen);
+    Label("Line", root, {kCenter, {0.0f, 10.0f}, {1400.0f, 60.0f}}, line, 36, pal::kDim,
           TextAnchor::MiddleCenter);
-    if (withBar) {
-        Panel("Track", root, {kCenter, {0.0f, -100.0f}, {900.0f, 26.0f}}, pal::kPanelLight)
-            ->SetRaycastTarget(false);
-        FillBar("Progress", root, {kCenter, {0.0f, -100.0f}, {900.0f, 26.0f}}, pal::kAccent,
-                FillMethod::Horizontal, Image::kOriginLeft)
-            ->SetFillAmount(0.6f);
-    }
-    root->SetActive(false);
     return root;
 }
 
 }  // namespace
 
 void BuildLoadingOverlays(Vehicle_selection& vs, GameObject* canvas) {
-    vs.Loading = Screen(canvas, "Loading", "LOADING", "Fuelling up and clearing the runway", true);
+    vs.Loading = Screen(canvas, "Loading", "LOADING", "Fuelling up and clearing the runway",
+                        LoadingLook::BreathingRing);
     GameObject* tip =
         Rect("LevelLockWarning", canvas, {kBottom, {0.0f, 120.0f}, {1300.0f, 170.0f}});
     Image* card = tip->AddComponent<Image>();
@@ -50,9 +43,10 @@ void BuildLoadingOverlays(Vehicle_selection& vs, GameObject* canvas) {
           34, pal::kText, TextAnchor::MiddleCenter);
     tip->SetActive(false);
     vs.LevelLockWarning = tip;
-    vs.LoadingAdvert =
-        Screen(canvas, "LoadingAdvert", "ADVERTISEMENT", "The game goes on in a moment", false);
-    vs.DummyLoading = Screen(canvas, "DummyLoading", "BRISVALLEY", "Opening the hangar", true);
+    vs.LoadingAdvert = Screen(canvas, "LoadingAdvert", "ADVERTISEMENT",
+                              "The game goes on in a moment", LoadingLook::Spinner);
+    vs.DummyLoading =
+        Screen(canvas, "DummyLoading", "BRISVALLEY", "Opening the hangar", LoadingLook::Bar);
 }
 
 }  // namespace bv::scenes

@@ -23,6 +23,8 @@ void Settings(Vehicle_selection& vs, GameObject* canvas, GameObject** layer) {
                              "SOUND ON", pal::kGood, Do(vs, &Vehicle_selection::Sound_set));
     Button* on = MakeButton("Sound_set", card, {kTop, {215.0f, -200.0f}, {490.0f, 100.0f}},
                             "SOUND OFF", pal::kBad, Do(vs, &Vehicle_selection::Sound_set));
+    off->SetFirstSelected(true);
+    on->SetFirstSelected(true);
     vs.SoundOff = off->GetGameObject();
     vs.soundOn = on->GetGameObject();
     on->GetGameObject()->SetActive(false);
@@ -95,6 +97,7 @@ void BuildMainMenu(Vehicle_selection& vs, GameObject* canvas) {
     Button* play = MakeButton("Menu_To_Garage", menu, {kLeft, {70.0f, 70.0f}, {560.0f, 140.0f}},
                               "PLAY", pal::kAccent, Do(vs, &Vehicle_selection::Menu_To_Garage), 64);
     play->OnClick().AddListener(Do(vs, &Vehicle_selection::update_modes));
+    play->SetFirstSelected(true);
 
     // Made after the main menu, so the settings card is drawn over it, a layer of its own.
     GameObject* settings = nullptr;
@@ -129,9 +132,10 @@ void BuildQuitPanel(Vehicle_selection& vs, GameObject* canvas) {
         Card(canvas, "QuitPanel", {960.0f, 520.0f}, "QUIT GAME?", pal::kBad, &layer, look::kCard);
     Label("Question", card, {kCenter, {0.0f, 20.0f}, {860.0f, 120.0f}},
           "Leave the hangar and close the game?", 42, pal::kText, TextAnchor::MiddleCenter);
-    // The safe answer stands first, where the keyboard's selection starts.
+    // The safe answer stands first and is where the keyboard's selection starts.
     MakeButton("Quit No", card, {kBottom, {-180.0f, 50.0f}, {300.0f, 110.0f}}, "NO", pal::kGood,
-               Do(vs, &Vehicle_selection::Quit));
+               Do(vs, &Vehicle_selection::Quit))
+        ->SetFirstSelected(true);
     MakeButton("Quit_Yes", card, {kBottom, {180.0f, 50.0f}, {300.0f, 110.0f}}, "YES", pal::kBad,
                Do(vs, &Vehicle_selection::Quit_Yes));
     vs.QuitPanel = layer;

@@ -11,6 +11,8 @@
 
 #include "menus/vehicle_selection.h"
 #include "platform/app/screen.h"
+#include "platform/input/input.h"
+#include "platform/input/scripted_input.h"
 #include "platform/render/camera.h"
 #include "platform/storage/prefs.h"
 #include "platform/ui/button.h"
@@ -21,6 +23,7 @@
 #include "state/saved_keys.h"
 #include "state/scene_list.h"
 #include "support/engine_fixture.h"
+#include "support/selection_walk.h"
 
 namespace bv::scenes {
 namespace {
@@ -69,11 +72,11 @@ const std::vector<ScreenSpec>& Screens() {
 
 class MenuSceneTest : public test::EngineTest {
 protected:
-    Vehicle_selection& Open(int width = 1920, int height = 1080) {
+    Vehicle_selection& Open(int width = 1920, int height = 1080, int unlocked = 40) {
         Screen::SetSize(width, height);
         engine_->SetBuildList(BuildList());
         // Every level open, a level played before: each screen shows all it can.
-        Prefs::SetInt(keys::kLevelUnlocked, 40);
+        Prefs::SetInt(keys::kLevelUnlocked, unlocked);
         Prefs::SetInt(keys::kCurrentLevel, 3);
         engine_->LoadScene(scenes_list::kMainMenuIndex);
         RunSeconds(5.2);
@@ -201,12 +204,46 @@ TEST_F(MenuSceneTest, TheKeyboardReachesEveryButtonOfEveryScreen) {
         SetUp();
         Open();
         Reach(s);
+        const std::set<std::string> all(s.buttons.begin(), s.buttons.end());
+        // Tab, once round...
         std::set<std::string> seen;
         for (size_t i = 0; i < s.buttons.size() * 2 + 2; ++i) {
             if (GameObject* o = Ui().MoveSelection(UiMove::Next)) seen.insert(o->Name());
         }
-        EXPECT_EQ(seen, std::set<std::string>(s.buttons.begin(), s.buttons.end())) << s.name;
+        EXPECT_EQ(seen, all) << s.name;
+        // ...and the D-pad or the arrows alone, from wherever the selection lands.
+        ASSERT_NE(Ui().Selected(), nullptr) << s.name;
+        EXPECT_EQ(test::ReachedByDirections(Ui(), Ui().Selected()), all) << s.name;
     }
+}
+
+TEST_F(MenuSceneTest, APlayerOnTheKeysLandsOnEachScreensFirstChoiceAndFindsTheWayBack) {
+    Vehicle_selection& vs = Open(1920, 1080, 7);
+    auto selected = [&] { return Ui().Selected() ? Ui().Selected()->Name() : "(none)"; };
+    auto back = [&] {
+        Input::System()->AddSource<ScriptedInput>().Tap(KeyCode::Escape);
+        Frames(2);
+    };
+    EXPECT_TRUE(Ui().ArrowKeysNavigate());
+    Ui().MoveSelection(UiMove::Down);
+    EXPECT_EQ(selected(), "Menu_To_Garage");
+    ASSERT_TRUE(Ui().SubmitSelection());
+    Frames(1);
+    EXPECT_EQ(selected(), "garage_to_Level");
+    ASSERT_TRUE(Ui().SubmitSelection());
+    Frames(1);
+    EXPECT_EQ(selected(), "Level_To_Play 7") << "the newest open level";
+    back();
+    ASSERT_TRUE(vs.VehicleSelectionPanel->ActiveSelf());
+    EXPECT_EQ(selected(), "garage_to_Level") << "back where the grid was opened from";
+    back();
+    ASSERT_TRUE(vs.QuitPanel->ActiveSelf());
+    EXPECT_EQ(selected(), "Quit No") << "the safe answer first";
+    ASSERT_TRUE(Ui().SubmitSelection());
+    Frames(1);
+    EXPECT_FALSE(vs.QuitPanel->ActiveSelf());
+    EXPECT_FALSE(engine_->QuitRequested());
+    EXPECT_EQ(selected(), "garage_to_Level");
 }
 
 TEST_F(MenuSceneTest, TheKeyboardPlaysALevelFromTheMainMenu) {
