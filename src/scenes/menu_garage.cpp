@@ -30,9 +30,7 @@ std::function<void()> ShowMainMenu(Vehicle_selection& vs) {
 }
 
 void TopBar(Vehicle_selection& vs, GameObject* garage) {
-    Image* bar = Panel("Top Bar", garage, {kTop, {}, {1920.0f, 130.0f}}, look::kBar);
-    bar->SetCornerRadius(0.0f);
-    bar->SetRaycastTarget(false);
+    Band("Top Bar", garage, true, 130.0f);
     Button* back = MakeButton("Back_garage_to_menu", garage,
                               {kTopLeft, {40.0f, -18.0f}, {260.0f, 94.0f}}, "\u2190 BACK",
                               pal::kPanelLight, Do(vs, &Vehicle_selection::Back_garage_to_menu));
@@ -71,9 +69,7 @@ void VideoButton(Vehicle_selection& vs, GameObject* garage) {
 }
 
 void BottomBar(Vehicle_selection& vs, GameObject* garage) {
-    Image* bar = Panel("Bottom Bar", garage, {kBottom, {}, {1920.0f, 260.0f}}, look::kBar);
-    bar->SetCornerRadius(0.0f);
-    bar->SetRaycastTarget(false);
+    Band("Bottom Bar", garage, false, 260.0f);
     Image* badge =
         Panel("Price Badge", garage, {kBottom, {-560.0f, 56.0f}, {420.0f, 150.0f}}, pal::kPanel);
     badge->SetRaycastTarget(false);

@@ -36,7 +36,9 @@ constexpr std::array<PageSpec, 3> kPages = {{
 constexpr int kColumns = 5;
 constexpr Vector2 kButtonSize{250.0f, 180.0f};
 constexpr Vector2 kSpacing{290.0f, 212.0f};
-constexpr float kGridTop = 200.0f;
+/// The grid hangs from the top of the screen under the mode tabs, so a taller window only
+/// adds room below it.
+constexpr float kGridTop = -316.0f;
 
 constexpr Color kTabOn = pal::kAccent;
 constexpr Color kTabOff = pal::kPanelLight;
@@ -44,11 +46,11 @@ constexpr Color kTabOff = pal::kPanelLight;
 /// One level button: its number, its stars (dim, with the lit ones over them) and its lock.
 void LevelButton(Vehicle_selection& vs, GameObject* page, int level, Vector2 at) {
     bool extra = level == kExtraLevel;
-    Button* b = MakeButton(
-        "Level_To_Play " + std::to_string(level), page,
-        {kCenter, at, extra ? Vector2{kButtonSize.x * 2.0f, kButtonSize.y} : kButtonSize}, "",
-        extra ? Color::Rgb8(150, 90, 20) : pal::kPanelLight,
-        Do(vs, &Vehicle_selection::Level_To_Play, level));
+    Button* b =
+        MakeButton("Level_To_Play " + std::to_string(level), page,
+                   {kTop, at, extra ? Vector2{kButtonSize.x * 2.0f, kButtonSize.y} : kButtonSize},
+                   "", extra ? Color::Rgb8(150, 90, 20) : pal::kPanelLight,
+                   Do(vs, &Vehicle_selection::Level_To_Play, level));
     GameObject* face = b->GetGameObject();
     Label("Number", face, {kTop, {0.0f, -12.0f}, {kButtonSize.x, 90.0f}},
           extra ? "EXTRA" : std::to_string(level), extra ? 60 : 80, pal::kText,
@@ -89,7 +91,7 @@ GameObject* Page(Vehicle_selection& vs, GameObject* panel, const PageSpec& spec,
         int inRow = std::min(kColumns, spec.last - spec.first + 1 - row * kColumns);
         // Short rows stand in the middle; the extra level alone on its row takes two places.
         float x = (static_cast<float>(col) - static_cast<float>(inRow - 1) * 0.5f) * kSpacing.x;
-        float y = kGridTop - static_cast<float>(row) * kSpacing.y - 90.0f;
+        float y = kGridTop - static_cast<float>(row) * kSpacing.y;
         LevelButton(vs, page, level, {x, y});
     }
     page->SetActive(number == 1);
@@ -102,9 +104,7 @@ void BuildLevelScreen(Vehicle_selection& vs, GameObject* canvas) {
     GameObject* panel = Fill("LevelSelectionPanel", canvas);
     // A solid screen: the hangar behind it is not drawn while the grid is up.
     panel->AddComponent<Image>()->SetColor(look::kScreen);
-    Image* bar = Panel("Top Bar", panel, {kTop, {}, {1920.0f, 130.0f}}, look::kBar);
-    bar->SetCornerRadius(0.0f);
-    bar->SetRaycastTarget(false);
+    Band("Top Bar", panel, true, 130.0f);
     MakeButton("Level_To_Garage", panel, {kTopLeft, {40.0f, -18.0f}, {260.0f, 94.0f}},
                "\u2190 BACK", pal::kPanelLight, Do(vs, &Vehicle_selection::Level_To_Garage));
     Label("Title", panel, {kTopLeft, {330.0f, -18.0f}, {800.0f, 94.0f}}, "SELECT A MISSION", 52,

@@ -21,7 +21,7 @@ GameObject* Screen(GameObject* canvas, const std::string& name, const std::strin
                    const std::string& line, LoadingLook indicator) {
     GameObject* root = LoadingPanel(name, canvas, title, indicator);
     root->GetComponent<Image>()->SetColor(look::kScreen);
-    Label("Line", root, {kCenter, {0.0f, 10.0f}, {1400.0f, 60.0f}}, line, 36, pal::kDim,
+    Label("Line", root, {kCenter, {0.0f, -215.0f}, {1400.0f, 60.0f}}, line, 36, pal::kDim,
           TextAnchor::MiddleCenter);
     return root;
 }
@@ -31,8 +31,7 @@ GameObject* Screen(GameObject* canvas, const std::string& name, const std::strin
 void BuildLoadingOverlays(Vehicle_selection& vs, GameObject* canvas) {
     vs.Loading = Screen(canvas, "Loading", "LOADING", "Fuelling up and clearing the runway",
                         LoadingLook::BreathingRing);
-    GameObject* tip =
-        Rect("LevelLockWarning", canvas, {kBottom, {0.0f, 120.0f}, {1300.0f, 170.0f}});
+    GameObject* tip = Rect("LevelLockWarning", canvas, {kBottom, {0.0f, 70.0f}, {1300.0f, 170.0f}});
     Image* card = tip->AddComponent<Image>();
     card->SetColor(look::kCard);
     card->SetCornerRadius(kCornerRadius);

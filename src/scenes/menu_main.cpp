@@ -53,6 +53,19 @@ void Settings(Vehicle_selection& vs, GameObject* canvas, GameObject** layer) {
 
 }  // namespace
 
+Image* Band(std::string name, GameObject* parent, bool top, float height) {
+    GameObject* go = GameObject::Create(std::move(name), parent);
+    auto* rt = go->AddComponent<RectTransform>();
+    float y = top ? 1.0f : 0.0f;
+    rt->SetAnchors({0.0f, y}, {1.0f, y});
+    rt->SetPivot({0.5f, y});
+    rt->SetSizeDelta({0.0f, height});
+    auto* image = go->AddComponent<Image>();
+    image->SetColor(look::kBar);
+    image->SetRaycastTarget(false);
+    return image;
+}
+
 Text* CoinCounter(std::string name, GameObject* parent, Place place) {
     Image* plate = Panel(std::move(name), parent, place, look::kBar);
     plate->SetRaycastTarget(false);

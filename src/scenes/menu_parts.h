@@ -41,6 +41,8 @@ inline constexpr Color kLockShade = Color::Rgb8(10, 18, 34, 248);
 inline constexpr Color kCoin = Color::Rgb8(255, 196, 40);
 }  // namespace menu_look
 
+/// A band across the whole width of the screen, whatever its shape, along its top or bottom.
+Image* Band(std::string name, GameObject* parent, bool top, float height);
 /// A coin icon with the balance beside it; returns the balance text.
 Text* CoinCounter(std::string name, GameObject* parent, ui::Place place);
 /// A padlock drawn from panels, filling `parent`'s middle at `size`.
