@@ -128,8 +128,9 @@ void BuildGarageScreen(Vehicle_selection& vs, GameObject* canvas) {
                pal::kPanelLight, Do(vs, &Vehicle_selection::Zoom), 36);
     BottomBar(vs, garage);
 
+    // Light enough for the drop shadow that keeps it readable over the turntable.
     Text* warning = Label("Warning", garage, {kBottom, {0.0f, 300.0f}, {1200.0f, 70.0f}}, "", 48,
-                          pal::kBad, TextAnchor::MiddleCenter, true);
+                          Color::Rgb8(255, 104, 88), TextAnchor::MiddleCenter, true);
     warning->GetGameObject()->AddComponent<AnimatedText>();
     vs.not_enough_cash = warning->GetGameObject();
     garage->SetActive(false);

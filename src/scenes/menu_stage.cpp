@@ -51,22 +51,24 @@ Light* StageLight() {
 }
 
 void Solid(const std::string& name, GameObject* parent, std::shared_ptr<Mesh> mesh, Color color,
-           Vector3 at, Quaternion rotation = Quaternion::Identity(), float gloss = 0.0f) {
+           Vector3 at, Quaternion rotation = Quaternion::Identity(), float gloss = 0.0f,
+           ShaderKind shader = ShaderKind::Lit) {
     GameObject* go = GameObject::Create(name, parent);
     go->GetTransform().SetLocalPosition(at);
     go->GetTransform().SetLocalRotation(rotation);
-    auto material = Material::Create(ShaderKind::Lit, color);
+    auto material = Material::Create(shader, color);
     material->SetGlossiness(gloss);
     go->AddComponent<MeshRenderer>(std::move(mesh), material);
 }
 
 GameObject* Stage() {
     GameObject* stage = GameObject::Create("Garage Stage");
-    Solid("Floor", stage, MeshBuilders::Cylinder(70.0f, 0.2f, 48), Color::Rgb8(30, 36, 48),
-          {0.0f, -0.1f, 0.0f});
+    // The floor fills half the view: lit as flat as it is, it is drawn unlit in its shade.
+    Solid("Floor", stage, MeshBuilders::Cylinder(70.0f, 0.2f, 48), Color::Rgb8(34, 39, 50),
+          {0.0f, -0.1f, 0.0f}, Quaternion::Identity(), 0.0f, ShaderKind::Unlit);
+    // Matte: a highlight over the turntable's wide top cost software GL 2 ms a frame.
     Solid("Turntable", stage, MeshBuilders::Cylinder(kTurntableRadius, kTurntableTop, 48),
-          Color::Rgb8(74, 82, 98), {0.0f, kTurntableTop * 0.5f, 0.0f}, Quaternion::Identity(),
-          0.3f);
+          Color::Rgb8(74, 82, 98), {0.0f, kTurntableTop * 0.5f, 0.0f});
     Solid("Rim", stage, MeshBuilders::Torus(kTurntableRadius, 0.18f, 64, 8), pal::kAccent,
           {0.0f, kTurntableTop, 0.0f}, Quaternion::Euler(90.0f, 0.0f, 0.0f), 0.5f);
     // A faint ring on the floor further out gives the hangar its depth.

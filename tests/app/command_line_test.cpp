@@ -47,7 +47,7 @@ TEST(CommandLineTest, HelpListsEveryOption) {
     EXPECT_EQ(r.code, 0);
     for (const char* option :
          {"--help", "--headless", "--frames", "--data-dir", "--real-time", "--screenshot",
-          "--fullscreen", "--offscreen", "--size", "--bench-frames", "--menu", "--level", "--aircraft", "--autopilot", "--autopilot-trace", "--autopilot-inputs", "--script", "--verbose"}) {
+          "--fullscreen", "--offscreen", "--size", "--bench-frames", "--bench-after", "--menu", "--level", "--aircraft", "--autopilot", "--autopilot-trace", "--autopilot-inputs", "--script", "--verbose"}) {
         EXPECT_THAT(r.output, testing::HasSubstr(std::string("  ") + option + " ")) << option;
     }
 }
@@ -78,7 +78,8 @@ TEST(CommandLineTest, WrongOptionsExitWithAClearMessage) {
           Case{"--headless --data-dir ''", "--data-dir needs a folder, not an empty text"},
           Case{"--headless --autopilot --autopilot-inputs stick",
                "--autopilot-inputs takes all or trainer, not 'stick'"},
-          Case{"--headless --autopilot-inputs trainer", "--autopilot-inputs needs --autopilot"}}) {
+          Case{"--headless --autopilot-inputs trainer", "--autopilot-inputs needs --autopilot"},
+          Case{"--headless --menu hangar", "--menu takes main, garage or levels, not 'hangar'"}}) {
         GameRun r = Game(c.args);
         EXPECT_EQ(r.code, 2) << c.args;
         EXPECT_THAT(r.output, testing::HasSubstr(c.says)) << c.args;
