@@ -57,6 +57,9 @@ std::string FirstContradiction(const Options& o) {
         {o.autopilotTraceFrames > 0 && !(o.autopilot && o.headless),
          "--autopilot-trace needs --autopilot and --headless"},
         {o.autopilotInputsGiven && !o.autopilot, "--autopilot-inputs needs --autopilot"},
+        {o.benchAfterSeconds > 0 && o.benchFrames == 0, "--bench-after needs --bench-frames"},
+        {o.menu && (o.level || o.aircraft || !o.script.empty()),
+         "--menu starts in the menu; --level, --aircraft and --script start elsewhere"},
     };
     for (const Contradiction& rule : rules) {
         if (rule.applies) return rule.why;

@@ -79,7 +79,10 @@ TEST(CommandLineTest, WrongOptionsExitWithAClearMessage) {
           Case{"--headless --autopilot --autopilot-inputs stick",
                "--autopilot-inputs takes all or trainer, not 'stick'"},
           Case{"--headless --autopilot-inputs trainer", "--autopilot-inputs needs --autopilot"},
-          Case{"--headless --menu hangar", "--menu takes main, garage or levels, not 'hangar'"}}) {
+          Case{"--headless --menu hangar", "--menu takes main, garage or levels, not 'hangar'"},
+          Case{"--bench-after 5", "--bench-after needs --bench-frames"},
+          Case{"--headless --menu --level 3", "--menu starts in the menu"}}) {
+
         GameRun r = Game(c.args);
         EXPECT_EQ(r.code, 2) << c.args;
         EXPECT_THAT(r.output, testing::HasSubstr(c.says)) << c.args;

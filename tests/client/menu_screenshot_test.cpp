@@ -15,6 +15,7 @@
 #include "client/client.h"
 #include "menus/vehicle_selection.h"
 #include "platform/render/bitmap.h"
+#include "platform/render/image_decode.h"
 #include "platform/storage/prefs.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/build_list.h"

@@ -11,6 +11,7 @@
 #include "client/client.h"
 #include "platform/render/bitmap.h"
 #include "platform/render/camera.h"
+#include "platform/render/image_decode.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_builders.h"
 #include "platform/render/mesh_renderer.h"
