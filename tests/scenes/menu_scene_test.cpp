@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "menus/vehicle_selection.h"
+#include "mission/game_manager.h"
 #include "platform/app/screen.h"
 #include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
@@ -244,6 +245,21 @@ TEST_F(MenuSceneTest, APlayerOnTheKeysLandsOnEachScreensFirstChoiceAndFindsTheWa
     EXPECT_FALSE(vs.QuitPanel->ActiveSelf());
     EXPECT_FALSE(engine_->QuitRequested());
     EXPECT_EQ(selected(), "garage_to_Level");
+}
+
+// The menu prepares the gameplay scene a second after it opens, long before a level is
+// chosen: what the scene says of the level must follow the choice, not the level stored then.
+TEST_F(MenuSceneTest, TheGameplaySceneBuiltBehindTheMenuNamesTheLevelChosenAfterwards) {
+    Vehicle_selection& vs = Open();  // level 3 was stored, and the scene built with it
+    ASSERT_NE(vs.async, nullptr);
+    vs.Level_To_Play(9);
+    RunSeconds(1.1);
+    GameManager* gm = GameManager::Instance.Get();
+    ASSERT_NE(gm, nullptr);
+    EXPECT_EQ(gm->GetCurrentLevelNumber(), 9);
+    ASSERT_FALSE(gm->level_tags.empty());
+    for (const Ref<Text>& tag : gm->level_tags) EXPECT_EQ(tag->GetText(), "LEVEL 9");
+    EXPECT_EQ(gm->success_line->GetText(), "Congratulations Captain! terrorist got arrested.");
 }
 
 TEST_F(MenuSceneTest, TheKeyboardPlaysALevelFromTheMainMenu) {
