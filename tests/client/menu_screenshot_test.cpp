@@ -1,6 +1,6 @@
 // The main menu's screens as the window draws them: each is reached through its buttons,
 // drawn at 1280x720 and read back. With BV_MENU_SHOTS set to a folder the pictures are kept
-// there, to be looked at.
+// there, to be looked at. Each picture is its own test, so no process opens many windows.
 
 #include <gtest/gtest.h>
 
@@ -106,33 +106,59 @@ protected:
     std::string skipped_;
 };
 
-TEST_F(MenuPictures, EveryScreenDrawsAndTheGarageShowsEachAircraftAsItself) {
-    auto progress = [] {
-        Prefs::SetInt(keys::kLevelUnlocked, 20);
-        Prefs::SetInt(keys::kCurrentLevel, 7);
-        Prefs::SetInt(keys::kCoins, 12345);
-        Prefs::SetInt(keys::LevelStarsKey(1), 3);
-        Prefs::SetInt(keys::LevelStarsKey(2), 2);
-        Prefs::SetInt(keys::LevelStarsKey(3), 1);
-    };
-    Picture menu = Shot("main_menu", {}, progress);
-    if (!skipped_.empty()) GTEST_SKIP() << "no OpenGL here: " << skipped_;
-    Picture first = Shot("garage_aircraft_0", {"Menu_To_Garage"});
-    Picture second = Shot("garage_aircraft_4", {"Menu_To_Garage", "Next", "Next", "Next", "Next"});
-    Shot("garage_locked_warning", {"Menu_To_Garage", "Next", "Purchase_vehical"});
-    Shot("levels_page_1", {"Menu_To_Garage", "garage_to_Level"}, progress);
-    Shot("levels_page_2", {"Menu_To_Garage", "garage_to_Level", "ShowPage 2"}, progress);
-    Shot("levels_page_3", {"Menu_To_Garage", "garage_to_Level", "ShowPage 3"}, progress);
-    Shot("levels_fresh", {"Menu_To_Garage", "garage_to_Level"});
-    Shot("settings", {"Settings true"});
-    Shot("quit", {"Quit"});
-    Shot("video_offer", {"Menu_To_Garage", "Next", "VideoAdStatus true"});
-    ASSERT_EQ(menu.width, 1280);
-    ASSERT_EQ(first.width, 1280);
-    ASSERT_EQ(second.width, 1280);
-    // The middle of the stage, where the aircraft stands.
-    EXPECT_GT(first.DifferenceTo(second, 320, 200, 960, 520), 4.0);
+void Progress() {
+    Prefs::SetInt(keys::kLevelUnlocked, 20);
+    Prefs::SetInt(keys::kCurrentLevel, 7);
+    Prefs::SetInt(keys::kCoins, 12345);
+    Prefs::SetInt(keys::LevelStarsKey(1), 3);
+    Prefs::SetInt(keys::LevelStarsKey(2), 2);
+    Prefs::SetInt(keys::LevelStarsKey(3), 1);
 }
+
+TEST_F(MenuPictures, TheGarageShowsEachAircraftAsItself) {
+    Picture first = Shot("garage_aircraft_0", {"Menu_To_Garage"});
+    if (!skipped_.empty()) GTEST_SKIP() << "no OpenGL here: " << skipped_;
+    Picture fifth = Shot("garage_aircraft_4", {"Menu_To_Garage", "Next", "Next", "Next", "Next"});
+    ASSERT_EQ(first.width, 1280);
+    ASSERT_EQ(fifth.width, 1280);
+    // The middle of the stage, where the aircraft stands.
+    EXPECT_GT(first.DifferenceTo(fifth, 320, 200, 960, 520), 4.0);
+}
+
+struct ScreenShot {
+    const char* name;
+    std::vector<std::string> steps;
+    bool progress;
+};
+
+class MenuScreens : public MenuPictures, public ::testing::WithParamInterface<ScreenShot> {};
+
+// Each screen as a player reaches it; with BV_MENU_SHOTS the pictures are kept to be looked
+// at. A screen drawn as one flat colour (nothing on it) fails.
+TEST_P(MenuScreens, Draw) {
+    const ScreenShot& s = GetParam();
+    Picture shot = Shot(s.name, s.steps, s.progress ? Progress : nullptr);
+    if (!skipped_.empty()) GTEST_SKIP() << "no OpenGL here: " << skipped_;
+    ASSERT_EQ(shot.width, 1280);
+    Picture flat = shot;
+    for (size_t i = 0; i < flat.pixels.size(); i += 4) {
+        for (int c = 0; c < 3; ++c) flat.pixels[i + c] = shot.pixels[c];
+    }
+    EXPECT_GT(shot.DifferenceTo(flat, 0, 0, 1280, 720), 2.0) << s.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menu, MenuScreens,
+    ::testing::Values(
+        ScreenShot{"main_menu", {}, true},
+        ScreenShot{"garage_locked_warning", {"Menu_To_Garage", "Next", "Purchase_vehical"}, false},
+        ScreenShot{"levels_page_1", {"Menu_To_Garage", "garage_to_Level"}, true},
+        ScreenShot{"levels_page_2", {"Menu_To_Garage", "garage_to_Level", "ShowPage 2"}, true},
+        ScreenShot{"levels_page_3", {"Menu_To_Garage", "garage_to_Level", "ShowPage 3"}, true},
+        ScreenShot{"levels_fresh", {"Menu_To_Garage", "garage_to_Level"}, false},
+        ScreenShot{"settings", {"Settings true"}, false}, ScreenShot{"quit", {"Quit"}, false},
+        ScreenShot{"video_offer", {"Menu_To_Garage", "Next", "VideoAdStatus true"}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace bv::test
