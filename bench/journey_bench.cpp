@@ -1,5 +1,6 @@
 // A scripted journey played headless from launch to the first mission's success panel:
-// the splash, its hand-over, the gameplay scene's load and the mission the autopilot flies.
+// the splash, the main menu and the garage, the gameplay scene prepared in the background and
+// the mission the autopilot flies.
 
 #include <benchmark/benchmark.h>
 

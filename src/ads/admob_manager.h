@@ -20,6 +20,13 @@ public:
     virtual void RequestInterstitial(bool show) = 0;
     /// Shows the loaded interstitial, if there is one.
     virtual void ShowInterstitial() = 0;
+    /// Shows the first ready rewarded video, else a held rewarded interstitial; an earned
+    /// reward is paid through `Vehicle_selection::RewardAfterVideoAd`.
+    virtual void ShowRewardBasedVideo() = 0;
+    /// Loads a new rewarded video for the current rewarded slot.
+    virtual void RequestRewardedVideo() = 0;
+    /// Loads a new rewarded interstitial for the current rewarded-interstitial slot.
+    virtual void RequestRewardedInterstitialVideo() = 0;
     /// Sends an analytics event with two named text parameters.
     virtual void TwoParamAnalyticsFunc(const std::string& event, const std::string& name1,
                                        const std::string& value1, const std::string& name2,

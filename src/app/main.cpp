@@ -20,6 +20,7 @@
 #include "platform/storage/durable_file.h"
 #include "scenes/build_list.h"
 #include "state/product.h"
+#include "state/scene_list.h"
 #include "tools/journey_runner.h"
 #include "tools/mission_run.h"
 
@@ -52,10 +53,27 @@ bv::tools::AutopilotInputs AutopilotInputs(const bv::app::Options& o) {
                                     : bv::tools::AutopilotInputs::All;
 }
 
-/// The splash, or with --level / --aircraft straight into that mission.
+/// The menu's buttons from its main screen to `screen`, pressed once its cover has lifted,
+/// then the game plays on (a day of real time) as the player leaves it.
+constexpr const char* kToGarage = "wait 5.2\npress Menu_To_Garage\n";
+constexpr const char* kToLevels = "press garage_to_Level\n";
+constexpr const char* kPlayOn = "wait-real 86400\n";
+
+void WalkMenuTo(bv::Engine& engine, const std::string& screen) {
+    if (screen == "main") return;
+    std::string steps = std::string(kToGarage) + (screen == "levels" ? kToLevels : "") + kPlayOn;
+    std::string error;
+    auto walk = bv::tools::ParseJourney(steps, "--menu " + screen, false, error);
+    if (walk) bv::tools::AttachJourney(engine, std::move(*walk), [](const std::string&) {});
+}
+
+/// The splash, or with --level / --aircraft straight into that mission, or the main menu.
 void StartAt(bv::Engine& engine, const bv::app::Options& o) {
     if (o.level || o.aircraft) {
         bv::tools::StartMission(engine, o.level.value_or(1), o.aircraft.value_or(1));
+    } else if (o.menu) {
+        engine.LoadScene(bv::scenes_list::kMainMenuIndex);
+        WalkMenuTo(engine, o.menuScreen);
     } else {
         engine.LoadScene(0);
     }
@@ -133,6 +151,7 @@ int RunWindowed(const bv::app::Options& o, const std::filesystem::path& dataDir,
     co.frames = o.frames;
     if (!o.screenshot.empty() && o.frames < 0) co.frames = kScreenshotFrames;
     co.benchFrames = o.benchFrames;
+    co.benchAfterSeconds = o.benchAfterSeconds;
     co.sound = o.screenshot.empty() && o.benchFrames == 0;
     // Measured runs draw as fast as they can; vsync would only report the screen's rate.
     co.window.vsync = o.benchFrames == 0;

@@ -57,6 +57,9 @@ std::string FirstContradiction(const Options& o) {
         {o.autopilotTraceFrames > 0 && !(o.autopilot && o.headless),
          "--autopilot-trace needs --autopilot and --headless"},
         {o.autopilotInputsGiven && !o.autopilot, "--autopilot-inputs needs --autopilot"},
+        {o.benchAfterSeconds > 0 && o.benchFrames == 0, "--bench-after needs --bench-frames"},
+        {o.menu && (o.level || o.aircraft || !o.script.empty()),
+         "--menu starts in the menu; --level, --aircraft and --script start elsewhere"},
     };
     for (const Contradiction& rule : rules) {
         if (rule.applies) return rule.why;
@@ -83,6 +86,9 @@ std::string HelpText() {
   --size WxH           window size (default 1280x720, from 160x120 to 7680x4320)
   --bench-frames N     draw N frames without vsync and print the average, p50, p95,
                        p99 and max frame times
+  --bench-after S      with --bench-frames: measure only from S seconds after the start
+  --menu [SCREEN]      start in the main menu instead of the splash; SCREEN garage or
+                       levels goes on there through the menu's buttons (default main)
   --level N            start straight in mission N (1-36)
   --aircraft K         fly aircraft K (0-9) in that mission
   --autopilot          let the autopilot fly the mission and print the outcome
@@ -158,6 +164,18 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.sizeGiven = true;
         } else if (a == "--bench-frames") {
             if (!intValue(o.benchFrames, 1, 1000000)) return std::nullopt;
+        } else if (a == "--bench-after") {
+            if (!intValue(o.benchAfterSeconds, 0, 3600)) return std::nullopt;
+        } else if (a == "--menu") {
+            o.menu = true;
+            if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+                o.menuScreen = args[++i];
+                if (o.menuScreen != "main" && o.menuScreen != "garage" &&
+                    o.menuScreen != "levels") {
+                    error = "--menu takes main, garage or levels, not '" + o.menuScreen + "'";
+                    return std::nullopt;
+                }
+            }
         } else if (a == "--level") {
             int v;
             if (!intValue(v, levels::kFirstLevel, levels::kLastLevel)) return std::nullopt;

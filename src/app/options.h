@@ -46,6 +46,12 @@ struct Options {
     int height = 720;
     bool sizeGiven = false;
     int benchFrames = 0;
+    /// Seconds drawn before the measured frames start.
+    int benchAfterSeconds = 0;
+    /// Start in the main menu instead of the splash, on this screen of it: "main", "garage"
+    /// or "levels" (reached through the menu's own buttons once its cover lifts).
+    bool menu = false;
+    std::string menuScreen = "main";
     std::optional<int> level;
     std::optional<int> aircraft;
     bool autopilot = false;

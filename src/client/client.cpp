@@ -143,7 +143,13 @@ std::string Client::OverlayText() const {
 void Client::Draw() {
     window_.DrawableSize(width_, height_);
     if (width_ <= 0 || height_ <= 0) return;
-    renderer_->DrawCameras(width_, height_);
+    // A loading screen over the whole window hides the cameras: on software GL drawing
+    // them under it would cost as much as the screen itself.
+    if (ui_->CoversWindow(width_, height_)) {
+        renderer_->SkipCameras();
+    } else {
+        renderer_->DrawCameras(width_, height_);
+    }
     ui_->Draw(renderer_->Textures(), width_, height_);
     if (showOverlay_) ui_->DrawOverlay(OverlayText(), width_, height_);
 }
@@ -193,9 +199,13 @@ int Client::Run(Engine& engine) {
     if (width_ > 0 && height_ > 0) Screen::SetSize(width_, height_);
     using clock = std::chrono::steady_clock;
     int frame = 0;
-    const int lastFrame = options_.benchFrames > 0 ? options_.benchFrames : options_.frames;
+    int lastFrame = options_.benchFrames > 0 ? options_.benchFrames : options_.frames;
+    const auto loopStart = clock::now();
+    bool measuring = options_.benchFrames == 0 || options_.benchAfterSeconds <= 0.0;
+    if (!measuring) lastFrame = -1;  // until the measured frames start
     Scene* lastScene = nullptr;
     double cpuAfterFirst = 0.0;
+    int benchFirst = 1;
     while (!engine.QuitRequested()) {
         const auto start = clock::now();
         PumpEvents(engine);
@@ -227,9 +237,20 @@ int Client::Run(Engine& engine) {
             cpuAfterFirst = ProcessCpuMs();
         }
         const double ms = std::chrono::duration<double, std::milli>(end - start).count();
-        times_.Add(ms);
-        const RenderStats& s = renderer_->Stats();
-        draws_.Add(s.drawCalls, s.triangles);
+        if (!measuring &&
+            std::chrono::duration<double>(end - loopStart).count() >= options_.benchAfterSeconds) {
+            // The frames to measure start with the next one.
+            measuring = true;
+            lastFrame = frame + options_.benchFrames;
+            benchFirst = frame;
+            cpuAfterFirst = ProcessCpuMs();
+            continue;
+        }
+        if (measuring) {
+            times_.Add(ms);
+            const RenderStats& s = renderer_->Stats();
+            draws_.Add(s.drawCalls, s.triangles);
+        }
         if (recent_.size() < kRecentFrames) {
             recent_.push_back(ms);
         } else {
@@ -248,9 +269,9 @@ int Client::Run(Engine& engine) {
         std::printf("%s\n%s, first frame %.0f ms after start\n", times_.Summary().c_str(),
                     draws_.Summary().c_str(), startMs_);
         // On a shared machine the CPU a frame costs varies far less than the time it takes.
-        if (frame > 1) {
+        if (frame > benchFirst) {
             std::printf("cpu: %.2f ms a frame after the first (every thread of the game)\n",
-                        (ProcessCpuMs() - cpuAfterFirst) / (frame - 1));
+                        (ProcessCpuMs() - cpuAfterFirst) / (frame - benchFirst));
         }
     }
     engine_ = nullptr;

@@ -27,6 +27,8 @@ struct ClientOptions {
     std::filesystem::path screenshot;
     /// Measure this many frames and print their times.
     int benchFrames = 0;
+    /// Seconds of real time drawn before the measured frames start (a screen to reach first).
+    double benchAfterSeconds = 0.0;
     /// Play sound through the default output (when there is one).
     bool sound = true;
     /// Where F12 puts its screenshots.

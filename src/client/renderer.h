@@ -36,6 +36,8 @@ public:
     GpuTier Tier() const { return tier_; }
     /// Draws every camera; the window's drawable area is `width` x `height` pixels.
     void DrawCameras(int width, int height);
+    /// A frame whose UI hides every camera: nothing is drawn, and the stats say so.
+    void SkipCameras() { stats_ = {}; }
     const RenderStats& Stats() const { return stats_; }
     GpuTextures& Textures() { return textures_; }
     /// Frees uploads whose meshes and textures are gone (between scenes).

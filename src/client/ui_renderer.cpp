@@ -35,6 +35,25 @@ Color Brighten(Color c) {
             c.b + (1.0f - c.b) * kSelectedLift, c.a};
 }
 
+/// The plain, solid, square-cornered image of `n` that covers the whole window, or null:
+/// nothing drawn before it shows. Controls are left out, as their tint changes with their
+/// state.
+const Image* WholeWindowImage(const UiNode& n, int width, int height) {
+    constexpr float kSlack = 0.5f;
+    const UiRect& r = n.screenRect;
+    if (r.x > kSlack || r.y > kSlack || r.x + r.width < static_cast<float>(width) - kSlack ||
+        r.y + r.height < static_cast<float>(height) - kSlack)
+        return nullptr;
+    if (n.object->GetComponent<Selectable>()) return nullptr;
+    for (const Image* image : n.object->GetComponents<Image>()) {
+        if (image->IsActiveAndEnabled() && !image->GetTexture() && image->GetColor().a >= 1.0f &&
+            image->CornerRadius() <= 0.0f && image->FrameWidth() <= 0.0f &&
+            (image->Type() == ImageType::Simple || image->FillAmount() >= 1.0f))
+            return image;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 UiRenderer::~UiRenderer() {
@@ -326,11 +345,33 @@ void UiRenderer::AddText(const UiNode& node, const Text& text, Color color) {
     AddGlyphs(laid->glyphs, 0.0f, 0.0f, Color::White(), kGlyphEdge);
 }
 
+bool UiRenderer::CoversWindow(int width, int height) {
+    const Engine* engine = Engine::CurrentOrNull();
+    const UiSystem* ui = engine ? engine->GetSystem<UiSystem>() : nullptr;
+    drawFrom_ = 0;
+    cover_ = nullptr;
+    if (!ui) return false;
+    ui->BuildLayout(nodes_);
+    laidOutFor_ = engine->Clock().frameCount;
+    for (size_t i = nodes_.size(); i-- > 0;) {
+        if ((cover_ = WholeWindowImage(nodes_[i], width, height))) {
+            drawFrom_ = i;
+            return true;
+        }
+    }
+    return false;
+}
+
 void UiRenderer::Draw(GpuTextures& textures, int width, int height) {
     const Engine* engine = Engine::CurrentOrNull();
     const UiSystem* ui = engine ? engine->GetSystem<UiSystem>() : nullptr;
     if (!ui) return;
-    ui->BuildLayout(nodes_);
+    if (laidOutFor_ != engine->Clock().frameCount) {
+        ui->BuildLayout(nodes_);
+        drawFrom_ = 0;
+        cover_ = nullptr;
+    }
+    laidOutFor_ = 0;
     ++frame_;
     // Texts not drawn for a few seconds (their panel closed, or gone) are forgotten.
     if (frame_ % 256 == 0)
@@ -359,10 +400,17 @@ void UiRenderer::Draw(GpuTextures& textures, int width, int height) {
         return Color::White();
     };
     Begin(width, height);
-    for (const UiNode& n : nodes_) {
+    if (cover_) {
+        // Clearing to the cover's colour costs software GL far less than drawing it.
+        const Color c = cover_->GetColor();
+        gl::ClearColor(c.r, c.g, c.b, 1.0f);
+        gl::Clear(GL_COLOR_BUFFER_BIT);
+    }
+    for (size_t i = drawFrom_; i < nodes_.size(); ++i) {
+        const UiNode& n = nodes_[i];
         for (const auto& c : n.object->Components()) {
             const auto* g = dynamic_cast<const Graphic*>(c.get());
-            if (!g || !g->IsActiveAndEnabled()) continue;
+            if (!g || !g->IsActiveAndEnabled() || g == cover_) continue;
             Color color = Multiply(g->GetColor(), tintOf(g));
             if (g == selectedGraphic) color = Brighten(color);
             if (const auto* image = dynamic_cast<const Image*>(g)) {

@@ -35,6 +35,10 @@ public:
     /// Starts baking the font on a worker thread, so it is ready by the time the window
     /// and its context are; Init waits for it. Without this, Init bakes it itself.
     void StartFontBake();
+    /// Lays out this frame's UI and tells whether a shown plain, solid image paints the whole
+    /// window (a loading screen): the cameras are then hidden under it and need not draw,
+    /// nor does whatever UI lies beneath it. Call before Draw in the same frame.
+    bool CoversWindow(int width, int height);
     /// Every shown canvas of the running engine, on a window of this many pixels.
     void Draw(GpuTextures& textures, int width, int height);
     /// A small panel of lines at the top left (the frame-time overlay).
@@ -102,6 +106,12 @@ private:
     std::string fontError_;
     std::vector<Vertex> vertices_;
     std::vector<UiNode> nodes_;
+    /// The frame nodes_ was laid out for by CoversWindow, and the first node drawn (the
+    /// last that paints the whole window; 0 when none does).
+    uint64_t laidOutFor_ = 0;
+    size_t drawFrom_ = 0;
+    /// The image that covers the window this frame; drawn as a clear.
+    const Image* cover_ = nullptr;
     std::vector<std::pair<const Graphic*, Color>> tints_;
     std::vector<Vector2> fill_;
     std::vector<GlyphQuad> glyphs_;

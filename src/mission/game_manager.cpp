@@ -30,6 +30,7 @@
 namespace bv {
 namespace {
 
+constexpr std::string_view kLevelTagPrefix = "LEVEL ";
 constexpr int kPlayerNoDefault = 1;
 constexpr int kSoundDefault = 1;
 constexpr int kControlsDefault = 1;
@@ -96,6 +97,13 @@ void GameManager::Start() {
         for (const auto& r : rain) ShowOrHide(r, true);
     }
     CurrentLevelNumber = ClampedLevel(levels::SavedLevel(levels::SavedLevelRead::kMission));
+    for (const Ref<Text>& tag : level_tags) {
+        SetText(tag, std::string(kLevelTagPrefix) + std::to_string(CurrentLevelNumber));
+    }
+    if (const levels::LevelRow* row = levels::Find(CurrentLevelNumber);
+        row && !row->successMessage.empty()) {
+        SetText(success_line, std::string(row->successMessage));
+    }
     // The ring count is shared by every chain and outlives the scene; a mission without a
     // chain of its own must not inherit the last mission's count, or its first ring would
     // go unpraised.

@@ -130,6 +130,13 @@ public:
     Ref<Text> level_reward;
     Ref<Text> total_coins;
     Ref<Text> timer_txt;
+    // Texts that name the level flown, written at start: the scene may have been built in
+    // the background before the level was chosen.
+    /// The level's name on the outcome panels ("LEVEL 7").
+    std::vector<Ref<Text>> level_tags;
+    /// The level's word of success on the success panel; a level without one keeps the
+    /// scene's own.
+    Ref<Text> success_line;
     /// Cleared at start; nothing reads it.
     bool check_scene = false;
     Ref<GameObject> _player;

@@ -2,9 +2,9 @@
 // the extra level's level chooser, the rate pop-up, the minimap switch, the brake and the
 // game speed.
 //
-// Scenes that are not in the build list yet (the menu and the intro scenes) are replaced by
-// the nearest playable one: the level to play is always stored first, so the gameplay scene
-// plays it without the intro, and home goes to the splash, the game's front door.
+// Scenes that are not in the build list yet (the intro scenes) are replaced by the nearest
+// playable one: the level to play is always stored first, so the gameplay scene plays it
+// without the intro; a build without the menu goes home to the splash, the front door.
 
 #include <string>
 

@@ -71,7 +71,11 @@ void GameManager::Mission_Complete() {
 
 void GameManager::MCActiveLate() {
     float fuel = fill_Image ? fill_Image->FillAmount() : 1.0f;
-    Stars_on_Complete_Mission(mission::StarRating(CurrentLevelNumber, fuel, MaxDistance));
+    int stars = mission::StarRating(CurrentLevelNumber, fuel, MaxDistance);
+    Stars_on_Complete_Mission(stars);
+    // The menu's level buttons show the best rating each level has earned.
+    std::string bestKey = keys::LevelStarsKey(CurrentLevelNumber);
+    if (stars > Prefs::GetInt(bestKey, 0)) Prefs::SetInt(bestKey, stars);
     ShowOrHide(GamePlay, false);
     // The bonus follows the level actually flown: a bad save flies (and pays) the nearest real
     // level, as its unlock and success line do.

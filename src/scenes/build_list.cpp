@@ -3,16 +3,18 @@
 #include <string>
 
 #include "scenes/gameplay_scene.h"
+#include "scenes/menu_scene.h"
 #include "scenes/splash_scene.h"
 #include "state/scene_list.h"
 
 namespace bv::scenes {
 
-// The main menu (1) and the intro scenes (3, 4 and "rescue_scene") join the list as they
-// are built; until then the gameplay scene stands in for them (it plays the stored level).
+// The intro scenes (3, 4 and "rescue_scene") join the list as they are built; until then a
+// level that has one is played without it.
 std::vector<SceneEntry> BuildList() {
     return {
         {scenes_list::kSplashIndex, std::string(scenes_list::kSplashName), BuildSplashScene},
+        {scenes_list::kMainMenuIndex, std::string(scenes_list::kMainMenuName), BuildMenuScene},
         {scenes_list::kGameplayIndex, std::string(scenes_list::kGameplayName), BuildGameplayScene},
     };
 }

@@ -19,7 +19,6 @@ namespace {
 using namespace ui;
 namespace pal = ui::palette;
 
-constexpr Color kCard = Color::Rgb8(20, 34, 60, 245);
 constexpr Color kStarLit = Color::Rgb8(255, 200, 40);
 constexpr Color kStarDim = Color::Rgb8(70, 80, 100);
 /// Shown on the success panel of the levels that have no line of their own.
@@ -46,27 +45,11 @@ std::function<void()> Click(void (GameManager::*op)(Args...), Args... args) {
     };
 }
 
-/// A dimmed full-screen layer with a card in the middle; returns the card.
-GameObject* Card(GameObject* canvas, const char* name, Vector2 size, const char* title,
-                 Color titleColor, GameObject** layer) {
-    GameObject* root = Fill(name, canvas);
-    root->AddComponent<Image>()->SetColor(pal::kShade);
-    Image* card = Panel("Card", root, {kCenter, {}, size}, kCard);
-    Image* band =
-        Panel("Title Band", card->GetGameObject(), {kTop, {}, {size.x, 120.0f}}, titleColor);
-    Label("Title", band->GetGameObject(), {kCenter, {}, {size.x - 40.0f, 110.0f}}, title, 60,
-          pal::kText, TextAnchor::MiddleCenter, true);
-    root->SetActive(false);
-    *layer = root;
-    return card->GetGameObject();
-}
-
-/// The level being played, in the corner of a panel's title band. Every load of the
-/// gameplay scene builds the panels again, so it always names the level flown.
-void LevelTag(GameObject* card) {
-    int level = levels::SavedLevel(levels::SavedLevelRead::kMission);
-    Label("Level", card, {kTopLeft, {30.0f, -128.0f}, {260.0f, 50.0f}},
-          "LEVEL " + std::to_string(level), 32, pal::kDim, TextAnchor::MiddleLeft, true);
+/// The level being played, in the corner of a panel's title band; the controller names it
+/// at start.
+void LevelTag(GameManager& gm, GameObject* card) {
+    gm.level_tags.emplace_back(Label("Level", card, {kTopLeft, {30.0f, -128.0f}, {260.0f, 50.0f}},
+                                     "", 32, pal::kDim, TextAnchor::MiddleLeft, true));
 }
 
 Ref<Text> RewardRow(GameObject* card, float y, const char* caption, const char* value) {
@@ -80,7 +63,7 @@ void MissionComplete(GameManager& gm, GameObject* canvas) {
     GameObject* layer = nullptr;
     GameObject* card =
         Card(canvas, "Mission Complete", {1120.0f, 800.0f}, "MISSION COMPLETE", pal::kGood, &layer);
-    LevelTag(card);
+    LevelTag(gm, card);
     // Three alternative star displays: one, two and three lit stars; only one is shown.
     for (int n = 1; n <= 3; ++n) {
         GameObject* display =
@@ -97,12 +80,10 @@ void MissionComplete(GameManager& gm, GameObject* canvas) {
     }
     // The level's own word of success, under the stars: the banner the mission also puts it
     // on belongs to the flight display, which the panel replaces.
-    const levels::LevelRow* row =
-        levels::Find(levels::SavedLevel(levels::SavedLevelRead::kMission));
-    const std::string_view success = row ? row->successMessage : std::string_view{};
-    Label("Success Message", card, {kTop, {0.0f, -288.0f}, {1040.0f, 56.0f}},
-          std::string(success.empty() ? kWellFlown : success), 38, pal::kText,
-          TextAnchor::MiddleCenter, true);
+    // The controller puts the level's own line here when it has one.
+    gm.success_line =
+        Label("Success Message", card, {kTop, {0.0f, -288.0f}, {1040.0f, 56.0f}},
+              std::string(kWellFlown), 38, pal::kText, TextAnchor::MiddleCenter, true);
     gm.time_reward = RewardRow(card, -370.0f, "TIME BONUS", "0");
     gm.level_reward = RewardRow(card, -440.0f, "LEVEL REWARD", "6000");
     Panel("Rule", card, {kTop, {0.0f, -503.0f}, {760.0f, 4.0f}}, pal::kDim);
@@ -121,7 +102,7 @@ void MissionFailed(GameManager& gm, GameObject* canvas) {
     GameObject* layer = nullptr;
     GameObject* card =
         Card(canvas, "Mission Failed", {1000.0f, 600.0f}, "MISSION FAILED", pal::kBad, &layer);
-    LevelTag(card);
+    LevelTag(gm, card);
     Label("Message", card, {kCenter, {0.0f, 40.0f}, {860.0f, 160.0f}},
           "Oops! Better luck next time Cap.", 42, pal::kText, TextAnchor::MiddleCenter, true);
     MakeButton("Home", card, {kBottom, {-180.0f, 50.0f}, {300.0f, 110.0f}}, "HOME",

@@ -110,6 +110,20 @@ Button* MakeButton(std::string name, GameObject* parent, Place place, std::strin
     return button;
 }
 
+GameObject* Card(GameObject* canvas, const std::string& name, Vector2 size,
+                 const std::string& title, Color titleColor, GameObject** layer, Color cardColor) {
+    GameObject* root = Fill(name, canvas);
+    root->AddComponent<Image>()->SetColor(palette::kShade);
+    Image* card = Panel("Card", root, {kCenter, {}, size}, cardColor);
+    Image* band =
+        Panel("Title Band", card->GetGameObject(), {kTop, {}, {size.x, 120.0f}}, titleColor);
+    Label("Title", band->GetGameObject(), {kCenter, {}, {size.x - 40.0f, 110.0f}}, title, 60,
+          palette::kText, TextAnchor::MiddleCenter, true);
+    root->SetActive(false);
+    *layer = root;
+    return card->GetGameObject();
+}
+
 Image* FillBar(std::string name, GameObject* parent, Place place, Color color, FillMethod method,
                int origin) {
     Image* bar = Panel(std::move(name), parent, place, color);

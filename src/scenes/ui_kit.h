@@ -45,6 +45,7 @@ inline constexpr Color kSky = Color::Rgb8(60, 160, 240);
 inline constexpr Color kText = Color::White();
 inline constexpr Color kDim = Color::Rgb8(170, 186, 210);
 inline constexpr Color kShade = Color::Rgb8(0, 0, 0, 150);
+inline constexpr Color kCard = Color::Rgb8(20, 34, 60, 245);
 }  // namespace palette
 
 /// A screen-filling canvas root that scales from the reference resolution.
@@ -64,6 +65,11 @@ Text* Label(std::string name, GameObject* parent, Place place, std::string text,
 /// A coloured button with a caption; the handler runs on each click.
 Button* MakeButton(std::string name, GameObject* parent, Place place, std::string caption,
                    Color color, std::function<void()> onClick, int fontSize = 40);
+/// A dimmed full-screen layer with a card in the middle under a coloured title band. The
+/// layer starts hidden and is handed back in `layer`; returns the card.
+GameObject* Card(GameObject* canvas, const std::string& name, Vector2 size,
+                 const std::string& title, Color titleColor, GameObject** layer,
+                 Color cardColor = palette::kCard);
 /// An image drawn in part, filling from `origin` along `method` (fuel, altitude, speed).
 Image* FillBar(std::string name, GameObject* parent, Place place, Color color, FillMethod method,
                int origin);

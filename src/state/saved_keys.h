@@ -85,10 +85,20 @@ constexpr std::string_view kIasAdSlotPrefix = "IAS_ADSlot_";
 /// own default).
 constexpr std::string_view kMinimapCameraHeight = Minimap::kHeightKey;
 
+/// Prefix of each level's best star rating, 1..3 ("LevelStars1".."LevelStars36", see
+/// LevelStarsKey). Written by mission completion when a rating beats the stored one. Read:
+/// the menu's level buttons (0, never finished).
+constexpr std::string_view kLevelStarsPrefix = "LevelStars";
+
 /// "buyCar" + (garageIndex + 1): index 1 gives "buyCar2", index 9 "buyCar10". Index 0 is
 /// the free aircraft, which has no key; callers do not ask for it.
 inline std::string BuyCarKey(int garageIndex) {
     return std::string(kBuyCarPrefix) + std::to_string(garageIndex + 1);
+}
+
+/// "LevelStars" + level: level 1 gives "LevelStars1".
+inline std::string LevelStarsKey(int level) {
+    return std::string(kLevelStarsPrefix) + std::to_string(level);
 }
 
 /// "IAS_ADSlot_" + (screenNumber - 1), in plain decimal: screen 1 gives "IAS_ADSlot_0".

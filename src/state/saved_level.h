@@ -11,6 +11,7 @@
 //   landing on the pad, the box, the outcome, next,
 //   restart, the rescue camera                         kTest     0
 //   the level tag of the gameplay panels, autopilot   kMission  1
+//   the menu's "Continue" control and its caption     kTest     0 (none chosen yet)
 //
 // 0 matches no level's rule, so a fresh save tests as "no level" while the mission flown is
 // level 1. A stored value outside 1..36 is handed over as it is; the gameplay scene flies the

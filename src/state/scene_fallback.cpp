@@ -7,14 +7,10 @@
 #include "platform/scene/scene.h"
 
 namespace bv::scenes_list {
-namespace {
-
-void LogFallBack(const std::string& wanted, int instead) {
+void SayFallBack(const std::string& wanted, int instead) {
     Log::Info("scene " + wanted + " is not in this build; loading " + std::to_string(instead) +
               " instead");
 }
-
-}  // namespace
 
 bool InBuildList(int index) {
     for (const SceneEntry& e : Engine::Current().BuildList()) {
@@ -35,7 +31,7 @@ void LoadOrFallBack(int index, int instead) {
         SceneManager::LoadScene(index);
         return;
     }
-    LogFallBack(std::to_string(index), instead);
+    SayFallBack(std::to_string(index), instead);
     SceneManager::LoadScene(instead);
 }
 
@@ -44,7 +40,7 @@ void LoadOrFallBack(std::string_view name, int instead) {
         SceneManager::LoadScene(name);
         return;
     }
-    LogFallBack("'" + std::string(name) + "'", instead);
+    SayFallBack("'" + std::string(name) + "'", instead);
     SceneManager::LoadScene(instead);
 }
 

@@ -199,7 +199,9 @@ TEST_F(SplashTest, TheBackKeyWhileWaitingChangesNothing) {
 // Until the menu is in the build, the splash hands over to the gameplay scene, which plays
 // the stored level.
 TEST_F(SplashTest, WithoutTheMenuTheSplashFallsBackToTheGameplayScene) {
-    engine_->SetBuildList(scenes::BuildList());
+    std::vector<SceneEntry> list = scenes::BuildList();
+    std::erase_if(list, [](const SceneEntry& e) { return e.index == scenes_list::kMainMenuIndex; });
+    engine_->SetBuildList(list);
     engine_->LoadScene(kSplashIndex);
     RunSeconds(2.2);
     EXPECT_EQ(engine_->ActiveScene()->Name(), scenes_list::kGameplayName);

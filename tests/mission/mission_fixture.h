@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "ads/admob_manager.h"
 #include "mission/game_manager.h"
 #include "support/engine_fixture.h"
+#include "support/recording_ads.h"
 
 namespace bv {
 class AnimatedText;
@@ -24,26 +24,6 @@ class parkPlane;
 }  // namespace bv
 
 namespace bv::test {
-
-/// Records the calls a mission makes on the process-wide ad manager.
-class RecordingAds : public AdmobManager {
-public:
-    struct Event {
-        std::string name, param1, value1, param2, value2;
-    };
-    std::vector<bool> requests;
-    int shows = 0;
-    std::vector<Event> events;
-
-    void Awake() override { instance = this; }
-    void RequestInterstitial(bool show) override { requests.push_back(show); }
-    void ShowInterstitial() override { ++shows; }
-    void TwoParamAnalyticsFunc(const std::string& event, const std::string& name1,
-                               const std::string& value1, const std::string& name2,
-                               const std::string& value2) override {
-        events.push_back({event, name1, value1, name2, value2});
-    }
-};
 
 class MissionTest : public EngineTest {
 protected:

@@ -109,6 +109,24 @@ TEST_F(Outcome, StarsFollowTheGaugeOrTheEscortGap) {
     }
 }
 
+TEST_F(Outcome, EachLevelKeepsItsBestRatingForTheMenu) {
+    const struct {
+        int stored;  // -1: never finished
+        float fuel;
+        int best;
+    } cases[] = {{-1, 0.15f, 2}, {2, 0.05f, 2}, {2, 0.5f, 3}};
+    for (const auto& c : cases) {
+        Fresh();
+        if (c.stored >= 0) Prefs::SetInt(keys::LevelStarsKey(22), c.stored);
+        GameManager& gm = StartLevel(22);
+        gm.fill_Image->SetFillAmount(c.fuel);
+        gm.Mission_Complete();
+        RunSeconds(2.1);
+        EXPECT_EQ(Prefs::GetInt(keys::LevelStarsKey(22), 0), c.best) << "fuel " << c.fuel;
+        EXPECT_EQ(Prefs::GetInt(keys::LevelStarsKey(23), -1), -1);
+    }
+}
+
 TEST_F(Outcome, UnlockRisesOnlyFromTheFrontierAndLevel36PaysTheBareReward) {
     const struct {
         int stored;  // -1: absent

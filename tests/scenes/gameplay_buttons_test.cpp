@@ -271,7 +271,7 @@ TEST_F(GameplayButtons, PanelButtonsLeaveForTheRightLevel) {
     }
 }
 
-TEST_F(GameplayButtons, HomeFromThePausePanelGoesToTheFrontDoorRunning) {
+TEST_F(GameplayButtons, HomeFromThePausePanelGoesToTheMenuRunning) {
     GameManager& gm = Start(5);
     ASSERT_TRUE(Press("Pause_Resume"));
     Frames(40);  // past the half second, after which game time stands still
@@ -279,8 +279,7 @@ TEST_F(GameplayButtons, HomeFromThePausePanelGoesToTheFrontDoorRunning) {
     EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
     EXPECT_TRUE(Shown(gm.Loading));
     Frames(1);
-    // No main menu in this build: home is the splash.
-    EXPECT_EQ(SceneManager::GetActiveScene()->BuildIndex(), scenes_list::kSplashIndex);
+    EXPECT_EQ(SceneManager::GetActiveScene()->BuildIndex(), scenes_list::kMainMenuIndex);
 }
 
 TEST_F(GameplayButtons, TheRatePopUpClosesOrOpensTheStore) {

@@ -17,6 +17,7 @@
 #include "platform/ui/ui_system.h"
 #include "scenes/build_list.h"
 #include "support/engine_fixture.h"
+#include "support/selection_walk.h"
 #include "tools/mission_run.h"
 
 namespace bv::scenes {
@@ -114,18 +115,8 @@ TEST_F(PanelNavigation, EveryButtonOfEveryPanelIsReachedAndPressedWithTheSelecti
                 all.insert(b->Name());
             }
             // The D-pad alone reaches all of them from the first choice...
-            std::set<std::string> reached{NameOf(Ui().Selected())};
-            std::vector<GameObject*> todo{Ui().Selected()};
-            while (!todo.empty()) {
-                GameObject* from = todo.back();
-                todo.pop_back();
-                for (UiMove m : {UiMove::Up, UiMove::Down, UiMove::Left, UiMove::Right}) {
-                    ASSERT_TRUE(Ui().Select(from));
-                    GameObject* to = Ui().MoveSelection(m);
-                    if (to && reached.insert(to->Name()).second) todo.push_back(to);
-                }
-            }
-            EXPECT_EQ(reached, all);
+            ASSERT_NE(Ui().Selected(), nullptr);
+            EXPECT_EQ(test::ReachedByDirections(Ui(), Ui().Selected()), all);
             // ...and so does Tab, each once round.
             std::vector<std::string> tabbed;
             ASSERT_TRUE(Ui().Select(GameObject::Find(c.first)));

@@ -23,6 +23,8 @@ TEST(SavedKeysTest, FamilyKeysAreBuiltFromGarageIndexAndScreenNumber) {
     const std::pair<int, const char*> slots[] = {
         {1, "IAS_ADSlot_0"}, {5, "IAS_ADSlot_4"}, {11, "IAS_ADSlot_10"}};
     for (const auto& [screen, key] : slots) EXPECT_EQ(keys::IasAdSlotKey(screen), key);
+    EXPECT_EQ(keys::LevelStarsKey(1), "LevelStars1");
+    EXPECT_EQ(keys::LevelStarsKey(36), "LevelStars36");
 }
 
 TEST(SavedKeysTest, NoTwoKeysShareAString) {
@@ -35,6 +37,7 @@ TEST(SavedKeysTest, NoTwoKeysShareAString) {
         EXPECT_TRUE(seen.insert(key).second) << key;
         EXPECT_FALSE(key.starts_with(kBuyCarPrefix)) << key;
         EXPECT_FALSE(key.starts_with(kIasAdSlotPrefix)) << key;
+        EXPECT_FALSE(key.starts_with(kLevelStarsPrefix)) << key;
     }
 }
 

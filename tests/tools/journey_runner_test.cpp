@@ -55,30 +55,36 @@ protected:
     std::vector<std::string> printed_;
 };
 
-// A fresh install through the splash (no rating at the first launch) into level 1, flown
-// by the autopilot to its success panel; Next stores level 2 and loads it.
-TEST_F(JourneyTest, AJourneyFliesFromTheSplashToTheFirstMissionsSuccessPanel) {
-    std::string script = R"(
-        autopilot on
-        expect-scene 0
-        expect-key review 1
-        press-if-shown OffStar_Panel
-        wait 2.1
-        expect-scene "Level 1"
-        wait 57
-        press WinAd
-        expect-key CurrentLevel 2
-        expect-key Level_Unlocked 2
-        expect-scene 2
-    )";
-    ASSERT_EQ(Play(script), JourneyExit::Played) << Failure();
-    EXPECT_EQ(printed_.front(), "[    0.017] scene 0 \"splash\"");
-    EXPECT_THAT(printed_, Contains("[    0.017] key \"review\" = 1"));
-    EXPECT_THAT(printed_, Contains(HasSubstr("] scene 2 \"Level 1\"")));
-    EXPECT_THAT(printed_, Contains(HasSubstr("] key \"Level_Unlocked\" = 2")));
-    EXPECT_THAT(printed_, Contains(HasSubstr("] key \"CurrentLevel\" = 2")));
-    EXPECT_TRUE(engine_->QuitRequested());
-    EXPECT_TRUE(log_->Has("scene 1 is not in this build; loading 2 instead"));
+// The game's journeys as a player plays them: (a) a fresh install through the splash, the
+// menu and the garage into level 1, flown by the autopilot to its success panel, and Next
+// into level 2; (b) fifteen levels open and 3000 coins: buy the second aircraft, fly level
+// 15 and Next into 16.
+TEST_F(JourneyTest, TheGamesJourneysPlayFromLaunchThroughTheMenuIntoTheirMissions) {
+    const struct {
+        const char* file;
+        const char* flownLevelKey;
+    } journeys[] = {{"splash_to_first_mission.txt", "] key \"CurrentLevel\" = 2"},
+                    {"level_15_buy_and_fly_into_16.txt", "] key \"CurrentLevel\" = 16"}};
+    for (const auto& j : journeys) {
+        TearDown();
+        SetUp();
+        printed_.clear();
+        std::string error;
+        auto journey =
+            LoadJourney(std::string(BV_SOURCE_DIR "/tests/tools/journeys/") + j.file, false, error);
+        ASSERT_TRUE(journey) << error;
+        engine_->SetBuildList(scenes::BuildList());
+        runner_ = &AttachJourney(*engine_, std::move(*journey),
+                                 [this](const std::string& line) { printed_.push_back(line); });
+        engine_->LoadScene(0);
+        ASSERT_EQ(PlayJourney(*engine_, *runner_), JourneyExit::Played)
+            << j.file << ": " << Failure();
+        EXPECT_THAT(printed_, Contains("[    0.017] scene 0 \"splash\"")) << j.file;
+        EXPECT_THAT(printed_, Contains(HasSubstr("] scene 1 \"main_menu\""))) << j.file;
+        EXPECT_THAT(printed_, Contains(HasSubstr(j.flownLevelKey))) << j.file;
+        EXPECT_TRUE(engine_->QuitRequested()) << j.file;
+    }
+    EXPECT_TRUE(log_->Has("scene 3 is not in this build; loading 2 instead"));
 }
 
 // Saved keys at the top of a script are written before the first frame: the splash reads
@@ -92,7 +98,7 @@ TEST_F(JourneyTest, LeadingKeysReachTheFirstSceneAndTheBackKeyClosesTheRatingPan
         key escape
         expect-key review 5
         wait 2.1
-        expect-scene "Level 1"
+        expect-scene 1
         expect-key Coins 3000
     )";
     ASSERT_EQ(Play(script), JourneyExit::Played) << Failure();

@@ -5,13 +5,22 @@
 
 #include <algorithm>
 
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/registry.h"
 
 namespace bv {
 namespace {
 constexpr std::string_view kMainCameraTag = "MainCamera";
+
+/// A camera that may draw: switched on, shown, and not in a scene still held in the
+/// background (the gameplay scene's camera would paint its sky over the whole menu).
+bool Draws(const Camera& c) {
+    if (!c.GetGameObject() || !c.IsActiveAndEnabled()) return false;
+    const Engine* engine = Engine::CurrentOrNull();
+    return !engine || engine->IsLive(*c.GetGameObject());
 }
+}  // namespace
 
 Camera::Camera() { Registry<Camera>::Add(this); }
 Camera::~Camera() { Registry<Camera>::Remove(this); }
@@ -19,7 +28,7 @@ Camera::~Camera() { Registry<Camera>::Remove(this); }
 Camera* Camera::Main() {
     Camera* first = nullptr;
     for (Camera* c : Registry<Camera>::All()) {
-        if (!c->GetGameObject() || !c->IsActiveAndEnabled()) continue;
+        if (!Draws(*c)) continue;
         if (c->CompareTag(kMainCameraTag)) return c;
         if (!first) first = c;
     }
@@ -29,7 +38,7 @@ Camera* Camera::Main() {
 void Camera::AllCameras(std::vector<Camera*>& out) {
     out.clear();
     for (Camera* c : Registry<Camera>::All()) {
-        if (c->GetGameObject() && c->IsActiveAndEnabled()) out.push_back(c);
+        if (Draws(*c)) out.push_back(c);
     }
     std::stable_sort(out.begin(), out.end(),
                      [](const Camera* a, const Camera* b) { return a->depth_ < b->depth_; });

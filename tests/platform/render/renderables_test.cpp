@@ -5,6 +5,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_builders.h"
 #include "platform/render/renderables.h"
+#include "platform/scene/scene.h"
 #include "support/engine_fixture.h"
 
 namespace bv::test {
@@ -142,6 +143,27 @@ TEST_F(RenderablesTest, CamerasDrawByDepthAndMainPrefersTheTaggedOne) {
     Frames(1);
     Renderables::Cameras(order);
     EXPECT_EQ(order, (std::vector<Camera*>{tagged}));
+}
+
+TEST_F(RenderablesTest, ACameraOfASceneHeldInTheBackgroundNeitherDrawsNorIsMain) {
+    engine_->SetBuildList({{0, "menu", [this](Scene&) { MakeCamera("menu cam", {}); }},
+                           {1, "level", [this](Scene&) {
+                                MakeCamera("level cam", {})->GetGameObject()->SetTag("MainCamera");
+                            }}});
+    SceneManager::LoadScene(0);
+    Frames(1);
+    auto held = SceneManager::LoadSceneAsync(1);
+    Frames(2);
+    std::vector<Camera*> order;
+    Renderables::Cameras(order);
+    ASSERT_EQ(order.size(), 1u);
+    EXPECT_EQ(order[0]->GetGameObject()->Name(), "menu cam");
+    EXPECT_EQ(Camera::Main(), order[0]);
+    held->allowSceneActivation = true;
+    Frames(1);
+    Renderables::Cameras(order);
+    ASSERT_EQ(order.size(), 1u);
+    EXPECT_EQ(order[0]->GetGameObject()->Name(), "level cam");
 }
 
 TEST_F(RenderablesTest, CameraMatricesPutWhatIsAheadInFront) {

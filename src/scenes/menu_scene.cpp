@@ -1,0 +1,45 @@
+#include "scenes/menu_scene.h"
+
+#include <vector>
+
+#include "platform/audio/audio_source.h"
+#include "platform/render/camera.h"
+#include "scenes/gameplay_parts.h"
+#include "scenes/menu_parts.h"
+
+namespace bv::scenes {
+
+std::function<void()> ShowPanel(GameObject* panel, bool show) {
+    return [target = Ref<GameObject>(panel), show] {
+        if (GameObject* p = target.Get()) p->SetActive(show);
+    };
+}
+
+void BuildMenuScene(Scene&) {
+    GameObject* cam = GameObject::Create("Menu Camera");
+    cam->SetTag("MainCamera");
+    auto* camera = cam->AddComponent<Camera>();
+    camera->SetClearFlags(CameraClearFlags::Skybox);
+    camera->SetFieldOfView(60.0f);
+    camera->SetNearClipPlane(0.3f);
+    camera->SetFarClipPlane(400.0f);
+    auto* audio = cam->AddComponent<AudioSource>();
+    audio->SetPlayOnAwake(false);
+    auto* vs = cam->AddComponent<Vehicle_selection>();
+    vs->BtnClick = Sounds().click;
+
+    BuildGarageStage(*vs);
+
+    // Screens drawn in this order, so that each panel is its own layer of the selection:
+    // a panel opened over another keeps the keyboard's selection among its own buttons.
+    GameObject* screens = ui::MakeCanvas("Menu Canvas", 0);
+    BuildGarageScreen(*vs, screens);
+    BuildLevelScreen(*vs, screens);
+    BuildMainMenu(*vs, screens);
+    GameObject* overlays = ui::MakeCanvas("Overlay Canvas", 20);
+    BuildLoadingOverlays(*vs, overlays);
+    GameObject* quit = ui::MakeCanvas("Quit Canvas", 30);
+    BuildQuitPanel(*vs, quit);
+}
+
+}  // namespace bv::scenes
