@@ -97,6 +97,8 @@ void GameManager::Start() {
         for (const auto& r : rain) ShowOrHide(r, true);
     }
     CurrentLevelNumber = ClampedLevel(levels::SavedLevel(levels::SavedLevelRead::kMission));
+    ShowOrHide(tutorial_button, CurrentLevelNumber == levels::kTutorialLevel);
+    ShowOrHide(objective_button, CurrentLevelNumber != levels::kTutorialLevel);
     for (const Ref<Text>& tag : level_tags) {
         SetText(tag, std::string(kLevelTagPrefix) + std::to_string(CurrentLevelNumber));
     }

@@ -137,6 +137,10 @@ public:
     /// The level's word of success on the success panel; a level without one keeps the
     /// scene's own.
     Ref<Text> success_line;
+    /// The pause panel's replay-tutorial button, shown on the tutorial level only, and the
+    /// button that stands in its place elsewhere (the mission's task on its banner).
+    Ref<GameObject> tutorial_button;
+    Ref<GameObject> objective_button;
     /// Cleared at start; nothing reads it.
     bool check_scene = false;
     Ref<GameObject> _player;

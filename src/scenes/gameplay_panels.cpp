@@ -115,11 +115,7 @@ void MissionFailed(GameManager& gm, GameObject* canvas) {
 
 void Pause(GameManager& gm, GameObject* canvas) {
     GameObject* layer = nullptr;
-    // The first level's pause panel also replays its tutorial, in a row of its own.
-    const bool tutorial =
-        levels::SavedLevel(levels::SavedLevelRead::kMission) == levels::kTutorialLevel;
-    GameObject* card =
-        Card(canvas, "Pause", {900.0f, tutorial ? 890.0f : 760.0f}, "PAUSED", pal::kSky, &layer);
+    GameObject* card = Card(canvas, "Pause", {900.0f, 890.0f}, "PAUSED", pal::kSky, &layer);
     MakeButton("Pause_Resume", card, {kTop, {0.0f, -170.0f}, {520.0f, 110.0f}}, "RESUME",
                pal::kGood, Click(&GameManager::Pause_Resume))
         ->SetFirstSelected(true);
@@ -127,17 +123,34 @@ void Pause(GameManager& gm, GameObject* canvas) {
                pal::kPanelLight, Call(&GameManager::RestartMission));
     MakeButton("Home", card, {kTop, {0.0f, -430.0f}, {520.0f, 110.0f}}, "HOME", pal::kPanelLight,
                Call(&GameManager::Home));
-    if (tutorial) {
-        // The tutorial's steps wait on game time, so the game resumes for them.
-        MakeButton("Tutorial", card, {kTop, {0.0f, -560.0f}, {520.0f, 110.0f}}, "REPLAY TUTORIAL",
-                   pal::kAccent, [] {
-                       if (GameManager* g = Gm()) {
-                           g->play_click();
-                           g->Tutorial();
-                           g->Pause_Resume();
+    // The fourth row: the first level replays its tutorial, every other level shows its task.
+    // Both resume the game, whose clock the banner and the tutorial's steps run on. The
+    // controller shows the one for the level it flies (the scene may be built before the
+    // level is chosen).
+    gm.tutorial_button = MakeButton("Tutorial", card, {kTop, {0.0f, -560.0f}, {520.0f, 110.0f}},
+                                    "REPLAY TUTORIAL", pal::kAccent,
+                                    [] {
+                                        if (GameManager* g = Gm()) {
+                                            g->play_click();
+                                            g->Tutorial();
+                                            g->Pause_Resume();
+                                        }
+                                    })
+                             ->GetGameObject();
+    gm.objective_button =
+        MakeButton("SetNextMissionText", card, {kTop, {0.0f, -560.0f}, {520.0f, 110.0f}},
+                   "MISSION GOAL", pal::kPanelLight,
+                   [] {
+                       GameManager* g = Gm();
+                       if (!g) return;
+                       g->play_click();
+                       g->Pause_Resume();
+                       const size_t index = static_cast<size_t>(g->GetCurrentLevelNumber() - 1);
+                       if (index < g->MissionDescriptions.size()) {
+                           g->SetNextMissionText(g->MissionDescriptions[index]);
                        }
-                   });
-    }
+                   })
+            ->GetGameObject();
     // Steering choice: each option with its tick mark.
     Label("Controls", card, {kBottom, {0.0f, 150.0f}, {600.0f, 50.0f}}, "CONTROLS", 32, pal::kDim,
           TextAnchor::MiddleCenter, true);

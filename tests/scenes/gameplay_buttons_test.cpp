@@ -214,21 +214,23 @@ TEST_F(GameplayButtons, EveryPauseButtonIsReachableWithoutAMouse) {
     Frames(1);
     EXPECT_EQ(name(), "Pause_Resume");  // the panel's first choice, as it comes up
     std::vector<std::string> panel;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 7; ++i) {
         panel.push_back(name());
         Ui().MoveSelection(UiMove::Next);
     }
     EXPECT_EQ(panel, (std::vector<std::string>{"Pause_Resume", "RestartMission", "Home",
-                                               "ControlsSetting true", "ControlsSetting false",
-                                               "Pause_Resume"}));
+                                               "SetNextMissionText", "ControlsSetting true",
+                                               "ControlsSetting false", "Pause_Resume"}));
     ASSERT_EQ(name(), "RestartMission");
     Ui().MoveSelection(UiMove::Down);
     EXPECT_EQ(name(), "Home");
     Ui().MoveSelection(UiMove::Down);
+    EXPECT_EQ(name(), "SetNextMissionText");
+    Ui().MoveSelection(UiMove::Down);
     EXPECT_EQ(name(), "ControlsSetting true");
     Ui().MoveSelection(UiMove::Right);
     EXPECT_EQ(name(), "ControlsSetting false");
-    for (int i = 0; i < 3; ++i) Ui().MoveSelection(UiMove::Up);
+    for (int i = 0; i < 4; ++i) Ui().MoveSelection(UiMove::Up);
     EXPECT_EQ(name(), "Pause_Resume");
     ASSERT_TRUE(Ui().SubmitSelection());
     EXPECT_FALSE(Shown(gm.PausePanel));

@@ -260,6 +260,21 @@ TEST_F(MenuSceneTest, TheGameplaySceneBuiltBehindTheMenuNamesTheLevelChosenAfter
     ASSERT_FALSE(gm->level_tags.empty());
     for (const Ref<Text>& tag : gm->level_tags) EXPECT_EQ(tag->GetText(), "LEVEL 9");
     EXPECT_EQ(gm->success_line->GetText(), "Congratulations Captain! terrorist got arrested.");
+    EXPECT_FALSE(gm->tutorial_button->ActiveSelf()) << "level 9 has no tutorial to replay";
+    EXPECT_TRUE(gm->objective_button->ActiveSelf());
+}
+
+// Chosen after the scene was built for another level, the first level still gets its
+// replay-tutorial button on the pause panel.
+TEST_F(MenuSceneTest, TheTutorialLevelChosenAfterTheBuildKeepsItsTutorialButton) {
+    Vehicle_selection& vs = Open();
+    ASSERT_NE(vs.async, nullptr);
+    vs.Level_To_Play(1);
+    RunSeconds(1.1);
+    GameManager* gm = GameManager::Instance.Get();
+    ASSERT_NE(gm, nullptr);
+    EXPECT_TRUE(gm->tutorial_button->ActiveSelf());
+    EXPECT_FALSE(gm->objective_button->ActiveSelf());
 }
 
 TEST_F(MenuSceneTest, TheKeyboardPlaysALevelFromTheMainMenu) {
