@@ -122,7 +122,8 @@ void AdNetwork::Configure(AdNetworkConfig config) {
 }
 
 void AdNetwork::AddUnit(std::string unitId, AdFormat format) {
-    units_[std::move(unitId)] = Unit{format, std::nullopt};
+    // A unit set to fail keeps failing when it is added again.
+    units_[std::move(unitId)].format = format;
 }
 
 void AdNetwork::SetUnitFailure(const std::string& unitId, std::optional<AdErrorCode> code) {
