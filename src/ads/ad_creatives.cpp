@@ -134,22 +134,27 @@ std::shared_ptr<Texture> Paint(const Scenery& s, int width, int height) {
             Color c = sky;
             if (s.sunRadius > 0.0f) {
                 float d = std::hypot(u - sun.x, v - sun.y);
-                c = d <= s.sunRadius
-                        ? s.sunColor
-                        : Mix(c, s.sunColor, 0.45f * std::exp(-(d - s.sunRadius) * 7.0f));
+                Color glow =
+                    Mix(c, s.sunColor, 0.45f * std::exp(-std::max(0.0f, d - s.sunRadius) * 7.0f));
+                // Edges are blended over a pixel, so they stay smooth when the picture is
+                // stretched.
+                c = Mix(glow, s.sunColor, (s.sunRadius - d) / inv + 0.5f);
             }
             for (const Land& land : s.lands) {
                 float top = TopOf(land, u);
-                if (v < top) continue;
-                c = Mix(land.color,
+                float cover = (v - top) / inv + 0.5f;
+                if (cover <= 0.0f) continue;
+                Color ground =
+                    Mix(land.color,
                         Color(land.color.r * 0.6f, land.color.g * 0.6f, land.color.b * 0.6f),
                         (v - top) * 2.0f);
                 // Lit windows in the towers.
-                if (land.kind == LandKind::Towers &&
+                if (land.kind == LandKind::Towers && cover >= 1.0f &&
                     Hash(static_cast<int>(u * 90.0f) * 977 + static_cast<int>(v * 60.0f)) > 0.72f &&
                     std::fmod(u * 90.0f, 1.0f) < 0.5f && std::fmod(v * 60.0f, 1.0f) < 0.5f) {
-                    c = Color::Rgb8(255, 214, 120);
+                    ground = Color::Rgb8(255, 214, 120);
                 }
+                c = Mix(c, ground, cover);
             }
             Vector2 local{(u - box.x) / s.vehicleSize, (v - box.y) / s.vehicleSize};
             if (local.x >= -0.05f && local.x <= 1.05f && local.y >= -0.05f && local.y <= 1.05f) {
@@ -199,7 +204,9 @@ const std::vector<Shape> kCopter = {
     Poly({{0.55f, 0.46f}, {1.0f, 0.42f}, {1.0f, 0.48f}, {0.55f, 0.56f}}),
     Poly({{0.05f, 0.26f}, {0.85f, 0.26f}, {0.85f, 0.29f}, {0.05f, 0.29f}}),
     Poly({{0.43f, 0.28f}, {0.47f, 0.28f}, {0.47f, 0.38f}, {0.43f, 0.38f}}),
-    Poly({{0.22f, 0.74f}, {0.66f, 0.74f}, {0.66f, 0.77f}, {0.22f, 0.77f}})};
+    Poly({{0.22f, 0.74f}, {0.66f, 0.74f}, {0.66f, 0.77f}, {0.22f, 0.77f}}),
+    Poly({{0.32f, 0.62f}, {0.35f, 0.62f}, {0.31f, 0.74f}, {0.28f, 0.74f}}),
+    Poly({{0.52f, 0.62f}, {0.55f, 0.62f}, {0.59f, 0.74f}, {0.56f, 0.74f}})};
 
 Color C(int r, int g, int b) { return Color::Rgb8(r, g, b); }
 
@@ -210,15 +217,15 @@ const std::vector<Game> kGames = {
     {"Harbour Patrol", "Race the tide and pull sailors out of the storm.", "com.Vornalis.HarbourPatrol", C(0, 150, 170),
      {C(40, 58, 120), C(250, 150, 92), {0.24f, 0.56f}, 0.12f, C(255, 222, 150),
       {{LandKind::Hills, C(92, 78, 120), 0.62f, 0.07f, 3.0f, 0.4f}, {LandKind::Waves, C(28, 78, 122), 0.69f, 0.008f, 4.0f, 0.0f}},
-      kBoat, C(26, 24, 36), {0.7f, 0.56f}, 0.3f}},
+      kBoat, C(26, 24, 36), {0.7f, 0.6f}, 0.3f}},
     {"Skyline Cargo", "Fly night freight between the towers of the city.", "com.Vornalis.SkylineCargo", C(245, 130, 30),
      {C(8, 12, 38), C(70, 52, 116), {0.82f, 0.22f}, 0.07f, C(240, 238, 220),
       {{LandKind::Towers, C(30, 28, 52), 0.62f, 0.36f, 5.0f, 0.3f}, {LandKind::Hills, C(18, 16, 30), 0.9f, 0.01f, 2.0f, 0.0f}},
       kCargoPlane, C(232, 232, 242), {0.42f, 0.3f}, 0.34f}},
     {"Canyon Rally", "Drift through red canyons against the clock.", "com.Vornalis.CanyonRally", C(220, 60, 40),
      {C(70, 140, 222), C(250, 212, 160), {0.72f, 0.24f}, 0.09f, C(255, 250, 222),
-      {{LandKind::Mesas, C(176, 84, 52), 0.62f, 0.2f, 1.4f, 0.2f}, {LandKind::Hills, C(214, 152, 92), 0.8f, 0.025f, 2.0f, 1.0f}},
-      kRallyCar, C(40, 30, 32), {0.36f, 0.72f}, 0.24f}},
+      {{LandKind::Mesas, C(176, 84, 52), 0.56f, 0.2f, 1.4f, 0.2f}, {LandKind::Hills, C(214, 152, 92), 0.68f, 0.02f, 2.0f, 1.0f}},
+      kRallyCar, C(40, 30, 32), {0.36f, 0.615f}, 0.24f}},
     {"Rescue Copter", "Lift the climbers off the peaks before the storm breaks.", "com.Vornalis.RescueCopter", C(40, 170, 90),
      {C(88, 118, 170), C(204, 216, 232), {}, 0.0f, {},
       {{LandKind::Hills, C(104, 112, 134), 0.55f, 0.26f, 3.2f, 0.7f}, {LandKind::Hills, C(58, 92, 80), 0.8f, 0.07f, 2.2f, 2.0f}},

@@ -40,7 +40,8 @@ GameObject* AddAdManager() {
     m->ANDROID_RewardedInterstitialId1 = u.rewardedInterstitial[1];
     m->ANDROID_RewardedInterstitialId2 = u.rewardedInterstitial[2];
     m->bannerAdsize = BannerAdSizes::StandardBanner_320x50;
-    m->bannerAdPosition = AdPosition::Top;
+    // At the bottom, between a mission's steering and brake, clear of its clock and gauges.
+    m->bannerAdPosition = AdPosition::Bottom;
     // A banner from the first frame would sit over the splash and the menus' buttons; the
     // consent panel asks for it once the player has answered.
     m->loadBannerInStart = false;

@@ -30,6 +30,7 @@ constexpr std::string_view kPolicy = "PRIVACY POLICY";
 constexpr std::string_view kContinue = "CONTINUE";
 
 constexpr Vector2 kCard{1240.0f, 800.0f};
+constexpr Color kCardColor = Color::Rgb8(16, 28, 48);
 constexpr Vector2 kChoice{520.0f, 120.0f};
 /// The highlight stands out round the chosen button by this much on every side.
 constexpr float kHighlight = 14.0f;
@@ -51,7 +52,8 @@ GameObject* AddConsentPanel() {
         };
     };
 
-    Image* card = ui::Panel("AdPanel", own, {ui::kCenter, {}, kCard}, pal::kPanel);
+    // Solid, so the platform's form waiting underneath does not show through.
+    Image* card = ui::Panel("AdPanel", own, {ui::kCenter, {}, kCard}, kCardColor);
     GameObject* box = card->GetGameObject();
     ui::Label("Title", box, {ui::kTop, {0.0f, -40.0f}, {1100.0f, 90.0f}}, std::string(kTitle), 60,
               pal::kAccent, TextAnchor::MiddleCenter, true);
@@ -60,9 +62,9 @@ GameObject* AddConsentPanel() {
     auto choice = [&](const char* name, const char* bar, std::string_view caption, float x, Op op) {
         Image* highlight = ui::Panel(
             bar, box,
-            {ui::kCenter, {x, 40.0f}, {kChoice.x + 2 * kHighlight, kChoice.y + 2 * kHighlight}},
+            {ui::kCenter, {x, 0.0f}, {kChoice.x + 2 * kHighlight, kChoice.y + 2 * kHighlight}},
             pal::kAccent);
-        ui::MakeButton(name, box, {ui::kCenter, {x, 40.0f}, kChoice}, std::string(caption),
+        ui::MakeButton(name, box, {ui::kCenter, {x, 0.0f}, kChoice}, std::string(caption),
                        pal::kPanelLight, click(op), 40);
         return Ref<GameObject>(highlight->GetGameObject());
     };
@@ -71,11 +73,11 @@ GameObject* AddConsentPanel() {
     panel->Unpersonlisedbar = choice("UnPersonalisedadsSet", "Unpersonlisedbar", kGeneral, 290.0f,
                                      &AdsPersonlize::UnPersonalisedadsSet);
     panel->AcceptText =
-        ui::Label("AcceptText", box, {ui::kCenter, {0.0f, -80.0f}, {1100.0f, 60.0f}},
+        ui::Label("AcceptText", box, {ui::kCenter, {0.0f, -110.0f}, {1100.0f, 60.0f}},
                   std::string(kAccept), 32, pal::kDim)
             ->GetGameObject();
     panel->DeclineText =
-        ui::Label("DeclineText", box, {ui::kCenter, {0.0f, -80.0f}, {1100.0f, 60.0f}},
+        ui::Label("DeclineText", box, {ui::kCenter, {0.0f, -110.0f}, {1100.0f, 60.0f}},
                   std::string(kDecline), 32, pal::kDim)
             ->GetGameObject();
     // The pending choice starts as general adverts.
@@ -83,18 +85,18 @@ GameObject* AddConsentPanel() {
     panel->AcceptText->SetActive(false);
 
     Image* settings = ui::Panel(
-        "settingBar", box, {ui::kCenter, {0.0f, -190.0f}, {1100.0f, 130.0f}}, pal::kPanelLight);
-    ui::Label("Text", settings->GetGameObject(), {ui::kLeft, {20.0f, 0.0f}, {760.0f, 120.0f}},
+        "settingBar", box, {ui::kCenter, {0.0f, -225.0f}, {1100.0f, 110.0f}}, pal::kPanelLight);
+    ui::Label("Text", settings->GetGameObject(), {ui::kLeft, {20.0f, 0.0f}, {760.0f, 100.0f}},
               std::string(kSettings), 28, pal::kText, TextAnchor::MiddleLeft);
     ui::MakeButton("OnClickPrivacyPolicy", settings->GetGameObject(),
-                   {ui::kRight, {-20.0f, 0.0f}, {280.0f, 90.0f}}, std::string(kPolicy), pal::kSky,
+                   {ui::kRight, {-20.0f, 0.0f}, {280.0f, 80.0f}}, std::string(kPolicy), pal::kSky,
                    click(&AdsPersonlize::OnClickPrivacyPolicy), 30);
     settings->GetGameObject()->SetActive(false);
     panel->settingBar = settings->GetGameObject();
 
-    ui::MakeButton("Manage", box, {ui::kBottom, {-300.0f, 40.0f}, {440.0f, 100.0f}},
+    ui::MakeButton("Manage", box, {ui::kBottom, {-300.0f, 20.0f}, {440.0f, 100.0f}},
                    std::string(kManage), pal::kPanelLight, click(&AdsPersonlize::Manage), 36);
-    ui::MakeButton("Continue", box, {ui::kBottom, {300.0f, 40.0f}, {440.0f, 100.0f}},
+    ui::MakeButton("Continue", box, {ui::kBottom, {300.0f, 20.0f}, {440.0f, 100.0f}},
                    std::string(kContinue), pal::kGood, click(&AdsPersonlize::Continue), 40);
     panel->AdPanel = box;
 

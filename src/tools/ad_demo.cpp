@@ -1,30 +1,14 @@
 #include "tools/ad_demo.h"
 
-#include "ads/ad_services.h"
 #include "ads/admob_manager_component.h"
 #include "platform/ads/interstitial_ad.h"
 #include "platform/ads/rewarded_interstitial_ad.h"
-#include "platform/consent/consent_platform.h"
 #include "platform/core/game_object.h"
 #include "scenes/ad_objects.h"
 #include "state/scene_list.h"
 
 namespace bv::tools {
 namespace {
-
-/// Shows the consent platform's form whatever the status: the flow itself asks only a player
-/// who has not answered yet.
-void AskForConsent() {
-    ConsentRequestParameters asking;
-    asking.DebugSettings.Geography = DebugGeography::EEA;
-    asking.DebugSettings.TestDeviceHashedIds = {std::string(ads::kTestDeviceId)};
-    ConsentInformation::Update(asking, [](std::optional<FormError> error) {
-        if (error) return;
-        ConsentForm::Load([](std::shared_ptr<ConsentForm> form, std::optional<FormError>) {
-            if (form) form->Show([](std::optional<FormError>) {});
-        });
-    });
-}
 
 /// Waits for the manager to hold what the demo shows, then shows it once.
 class AdDemoDriver : public Behaviour {
@@ -66,7 +50,9 @@ private:
             case AdDemo::RewardedInterstitial:
                 return m.ShowRewardedInterstitialAd();
             case AdDemo::Consent:
-                return AskForConsent();
+                // As the menu asks: the game's panel first, then the platform's form.
+                scenes::AddConsentPanel();
+                return;
             case AdDemo::Panel:
                 scenes::AddAdTestPanel(std::string(scenes_list::kGameplayName));
                 return;

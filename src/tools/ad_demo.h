@@ -1,7 +1,8 @@
 #pragma once
 // Puts one of the services' screens up as soon as it can be shown, for screenshots, frame
 // benchmarks and a look by hand (`--ad-demo`): a banner, an interstitial, a rewarded video,
-// a rewarded interstitial, the consent form, or the adverts' test panel.
+// a rewarded interstitial, the consent panel and form as the menu asks (a fresh install sees
+// the panel, then the form), or the adverts' test panel.
 
 #include <optional>
 #include <string_view>

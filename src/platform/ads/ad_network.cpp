@@ -33,7 +33,7 @@ constexpr std::string_view kBannerCanvasName = "Ad Banners";
 constexpr std::string_view kCurrency = "USD";
 constexpr double kInitializeSeconds = 0.1;
 /// Full-screen pictures are painted this wide and stretched to the screen.
-constexpr int kFullArtWidth = 640;
+constexpr int kFullArtWidth = 960;
 constexpr int kMaxArtSide = 2048;
 constexpr size_t kArtCacheLimit = 32;
 

@@ -15,6 +15,8 @@ namespace {
 constexpr float kBaselineDpi = 160.0f;
 /// Wider than this (width over height) the creative runs as a strip; narrower it stacks.
 constexpr float kStripAspect = 2.5f;
+/// A strip at least this high also carries the creative's line under its name.
+constexpr float kTaglineHeight = 60.0f;
 constexpr Color kShade = Color(0.0f, 0.0f, 0.0f, 0.45f);
 constexpr Color kBadge = Color::Rgb8(250, 200, 40);
 
@@ -91,12 +93,20 @@ GameObject* Build(GameObject* canvas, const BannerView& banner, const AdCreative
         GameObject* words =
             Box("Words", box, {{0.0f, 0.5f}, {h * 0.2f, 0.0f}, {w - cta - h * 0.5f, h}});
         Picture(words, kShade);
-        Caption("AdBannerTitle", words,
-                {{0.0f, 1.0f}, {h * 0.12f, -h * 0.06f}, {w - cta - h * 0.8f, h * 0.5f}},
-                creative.title, FontFor(h, 0.38f, 40), creative.ink, TextAnchor::MiddleLeft, true);
-        Caption("AdBannerLine", words,
-                {{0.0f, 0.0f}, {h * 0.12f, h * 0.06f}, {w - cta - h * 0.8f, h * 0.38f}},
-                creative.tagline, FontFor(h, 0.26f, 28), creative.ink, TextAnchor::MiddleLeft);
+        float wordsWidth = w - cta - h * 0.8f;
+        if (h >= kTaglineHeight) {
+            Caption("AdBannerTitle", words,
+                    {{0.0f, 1.0f}, {h * 0.12f, -h * 0.06f}, {wordsWidth, h * 0.5f}}, creative.title,
+                    FontFor(h, 0.36f, 40), creative.ink, TextAnchor::MiddleLeft, true);
+            Caption("AdBannerLine", words,
+                    {{0.0f, 0.0f}, {h * 0.12f, h * 0.06f}, {wordsWidth, h * 0.36f}},
+                    creative.tagline, FontFor(h, 0.24f, 28), creative.ink, TextAnchor::MiddleLeft);
+        } else {
+            // Too low for two lines: the name alone.
+            Caption("AdBannerTitle", words,
+                    {{0.0f, 0.5f}, {h * 0.12f, 0.0f}, {wordsWidth, h * 0.8f}}, creative.title,
+                    FontFor(h, 0.42f, 40), creative.ink, TextAnchor::MiddleLeft, true);
+        }
         GameObject* pill = Box("AdBannerAction", box,
                                {{1.0f, 0.5f}, {-h * 0.15f, 0.0f}, {cta - h * 0.3f, h * 0.62f}});
         Picture(pill, creative.accent)->SetCornerRadius(h * 0.3f);

@@ -22,6 +22,8 @@ constexpr std::string_view kIntroStarts = "Video starts in ";
 
 constexpr Vector2 kReference{1920.0f, 1080.0f};
 constexpr float kInfoHeight = 250.0f;
+/// How much closer a video's picture is at its end than at its start.
+constexpr float kVideoZoom = 0.12f;
 constexpr Color kShade = Color(0.0f, 0.0f, 0.0f, 0.6f);
 constexpr Color kDim = Color::Rgb8(205, 214, 228);
 constexpr Color kBadge = Color::Rgb8(250, 200, 40);
@@ -54,7 +56,9 @@ GameObject* FullScreenAdView::Build(AdFormat format, const AdCreative& creative,
     // Everything under the advert is out of reach while it is up.
     Picture(FillBox("AdShield", root), Color::Black(), nullptr, true);
     Color field = art ? Color::White() : creative.accent;
-    Picture(FillBox("AdArt", root), field, std::move(art));
+    GameObject* artBox = FillBox("AdArt", root);
+    Picture(artBox, field, std::move(art));
+    view->art_ = artBox;
 
     GameObject* info = Box("AdInfo", root, {});
     AlongBottom(info, kInfoHeight, 0.0f);
@@ -165,8 +169,12 @@ void FullScreenAdView::Update() {
                 }
                 return Enter(Phase::Finished);
             }
-            if (progress_ && length > 0.0) {
-                progress_->SetFillAmount(static_cast<float>(elapsed / length));
+            float played = length > 0.0 ? static_cast<float>(elapsed / length) : 1.0f;
+            if (progress_) progress_->SetFillAmount(played);
+            // The video: its picture drifts closer as it plays.
+            if (GameObject* art = art_.Get(); art && Rewarded(format_)) {
+                float zoom = 1.0f + kVideoZoom * played;
+                art->GetTransform().SetLocalScale({zoom, zoom, 1.0f});
             }
             int left = secondsLeft(length);
             if (left != shownSeconds_ && countdown_) {

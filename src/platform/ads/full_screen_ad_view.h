@@ -49,6 +49,7 @@ private:
     Phase phase_ = Phase::Playing;
     double phaseStart_ = -1.0;
     int shownSeconds_ = -1;
+    Ref<GameObject> art_;
     Ref<GameObject> intro_;
     Ref<GameObject> close_;
     Ref<Text> countdown_;

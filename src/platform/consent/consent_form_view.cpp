@@ -15,7 +15,7 @@ constexpr std::string_view kPurposes =
 constexpr std::string_view kExplanation =
     "Your personal data will be processed and information from your device (cookies, unique "
     "identifiers and other device data) may be stored, accessed and shared with advertising "
-    "partners. You can change your choice at any time in the app's settings.";
+    "partners.";
 constexpr std::string_view kConsentText = "Consent";
 constexpr std::string_view kDoNotConsentText = "Do not consent";
 constexpr std::string_view kManageText = "Manage options";
