@@ -53,11 +53,13 @@ GameObject* FullScreenAdView::Build(AdFormat format, const AdCreative& creative,
     view->format_ = format;
     view->timings_ = timings;
 
-    // Everything under the advert is out of reach while it is up.
-    Picture(FillBox("AdShield", root), Color::Black(), nullptr, true);
+    // The picture fills the screen opaquely: everything under the advert is out of reach
+    // and out of sight, and the client draws none of it while the advert is up.
+    canvas->SetCoversScreen(true);
     Color field = art ? Color::White() : creative.accent;
+    field.a = 1.0f;
     GameObject* artBox = FillBox("AdArt", root);
-    Picture(artBox, field, std::move(art));
+    Picture(artBox, field, std::move(art), true);
     view->art_ = artBox;
 
     GameObject* info = Box("AdInfo", root, {});
