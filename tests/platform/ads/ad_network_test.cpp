@@ -14,6 +14,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/input/input.h"
 #include "platform/time/time.h"
+#include "platform/ui/ui_system.h"
 #include "support/services_fixture.h"
 
 namespace bv::test {
@@ -175,6 +176,8 @@ TEST_F(AdNetworkTest, AnInterstitialClosesOnlyAfterItsCountdownAndOnlyOnce) {
     EXPECT_TRUE(Net().FullScreenShowing());
     Frames(1);
     EXPECT_EQ(log_, std::vector<std::string>{"opening"});
+    // Its picture covers the screen: the client draws nothing under it.
+    EXPECT_TRUE(engine_->GetOrAddSystem<UiSystem>().ScreenCover());
     EXPECT_FALSE(Pressable(FullScreenAdView::kCloseName));
     PressBack();
     EXPECT_TRUE(Net().FullScreenShowing()) << "the back key closed it before its countdown";
@@ -182,6 +185,7 @@ TEST_F(AdNetworkTest, AnInterstitialClosesOnlyAfterItsCountdownAndOnlyOnce) {
     ASSERT_TRUE(Press(FullScreenAdView::kCloseName));
     Frames(1);
     EXPECT_FALSE(Net().FullScreenShowing());
+    EXPECT_FALSE(engine_->GetOrAddSystem<UiSystem>().ScreenCover());
     EXPECT_EQ(log_.back(), "closed");
     ad->Show();
     Frames(1);
