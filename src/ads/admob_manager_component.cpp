@@ -130,14 +130,11 @@ void AdmobManagerComponent::RequestInterstitial(bool showInstantly) {
 
 void AdmobManagerComponent::ShowInterstitial() {
     Log::Info(kInterstitialLine);
-    Routine (AdmobManagerComponent::*routines[])() = {&AdmobManagerComponent::wait_advert0,
-                                                      &AdmobManagerComponent::wait_advert1,
-                                                      &AdmobManagerComponent::wait_advert2};
     for (int n = 0; n < 3; ++n) {
         std::shared_ptr<InterstitialAd>* slot = InterstitialSlot(n);
         if (*slot && (*slot)->IsLoaded()) {
             Log::Info(kShowLines[n]);
-            StartRoutine((this->*routines[n])());
+            StartRoutine(n == 0 ? wait_advert0() : n == 1 ? wait_advert1() : wait_advert2());
             return;
         }
     }
