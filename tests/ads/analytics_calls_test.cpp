@@ -18,13 +18,15 @@
 namespace bv::test {
 namespace {
 
+constexpr size_t kReadLimit = size_t{1} << 20;
+
 class AnalyticsCallsTest : public AdsTest {
 protected:
     /// Name and parameters of every event in the file, as "Name p=v q=w".
     std::vector<std::string> Events() const {
         std::string text;
         std::vector<std::string> out;
-        if (!ReadWholeFile(AnalyticsService::Current().FilePath(), text)) return out;
+        if (!ReadWholeFile(AnalyticsService::Current().FilePath(), text, kReadLimit)) return out;
         size_t start = 0;
         while (start < text.size()) {
             size_t end = text.find('\n', start);

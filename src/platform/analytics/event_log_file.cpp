@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -16,7 +17,10 @@ namespace {
 
 constexpr std::string_view kTooLong = "analytics: an event longer than the whole file was dropped";
 constexpr std::string_view kNotWritten = "analytics: event not written: ";
-constexpr std::string_view kUnreadable = "analytics: events file unreadable, starting it afresh: ";
+constexpr std::string_view kUnreadable = "analytics: events file unreadable, starting a new one: ";
+constexpr std::string_view kMovedTo = "; moved aside to ";
+constexpr std::string_view kNotMoved = "; it could not be moved aside: ";
+constexpr std::string_view kUnreadableSuffix = ".unreadable";
 constexpr std::string_view kDamaged = "analytics: damaged lines dropped from the events file: ";
 
 std::deque<std::string> SplitWholeLines(const std::string& text, size_t& damaged) {
@@ -54,9 +58,14 @@ bool SyncFolder(const std::filesystem::path& folder) {
 EventLogFile::EventLogFile(std::filesystem::path file, size_t maxBytes)
     : file_(std::move(file)), maxBytes_(maxBytes) {}
 
+size_t EventLogFile::ReadLimit() const {
+    // The file never grows past its cap; twice that leaves room for a cap made smaller.
+    return std::max(maxBytes_, kPageBytes) * 2;
+}
+
 std::deque<std::string> EventLogFile::ReadLines() const {
     std::string text;
-    if (!ReadWholeFile(file_, text)) return {};
+    if (!ReadWholeFile(file_, text, ReadLimit())) return {};
     size_t damaged = 0;
     return SplitWholeLines(text, damaged);
 }
@@ -65,9 +74,16 @@ void EventLogFile::Open() {
     if (opened_) return;
     opened_ = true;
     std::string text;
-    FileResult read = ReadWholeFile(file_, text);
+    FileResult read = ReadWholeFile(file_, text, ReadLimit());
     if (!read) {
-        if (read.err != ENOENT) Log::Error(std::string(kUnreadable) + read.Describe());
+        if (read.err == ENOENT) return;
+        // Whatever stands there (far too big, a link, not a file) is kept for a look, and
+        // the events start a new file beside it.
+        FileResult moved;
+        std::filesystem::path aside = MoveAside(file_, kUnreadableSuffix, moved);
+        Log::Error(std::string(kUnreadable) + read.Describe() +
+                   (aside.empty() ? std::string(kNotMoved) + moved.Describe()
+                                  : std::string(kMovedTo) + aside.filename().string()));
         return;
     }
     size_t damaged = 0;

@@ -8,7 +8,8 @@
 // only between pages, so such a write lands whole or not at all. A line that would straddle
 // a page boundary, and every trim to the cap, replaces the whole file atomically (temporary
 // file, sync, rename). Opening the file drops a damaged or unfinished line left by a power
-// cut, with an error in the log.
+// cut, with an error in the log; a file that cannot be read at all (far over the cap, a
+// link, not a file) is moved aside and a new one begun.
 
 #include <cstddef>
 #include <deque>
@@ -35,6 +36,7 @@ public:
     std::deque<std::string> ReadLines() const;
 
 private:
+    size_t ReadLimit() const;
     void Open();
     bool Rewrite(std::deque<std::string> lines);
     bool AppendInPlace(const std::string& entry);

@@ -40,6 +40,8 @@ constexpr std::string_view kAskingAgain = ", the form will ask again";
 constexpr std::string_view kNotMovedAside = "); it could not be moved aside: ";
 constexpr std::string_view kNotSaved = "consent answer not saved: ";
 constexpr std::string_view kCorruptSuffix = ".corrupt";
+/// An answer is a line of JSON; a file far bigger is not one.
+constexpr size_t kMaxAnswerBytes = 64 * 1024;
 
 constexpr std::string_view kStatusKey = "status";
 constexpr std::string_view kPersonalisedKey = "personalisedAds";
@@ -104,7 +106,7 @@ void ConsentPlatform::ReadStored() {
     std::filesystem::path file = FilePath();
     if (file.empty()) return;
     std::string text;
-    FileResult read = ReadWholeFile(file, text);
+    FileResult read = ReadWholeFile(file, text, kMaxAnswerBytes);
     if (!read) {
         if (read.err != ENOENT) Log::Error(std::string(kUnreadablePrefix) + read.Describe() + ")");
         return;

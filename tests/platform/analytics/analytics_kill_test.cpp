@@ -21,6 +21,8 @@
 namespace bv::test {
 namespace {
 
+constexpr size_t kReadLimit = size_t{1} << 20;
+
 /// The child: an engine on `dir` logging events of every length as fast as it can, through
 /// appends, page-straddling rewrites and trims to a small cap, until it is killed.
 [[noreturn]] void WriteEventsForEver(const std::filesystem::path& dir, int round) {
@@ -54,7 +56,7 @@ TEST(AnalyticsKill, TheEventsFileIsWholeAfterAKillAtAnyInstant) {
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself";
         std::string text;
-        if (!ReadWholeFile(file, text)) continue;
+        if (!ReadWholeFile(file, text, kReadLimit)) continue;
         ASSERT_TRUE(text.empty() || text.back() == '\n')
             << "round " << round << ": a torn last line";
         size_t start = 0;

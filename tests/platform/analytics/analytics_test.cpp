@@ -17,6 +17,8 @@
 namespace bv::test {
 namespace {
 
+constexpr size_t kReadLimit = size_t{1} << 20;
+
 class AnalyticsTest : public ServicesTest {
 protected:
     void SetUp() override {
@@ -28,7 +30,7 @@ protected:
     /// Every line of the events file, parsed; a line that does not parse fails the test.
     std::vector<nlohmann::json> Events() const {
         std::string text;
-        if (!ReadWholeFile(File(), text)) return {};
+        if (!ReadWholeFile(File(), text, kReadLimit)) return {};
         std::vector<nlohmann::json> out;
         size_t start = 0;
         while (start < text.size()) {
@@ -152,6 +154,19 @@ TEST_F(AnalyticsTest, ADamagedOrUnfinishedLineIsDroppedWhenTheFileIsOpened) {
     EXPECT_EQ(events[1]["name"], "Kept");
     EXPECT_EQ(events[2]["name"], "New");
     EXPECT_EQ(log_->Count("analytics: damaged lines dropped from the events file: 2"), 1);
+}
+
+TEST_F(AnalyticsTest, AFileThatCannotBeReadIsMovedAsideAndANewOneBegun) {
+    AnalyticsConfig config;
+    config.maxFileBytes = 4096;
+    Configure(config);
+    ASSERT_TRUE(ReplaceFileDurably(File(), std::string(100000, 'x')));
+    Analytics::LogEvent("New", {});
+    std::vector<nlohmann::json> events = Events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]["name"], "New");
+    EXPECT_EQ(std::filesystem::file_size(File().string() + ".unreadable"), 100000u);
+    EXPECT_EQ(log_->CountContaining("analytics: events file unreadable, starting a new one"), 1);
 }
 
 TEST_F(AnalyticsTest, TheDependencyCheckAnswersOnTheMainThreadWhileItsOwnerLives) {
