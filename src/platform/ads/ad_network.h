@@ -13,7 +13,8 @@
 //   interruption gain and every input, the back key included, goes to the advert;
 // - every request is kept in a log (unit id, format, extras), which tests read.
 //
-// The network draws what it shows through the UI model, on canvases that survive scene loads:
+// The network draws what it shows through the UI model (ad_network_banners.cpp keeps the
+// banners), on canvases that survive scene loads:
 // banners at their anchor in density-independent pixels, full-screen adverts over
 // everything, with their controls as ordinary buttons ("AdClose", "AdSkip", "AdInstall",
 // "AdBanner").
