@@ -1,6 +1,6 @@
 // What the adverts cost a frame. With the ad manager idle (every unit loaded, nothing due)
-// and a banner on screen, a frame's logic should grow by no more than 20 us; the two runs
-// of BM_AdsFrame differ only by the manager and its banner.
+// and a banner on screen, a frame's logic should grow by no more than 20 us; the first two
+// runs of BM_AdsFrame differ only by the manager and its banner.
 
 #include <benchmark/benchmark.h>
 
@@ -12,7 +12,6 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -22,20 +21,12 @@ namespace {
 
 using namespace bv;
 
-/// A screen of a dozen labelled buttons, as the game's panels have.
+/// A screen for the banner to sit on: a backdrop and a line of text.
 void BuildScreen() {
     GameObject* canvas = GameObject::Create("Canvas");
     canvas->AddComponent<Canvas>();
-    for (int b = 0; b < 12; ++b) {
-        GameObject* button = GameObject::Create("Button" + std::to_string(b), canvas);
-        auto* rt = button->AddComponent<RectTransform>();
-        rt->SetSizeDelta({150, 80});
-        rt->SetAnchoredPosition(
-            {-600.0f + 200.0f * static_cast<float>(b % 6), b < 6 ? 100.0f : -100.0f});
-        button->AddComponent<Image>();
-        button->AddComponent<Button>();
-        GameObject::Create("Label", button)->AddComponent<Text>()->SetText("Level");
-    }
+    GameObject::Create("Backdrop", canvas)->AddComponent<Image>();
+    GameObject::Create("Title", canvas)->AddComponent<Text>()->SetText("Brisvalley");
 }
 
 void BM_AdsFrame(benchmark::State& state) {
@@ -47,18 +38,25 @@ void BM_AdsFrame(benchmark::State& state) {
     config.fixedFrameTime = true;
     Engine engine(config);
     BuildScreen();
-    bool ads = state.range(0) != 0;
-    if (ads) {
+    const int64_t what = state.range(0);
+    if (what > 0) {
         scenes::AddAdManager();
         // Start-up and every load answered, then the banner asked for and shown.
         engine.RunFrames(120);
         AdmobManager::instance->RequestBanner();
+        if (what == 2) AdmobManager::instance->ShowInterstitial();
     }
-    engine.RunFrames(120);
-    if (ads && AdNetwork::Current().VisibleBannerCount() != 1) state.SkipWithError("no banner");
+    // Past the show routine's 2 s, and the interstitial's countdown too.
+    engine.RunFrames(360);
+    if (what > 0 && AdNetwork::Current().VisibleBannerCount() != 1)
+        state.SkipWithError("no banner");
+    if ((what == 2) != AdNetwork::Current().FullScreenShowing())
+        state.SkipWithError("interstitial");
     for (auto _ : state) engine.Frame();
     Application::SetReachabilityProbe(nullptr);
 }
-BENCHMARK(BM_AdsFrame)->ArgName("ads")->Arg(0)->Arg(1);
+// 0: no ad manager; 1: the manager idle with a banner shown; 2: an interstitial up too (for
+// comparison: its view counts down on the real clock every frame).
+BENCHMARK(BM_AdsFrame)->ArgName("ads")->Arg(0)->Arg(1)->Arg(2);
 
 }  // namespace
