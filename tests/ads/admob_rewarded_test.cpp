@@ -61,28 +61,31 @@ TEST_F(AdmobRewardedTest, ALoadFailureWhileTheSlotNumberIsTwoMakesItZeroAndAsksF
 
 TEST_F(AdmobRewardedTest, OneWatchedVideoPaysTheGarageOnceAndAsksForTheSlotAgain) {
     AdmobManagerComponent& m = StartManager();
-    CountingGarage& garage = MakeGarage();
+    MakeGarage();
     m.ShowRewardBasedVideo();
     ASSERT_EQ(log_->Count("<color=red>Rewarded Video Show: </color> 0"), 1);
     size_t from = Net().Requests().size();
     WatchToTheEnd();
-    EXPECT_EQ(garage.rewards, 1);
+    EXPECT_EQ(VideosWatched(), 1);
     EXPECT_EQ(AdmobManager::rewardOption, "");
     EXPECT_EQ(log_->Count("Reward"), 1);
     EXPECT_EQ(log_->Count("HandleRewardedAdOpening event received"), 1);
     EXPECT_EQ(log_->Count("HandleRewardedAdClosed event received"), 1);
-    // The garage's own handler asks for new videos; the manager asks for slot 0 once more.
-    EXPECT_EQ(Requested(F::Rewarded, from), std::vector<std::string>{Unit(F::Rewarded, 0)});
+    // The garage's handler asks for a new video and rewarded interstitial, then the manager
+    // asks for slot 0 once more.
+    EXPECT_EQ(Requested(F::Rewarded, from),
+              (std::vector<std::string>{Unit(F::Rewarded, 0), Unit(F::Rewarded, 0)}));
+    EXPECT_EQ(Requested(F::RewardedInterstitial, from).size(), 1u);
 }
 
 TEST_F(AdmobRewardedTest, AVideoClosedEarlyPaysNothing) {
     AdmobManagerComponent& m = StartManager();
-    CountingGarage& garage = MakeGarage();
+    MakeGarage();
     m.ShowRewardBasedVideo();
     RealSeconds(3.0);
     ASSERT_TRUE(Press(FullScreenAdView::kCloseName));
     RealSeconds(AdTimings().videoLength);
-    EXPECT_EQ(garage.rewards, 0);
+    EXPECT_EQ(VideosWatched(), 0);
     EXPECT_FALSE(AdmobManager::rewardOption.has_value());
 }
 
@@ -105,13 +108,13 @@ TEST_F(AdmobRewardedTest, WithNoVideoReadyAHeldRewardedInterstitialIsOfferedAndP
     // Only slot 1 holds one: the start-up load answered into slot 0; move it.
     ASSERT_TRUE(m.rewardedInterstitialAd0);
     m.rewardedInterstitialAd1 = std::move(m.rewardedInterstitialAd0);
-    CountingGarage& garage = MakeGarage();
+    MakeGarage();
     m.ShowRewardBasedVideo();
     Frames(1);
     EXPECT_EQ(log_->Count("Rewarded interstitial ad has presented."), 1);
     ASSERT_TRUE(Pressable(FullScreenAdView::kSkipName));
     WatchToTheEnd();
-    EXPECT_EQ(garage.rewards, 1);
+    EXPECT_EQ(VideosWatched(), 1);
     EXPECT_EQ(log_->Count("Rewarded interstitial ad has dismissed presentation."), 1);
     EXPECT_EQ(log_->Count("Rewarded interstitial ad has received a paid event."), 1);
     // Shown again: it was used up, so it fails to present and the next slot is asked for.

@@ -2,6 +2,8 @@
 
 #include "ads/ad_services.h"
 #include "platform/core/game_object.h"
+#include "platform/storage/prefs.h"
+#include "state/saved_keys.h"
 
 namespace bv::test {
 
@@ -54,9 +56,11 @@ AdmobManagerComponent& AdsTest::StartManager() {
     return m;
 }
 
-CountingGarage& AdsTest::MakeGarage() {
-    return *GameObject::Create("Garage")->AddComponent<CountingGarage>();
+Vehicle_selection& AdsTest::MakeGarage() {
+    return *GameObject::Create("Garage")->AddComponent<Vehicle_selection>();
 }
+
+int AdsTest::VideosWatched() { return Prefs::GetInt(keys::kTotalVideosWatched, 0); }
 
 std::vector<std::string> AdsTest::Requested(AdFormat format, size_t from) {
     std::vector<std::string> out;

@@ -1,6 +1,6 @@
 #pragma once
 // The ad manager on the local network as the first scene sets it up, with the publisher's
-// units, and a garage double that counts the rewards it is paid.
+// units, and the menu's controller as the garage it pays.
 
 #include <string>
 #include <vector>
@@ -11,14 +11,6 @@
 #include "support/services_fixture.h"
 
 namespace bv::test {
-
-/// The garage as the ad manager sees it.
-class CountingGarage : public Vehicle_selection {
-public:
-    int rewards = 0;
-    void Awake() override { instance = this; }
-    void RewardAfterVideoAd() override { ++rewards; }
-};
 
 class AdsTest : public ServicesTest {
 protected:
@@ -35,7 +27,9 @@ protected:
     AdmobManagerComponent& MakeManager();
     /// Makes the manager, runs its start-up and lets every load answer.
     AdmobManagerComponent& StartManager();
-    CountingGarage& MakeGarage();
+    /// The menu's controller, bare: it counts each video it is paid in "TotalVideosWatched".
+    Vehicle_selection& MakeGarage();
+    static int VideosWatched();
 
     static AdNetwork& Net() { return AdNetwork::Current(); }
     /// The unit ids of the requests of one format, in order, from `from` on.
