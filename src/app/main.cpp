@@ -12,15 +12,19 @@
 #ifdef BV_HAVE_CLIENT
 #include "client/client.h"
 #endif
+#include "ads/ad_services.h"
+#include "platform/ads/ad_network.h"
 #include "platform/app/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/storage/data_dir.h"
 #include "platform/storage/data_dir_lock.h"
 #include "platform/storage/durable_file.h"
+#include "scenes/ad_objects.h"
 #include "scenes/build_list.h"
 #include "state/product.h"
 #include "state/scene_list.h"
+#include "tools/ad_demo.h"
 #include "tools/journey_runner.h"
 #include "tools/mission_run.h"
 
@@ -67,16 +71,21 @@ void WalkMenuTo(bv::Engine& engine, const std::string& screen) {
     if (walk) bv::tools::AttachJourney(engine, std::move(*walk), [](const std::string&) {});
 }
 
-/// The splash, or with --level / --aircraft straight into that mission, or the main menu.
+/// The splash, or with --level / --aircraft straight into that mission, or the main menu;
+/// whichever comes first brings the ad manager, as the splash would have.
 void StartAt(bv::Engine& engine, const bv::app::Options& o) {
+    if (!o.ads.empty()) bv::ads::ApplyAdsMode(*bv::ParseAdMode(o.ads));
     if (o.level || o.aircraft) {
+        bv::scenes::AddAdManager();
         bv::tools::StartMission(engine, o.level.value_or(1), o.aircraft.value_or(1));
     } else if (o.menu) {
+        bv::scenes::AddAdManager();
         engine.LoadScene(bv::scenes_list::kMainMenuIndex);
         WalkMenuTo(engine, o.menuScreen);
     } else {
         engine.LoadScene(0);
     }
+    if (!o.adDemo.empty()) bv::tools::StartAdDemo(*bv::tools::ParseAdDemo(o.adDemo));
 }
 
 /// Reads and checks the script before anything runs; prints why not and returns nothing.

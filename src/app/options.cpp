@@ -6,6 +6,9 @@
 #include "scenes/aircraft_templates.h"
 #include "state/level_table.h"
 
+#include "platform/ads/ad_network.h"
+#include "tools/ad_demo.h"
+
 namespace bv::app {
 namespace {
 
@@ -100,6 +103,11 @@ std::string HelpText() {
                        scene change and saved-key write, exit when it ends: 0 played,
                        2 rejected, 4 an expectation failed, 5 a press was refused,
                        6 another step failed
+  --ads MODE           every advert unit at once: fill, nofill, offline (also no internet
+                       for the consent form and the rewarded videos) or slow
+  --ad-demo KIND       put up an advert (banner, interstitial, rewarded,
+                       rewarded-interstitial), the consent form (consent) or the
+                       adverts' test panel (panel) as soon as it can be shown
   --verbose            show every log line on the terminal, not only outcomes and problems
 
 Exit codes: 0 done; 1 the window or a screenshot failed; 2 wrong command line;
@@ -201,6 +209,19 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.script, "a file name")) return std::nullopt;
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--ads" || a == "--ad-demo") {
+            std::string& out = a == "--ads" ? o.ads : o.adDemo;
+            if (!value(out, a == "--ads" ? "a mode" : "a kind")) return std::nullopt;
+            bool known = a == "--ads" ? out != "normal" && ParseAdMode(out).has_value()
+                                      : tools::ParseAdDemo(out).has_value();
+            if (!known) {
+                error = a == "--ads"
+                            ? "--ads takes fill, nofill, offline or slow, not '" + out + "'"
+                            : "--ad-demo takes banner, interstitial, rewarded, "
+                              "rewarded-interstitial, consent or panel, not '" +
+                                  out + "'";
+                return std::nullopt;
+            }
         } else {
             error = "unknown option '" + a + "' (see --help)";
             return std::nullopt;

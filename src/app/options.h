@@ -63,6 +63,8 @@ struct Options {
     std::string script;            // a scripted journey to play
     /// The terminal shows every log line, not only what a player needs.
     bool verbose = false;
+    std::string ads;     // every ad unit's fill: fill, nofill, offline, slow
+    std::string adDemo;  // an advert, the consent form or the test panel to put up
 };
 
 /// Parses argv; on a bad option, a bad value or options that contradict each other returns

@@ -9,6 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
@@ -353,13 +354,24 @@ bool UiRenderer::CoversWindow(int width, int height) {
     if (!ui) return false;
     ui->BuildLayout(nodes_);
     laidOutFor_ = engine->Clock().frameCount;
-    for (size_t i = nodes_.size(); i-- > 0;) {
+    // A canvas that says it covers the screen (a full-screen advert's picture) hides all
+    // that comes before it; a plain solid image above it may hide even more.
+    size_t coveredFrom = 0;
+    bool covered = false;
+    if (const Canvas* canvas = ui->ScreenCover()) {
+        auto first = std::find_if(nodes_.begin(), nodes_.end(),
+                                  [canvas](const UiNode& n) { return n.canvas == canvas; });
+        covered = first != nodes_.end();
+        coveredFrom = static_cast<size_t>(first - nodes_.begin());
+    }
+    for (size_t i = nodes_.size(); i-- > coveredFrom;) {
         if ((cover_ = WholeWindowImage(nodes_[i], width, height))) {
             drawFrom_ = i;
             return true;
         }
     }
-    return false;
+    drawFrom_ = covered ? coveredFrom : 0;
+    return covered;
 }
 
 void UiRenderer::Draw(GpuTextures& textures, int width, int height) {

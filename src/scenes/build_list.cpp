@@ -2,19 +2,31 @@
 
 #include <string>
 
+#include "scenes/ad_objects.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/menu_scene.h"
 #include "scenes/splash_scene.h"
 #include "state/scene_list.h"
 
 namespace bv::scenes {
+namespace {
+
+/// The menu asks about adverts over its own screens: the game's panel until it is confirmed
+/// once, and behind it the consent platform's form while consent is required.
+void BuildMenuWithConsent(Scene& scene) {
+    BuildMenuScene(scene);
+    AddConsentPanel();
+}
+
+}  // namespace
 
 // The intro scenes (3, 4 and "rescue_scene") join the list as they are built; until then a
 // level that has one is played without it.
 std::vector<SceneEntry> BuildList() {
     return {
         {scenes_list::kSplashIndex, std::string(scenes_list::kSplashName), BuildSplashScene},
-        {scenes_list::kMainMenuIndex, std::string(scenes_list::kMainMenuName), BuildMenuScene},
+        {scenes_list::kMainMenuIndex, std::string(scenes_list::kMainMenuName),
+         BuildMenuWithConsent},
         {scenes_list::kGameplayIndex, std::string(scenes_list::kGameplayName), BuildGameplayScene},
     };
 }

@@ -5,6 +5,7 @@
 
 #include "menus/start_scene.h"
 #include "platform/render/camera.h"
+#include "scenes/ad_objects.h"
 #include "scenes/loading_panel.h"
 #include "scenes/splash_art.h"
 #include "scenes/ui_kit.h"
@@ -133,6 +134,7 @@ void BuildSplashScene(Scene&) {
     start->LoadingPanel = Ref<GameObject>(backdrop);
     start->starPanel = Ref<GameObject>(StarPanel(canvas, *start));
     start->thankyouPanel = Ref<GameObject>(ThanksPanel(canvas));
+    AddAdManager();
 }
 
 }  // namespace bv::scenes

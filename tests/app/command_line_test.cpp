@@ -45,11 +45,27 @@ GameRun Game(const std::string& args) {
 TEST(CommandLineTest, HelpListsEveryOption) {
     GameRun r = Game("--help");
     EXPECT_EQ(r.code, 0);
-    for (const char* option :
-         {"--help", "--headless", "--frames", "--data-dir", "--real-time", "--screenshot",
-          "--fullscreen", "--offscreen", "--size", "--bench-frames", "--bench-after", "--menu",
-          "--level", "--aircraft", "--autopilot", "--autopilot-trace", "--autopilot-inputs",
-          "--script", "--verbose"}) {
+    for (const char* option : {"--help",
+                               "--headless",
+                               "--frames",
+                               "--data-dir",
+                               "--real-time",
+                               "--screenshot",
+                               "--fullscreen",
+                               "--offscreen",
+                               "--size",
+                               "--bench-frames",
+                               "--bench-after",
+                               "--menu",
+                               "--level",
+                               "--aircraft",
+                               "--autopilot",
+                               "--autopilot-trace",
+                               "--autopilot-inputs",
+                               "--script",
+                               "--verbose",
+                               "--ads",
+                               "--ad-demo"}) {
         EXPECT_THAT(r.output, testing::HasSubstr(std::string("  ") + option + " ")) << option;
     }
 }
@@ -83,7 +99,11 @@ TEST(CommandLineTest, WrongOptionsExitWithAClearMessage) {
           Case{"--headless --autopilot-inputs trainer", "--autopilot-inputs needs --autopilot"},
           Case{"--headless --menu hangar", "--menu takes main, garage or levels, not 'hangar'"},
           Case{"--bench-after 5", "--bench-after needs --bench-frames"},
-          Case{"--headless --menu --level 3", "--menu starts in the menu"}}) {
+          Case{"--headless --menu --level 3", "--menu starts in the menu"},
+
+          Case{"--headless --ads always",
+               "--ads takes fill, nofill, offline or slow, not 'always'"},
+          Case{"--headless --ad-demo popup", "--ad-demo takes banner, interstitial"}}) {
         GameRun r = Game(c.args);
         EXPECT_EQ(r.code, 2) << c.args;
         EXPECT_THAT(r.output, testing::HasSubstr(c.says)) << c.args;
@@ -104,9 +124,10 @@ TEST(CommandLineTest, TheTerminalShowsOutcomesAndTheLogFileEverything) {
     EXPECT_THAT(log, testing::HasSubstr("no ad manager: interstitial request skipped"));
     EXPECT_THAT(log, testing::Not(testing::HasSubstr("[error] no ad manager")));
 
+    // A --level run brings the ad manager, whose lines pass their colour markup through.
     GameRun verbose = Game("--headless --frames 30 --level 2 --verbose" + data);
     EXPECT_EQ(verbose.code, 0) << verbose.output;
-    EXPECT_THAT(verbose.output, testing::HasSubstr("no ad manager: interstitial request skipped"));
+    EXPECT_THAT(verbose.output, testing::HasSubstr("<color=red>Request: </color> 0"));
     // The run before is kept once.
     EXPECT_THAT(ReadFile(dir / "log-previous.txt"), testing::HasSubstr("no ad manager"));
 
@@ -145,6 +166,46 @@ TEST(CommandLineTest, HeadlessRunPlaysFramesAndKeepsSettingsInItsFolder) {
     // A second run from the folder the first one left behind starts just as well.
     GameRun again = Game("--headless --frames 30 --data-dir '" + dir.string() + "'");
     EXPECT_EQ(again.code, 0) << again.output;
+    std::filesystem::remove_all(dir);
+}
+
+// A --level run is the first scene, so it brings the ad manager; --ads sets every unit.
+TEST(CommandLineTest, AdsModesReachTheManagerOfALevelRun) {
+    const std::filesystem::path dir = MakeTempDir("bv_cli_ads");
+    struct Case {
+        const char* mode;
+        const char* says;
+    };
+    for (const Case& c :
+         {Case{"fill", "HandleInterstitialLoaded event received"},
+          Case{"nofill", "HandleInterstitialFailedToLoad event received with message: "},
+          Case{"offline", "HandleInterstitialFailedToLoad event received with message: "}}) {
+        GameRun r = Game("--headless --verbose --level 3 --frames 90 --ads " + std::string(c.mode) +
+                         " --data-dir '" + dir.string() + "'");
+        EXPECT_EQ(r.code, 0) << r.output;
+        EXPECT_THAT(r.output, testing::HasSubstr(c.says)) << c.mode;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// The adverts' controls are buttons a script presses: a rewarded video from the test panel,
+// watched to its end in a mission (no garage runs), still counts.
+TEST(CommandLineTest, AScriptWatchesARewardedVideoThroughTheTestPanel) {
+    const std::filesystem::path dir = MakeTempDir("bv_cli_panel");
+    std::ofstream(dir / "video.txt") << "wait-real 1.5\n"
+                                        "press ShowRewardedVideo\n"
+                                        "wait-real 15.2\n"
+                                        "press AdClose\n"
+                                        "expect-key TotalVideosWatched 1\n"
+                                        "press ShowRewardedVideo\n"
+                                        "wait-real 3\n"
+                                        "press AdClose\n"
+                                        "wait-real 15\n"
+                                        "expect-key TotalVideosWatched 1\n";
+    GameRun r = Game("--headless --level 3 --ads fill --ad-demo panel --data-dir '" + dir.string() +
+                     "' --script '" + (dir / "video.txt").string() + "'");
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_THAT(r.output, testing::HasSubstr("key \"TotalVideosWatched\" = 1"));
     std::filesystem::remove_all(dir);
 }
 

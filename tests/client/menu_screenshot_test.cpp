@@ -21,6 +21,7 @@
 #include "scenes/build_list.h"
 #include "state/saved_keys.h"
 #include "state/scene_list.h"
+#include "support/consent_answered.h"
 #include "support/engine_fixture.h"
 
 namespace bv::test {
@@ -63,6 +64,7 @@ protected:
     Picture Shot(const std::string& name, const std::vector<std::string>& steps,
                  const std::function<void()>& keys = nullptr) {
         Fresh();
+        AnswerConsentBefore(dataDir_);
         if (keys) keys();
         engine_->LoadScene(scenes_list::kMainMenuIndex);
         RunSeconds(5.5);

@@ -23,6 +23,7 @@
 #include "scenes/build_list.h"
 #include "state/saved_keys.h"
 #include "state/scene_list.h"
+#include "support/consent_answered.h"
 #include "support/engine_fixture.h"
 #include "support/selection_walk.h"
 
@@ -79,6 +80,7 @@ protected:
         // Every level open, a level played before: each screen shows all it can.
         Prefs::SetInt(keys::kLevelUnlocked, unlocked);
         Prefs::SetInt(keys::kCurrentLevel, 3);
+        test::AnswerConsentBefore(dataDir_);
         engine_->LoadScene(scenes_list::kMainMenuIndex);
         RunSeconds(5.2);
         return *Vehicle_selection::instance.Get();

@@ -22,11 +22,13 @@ public:
     int rewardedShows = 0;
     int rewardedRequests = 0;
     int rewardedInterstitialRequests = 0;
+    int bannerRequests = 0;
     std::vector<Event> events;
 
     void Awake() override { instance = this; }
     void RequestInterstitial(bool show) override { requests.push_back(show); }
     void ShowInterstitial() override { ++shows; }
+    void RequestBanner() override { ++bannerRequests; }
     void ShowRewardBasedVideo() override { ++rewardedShows; }
     void RequestRewardedVideo() override { ++rewardedRequests; }
     void RequestRewardedInterstitialVideo() override { ++rewardedInterstitialRequests; }

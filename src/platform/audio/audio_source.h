@@ -68,6 +68,10 @@ private:
 class AudioListener {
 public:
     static inline float volume = 1.0f;
+    /// A second gain over the mix, 0..1, apart from `volume`: a service's full-screen view
+    /// (an advert) silences the game with it and gives the sound back as it was, whatever
+    /// the game wrote to `volume` meanwhile. The game never writes it.
+    static inline float interruptionGain = 1.0f;
 };
 
 }  // namespace bv

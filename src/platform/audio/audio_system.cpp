@@ -8,9 +8,10 @@
 namespace bv {
 
 namespace {
+float Unit(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
+
 float ListenerVolume() {
-    float v = AudioListener::volume;
-    return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+    return Unit(AudioListener::volume) * Unit(AudioListener::interruptionGain);
 }
 }  // namespace
 

@@ -217,33 +217,41 @@ InputSystem* Input::System() {
     return engine ? &engine->GetOrAddSystem<InputSystem>() : nullptr;
 }
 
+namespace {
+/// The system for the game's reads; none while a service's view holds the input.
+InputSystem* Reader() {
+    InputSystem* s = Input::System();
+    return s && !s->GameInputHeld() ? s : nullptr;
+}
+}  // namespace
+
 bool Input::GetKey(KeyCode k) {
-    InputSystem* s = System();
+    InputSystem* s = Reader();
     return s && s->GetKey(k);
 }
 
 bool Input::GetKeyDown(KeyCode k) {
-    InputSystem* s = System();
+    InputSystem* s = Reader();
     return s && s->GetKeyDown(k);
 }
 
 bool Input::GetKeyUp(KeyCode k) {
-    InputSystem* s = System();
+    InputSystem* s = Reader();
     return s && s->GetKeyUp(k);
 }
 
 int Input::TouchCount() {
-    InputSystem* s = System();
+    InputSystem* s = Reader();
     return s ? s->TouchCount() : 0;
 }
 
 Touch Input::GetTouch(int index) {
-    InputSystem* s = System();
+    InputSystem* s = Reader();
     return s ? s->GetTouch(index) : Touch{};
 }
 
 float Input::GetAxis(std::string_view name) {
-    InputSystem* s = System();
+    InputSystem* s = Reader();
     return s ? s->GetAxis(name) : 0.0f;
 }
 
@@ -256,7 +264,7 @@ void Input::ResetInputAxes() {
 }
 
 Vector3 Input::Acceleration() {
-    InputSystem* s = System();
+    InputSystem* s = Reader();
     return s ? s->Acceleration() : Vector3{0.0f, 0.0f, -1.0f};
 }
 
@@ -266,7 +274,7 @@ bool Input::HasTiltSensor() {
 }
 
 Vector2 Input::MousePosition() {
-    InputSystem* s = System();
+    InputSystem* s = Reader();
     return s ? s->MousePosition() : Vector2{};
 }
 

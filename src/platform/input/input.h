@@ -71,6 +71,12 @@ public:
     bool HasTiltSensor() const { return hasTiltSensor_; }
     Vector2 MousePosition() const { return mousePosition_; }
 
+    /// While held, the game's reads through `Input` are neutral (no keys, touches or axes,
+    /// the device lying flat): a service's full-screen view (an advert, a consent form) has
+    /// the input. The UI system and that view read this system directly.
+    void HoldGameInput(bool held) { gameInputHeld_ = held; }
+    bool GameInputHeld() const { return gameInputHeld_; }
+
 private:
     static constexpr uint64_t kNever = UINT64_MAX;
     // Each returns false when the event must wait for the next frame.
@@ -98,10 +104,11 @@ private:
     std::vector<InputEvent> batch_;
     std::array<bool, kKeyCodeCount> keyWaits_{};  // a later event of this key waits too
     std::vector<int> fingersWaiting_;
+    bool gameInputHeld_ = false;
 };
 
 /// Static access to the running engine's input, as game code reads it. Without a running
-/// engine every read is neutral.
+/// engine, or while a service's view holds the input, every read is neutral.
 class Input {
 public:
     static InputSystem* System();

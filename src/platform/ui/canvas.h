@@ -40,6 +40,11 @@ public:
     /// Higher orders draw on top and are hit first.
     int SortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order) { sortingOrder_ = order; }
+    /// Set when what this canvas draws paints every pixel of the screen opaquely (a
+    /// full-screen advert): nothing under it can be seen, so the client draws neither the
+    /// cameras nor the canvases below while it is shown.
+    bool CoversScreen() const { return coversScreen_; }
+    void SetCoversScreen(bool on) { coversScreen_ = on; }
 
     /// Pixels per canvas unit on a screen of the given size in pixels.
     float ScaleFor(Vector2 screenSize) const;
@@ -57,6 +62,7 @@ private:
     float match_ = 0.5f;
     float scaleFactor_ = 1.0f;
     int sortingOrder_ = 0;
+    bool coversScreen_ = false;
 };
 
 }  // namespace bv

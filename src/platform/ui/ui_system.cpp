@@ -122,6 +122,21 @@ void UiSystem::BuildLayout(std::vector<UiNode>& out) const {
     }
 }
 
+const Canvas* UiSystem::ScreenCover() const {
+    Engine* engine = Engine::CurrentOrNull();
+    if (!engine) return nullptr;
+    std::vector<Canvas*> canvases;
+    engine->ForEachLiveRoot([&](GameObject& root) {
+        CollectCanvases(root, canvases);
+        return true;
+    });
+    const Canvas* top = nullptr;
+    for (const Canvas* c : canvases) {
+        if (c->CoversScreen() && (!top || c->SortingOrder() >= top->SortingOrder())) top = c;
+    }
+    return top;
+}
+
 bool UiSystem::ScreenRectOf(const GameObject& object, UiNode& out) const {
     BuildLayout(scratch_);
     for (const UiNode& n : scratch_) {

@@ -69,6 +69,8 @@ public:
 
     /// Every object under a shown canvas in drawing order (first drawn first). Reuses `out`.
     void BuildLayout(std::vector<UiNode>& out) const;
+    /// The topmost shown canvas that covers the whole screen, or null.
+    const Canvas* ScreenCover() const;
     /// Where an object under a shown canvas lies on the screen; false when it is not shown.
     bool ScreenRectOf(const GameObject& object, UiNode& out) const;
 
