@@ -98,7 +98,8 @@ BannerCacheName CacheNameFor(std::string_view key, int timestamp) {
     name.stem.erase(0, leadingDots == std::string::npos ? name.stem.size() : leadingDots);
     if (name.stem.size() > kMaxStem) name.stem.resize(kMaxStem);
     if (!extension.empty()) {
-        name.extension = "." + Keep(extension.substr(1));
+        name.extension.assign(1, '.');
+        name.extension += Keep(extension.substr(1));
         if (name.extension.size() > kMaxExtension) name.extension.resize(kMaxExtension);
         if (name.extension == ".") name.extension.clear();
     }

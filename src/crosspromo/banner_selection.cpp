@@ -1,8 +1,12 @@
 #include "crosspromo/banner_selection.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <optional>
+#include <unordered_map>
 
 #include "crosspromo/ias_grouping.h"
 #include "platform/core/log.h"
@@ -50,6 +54,58 @@ int NextPosition(int saved, size_t count) {
     const int64_t next = int64_t{saved} + 1;
     return saved >= 0 && next < static_cast<int64_t>(count) ? static_cast<int>(next) : 0;
 }
+
+/// The parts of the chosen backscreen links (BackscreenDedupeKey), asked whether a link
+/// holds any of them. Asking each part in turn makes a feed of n games cost n * n / 2
+/// searches; here a part is found through its last four bytes, so a link costs one look at
+/// a bit table per byte and a comparison only where a part may end.
+class TakenParts {
+public:
+    void Add(std::string_view part) {
+        if (part.size() < kTail) {
+            shortParts_.emplace_back(part);
+            return;
+        }
+        const uint32_t tail = TailAt(part, part.size() - 1);
+        tails_.set(Slot(tail));
+        byTail_[tail].push_back(parts_.size());
+        parts_.emplace_back(part);
+    }
+
+    bool AnyIn(std::string_view link) const {
+        for (const std::string& part : shortParts_) {
+            if (Contains(link, part)) return true;
+        }
+        for (size_t end = kTail - 1; end < link.size(); ++end) {
+            const uint32_t tail = TailAt(link, end);
+            if (!tails_.test(Slot(tail))) continue;
+            auto it = byTail_.find(tail);
+            if (it == byTail_.end()) continue;
+            for (size_t index : it->second) {
+                const std::string& part = parts_[index];
+                if (part.size() <= end + 1 && std::memcmp(link.data() + end + 1 - part.size(),
+                                                          part.data(), part.size()) == 0) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    static constexpr size_t kTail = 4;
+    static uint32_t TailAt(std::string_view text, size_t end) {
+        uint32_t tail;
+        std::memcpy(&tail, text.data() + end + 1 - kTail, kTail);
+        return tail;
+    }
+    static size_t Slot(uint32_t tail) { return (tail * 2654435761u) >> 16; }
+
+    std::vector<std::string> shortParts_;
+    std::vector<std::string> parts_;
+    std::unordered_map<uint32_t, std::vector<size_t>> byTail_;
+    std::bitset<65536> tails_;
+};
 
 }  // namespace
 
@@ -130,15 +186,16 @@ SelectionEnd SelectBackscreenBanners(const BannerFeed& feed, const SelectionRule
                                      bool skipInstalledCheck, std::minstd_rand& random,
                                      std::vector<std::string>& urls,
                                      std::vector<std::string>& imageUrls) {
+    // A re-run goes on from the first pass's choices.
+    auto taken = std::make_unique<TakenParts>();
+    for (const std::string& link : urls) taken->Add(BackscreenDedupeKey(link));
     for (const BannerSlot& slot : feed.slots) {
         Log::Info(std::to_string(slot.screen));
         if (!skipInstalledCheck && HoldsAny(slot.adurl, rules.installed)) continue;
-        const bool taken = std::any_of(urls.begin(), urls.end(), [&](const std::string& link) {
-            return Contains(slot.adurl, BackscreenDedupeKey(link));
-        });
-        if (taken) continue;
+        if (taken->AnyIn(slot.adurl)) continue;
         urls.push_back(slot.adurl);
         imageUrls.push_back(slot.imgurl);
+        taken->Add(BackscreenDedupeKey(slot.adurl));
     }
     if (!skipInstalledCheck && static_cast<int>(urls.size()) < rules.backscreenLimit) {
         return SelectionEnd::Rerun;
