@@ -69,6 +69,11 @@ bool ScreensInOrder(const std::vector<BannerSlot>& slots, int& screens, std::str
 
 }  // namespace
 
+std::filesystem::path LocalFolderOf(std::string_view address) {
+    const WebAddress parsed = ParseWebAddress(address);
+    return parsed.scheme == WebScheme::File ? parsed.path.parent_path() : std::filesystem::path();
+}
+
 std::optional<BannerFeed> ParseBannerFeed(std::string_view text, std::string_view address,
                                           FeedList list, std::string& error) {
     const json document = json::parse(text.begin(), text.end(), nullptr, false);
@@ -83,7 +88,7 @@ std::optional<BannerFeed> ParseBannerFeed(std::string_view text, std::string_vie
     }
     BannerFeed feed;
     feed.address = std::string(address);
-    feed.fromFile = ParseWebAddress(address).scheme == WebScheme::File;
+    feed.localFolder = LocalFolderOf(address);
     feed.slots.reserve(slots->size());
     for (size_t i = 0; i < slots->size(); ++i) {
         const json& node = (*slots)[i];

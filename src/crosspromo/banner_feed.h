@@ -12,6 +12,7 @@
 //   - backscreen list: slots in feed order; a null slot is refused like any slot without
 //     its keys.
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,11 +36,15 @@ struct BannerFeed {
     std::vector<BannerSlot> slots;
     /// Where the feed was read from.
     std::string address;
-    /// Read from a "file:///" address: only then may its pictures be local files.
-    bool fromFile = false;
+    /// For a feed read from a "file:///" address, its folder: only then, and only inside
+    /// it, may its pictures be local files. Empty for a feed from the network.
+    std::filesystem::path localFolder;
     /// Main list: the number of screens (the highest screen number).
     int screens = 0;
 };
+
+/// The folder of a "file:///" address; empty for any other.
+std::filesystem::path LocalFolderOf(std::string_view address);
 
 /// The feed in `text`, read from `address`, for `list`; nothing, with `error` saying why,
 /// when the document breaks a rule above.

@@ -77,15 +77,18 @@ Routine IAS_ManagerComponent::DownloadFeed(FeedList list) {
     if (root) co_return;
     const std::string address = main ? IAS_AdURL : IAS_AdURL_Backscreen;
     auto request = WebRequest::Get(address);
-    request->SetOptions(FeedOptions);
+    WebRequestOptions options = FeedOptions;
+    // A feed the command line names on this machine is read from its own folder.
+    options.fileRoot = LocalFolderOf(address);
+    request->SetOptions(options);
     co_await request;
     // No network, no feed: the list stays not ready and the menus show no banners.
     if (!request->Error().empty()) co_return;
     std::string error;
     auto feed = ParseBannerFeed(request->Text(), address, list, error);
     if (!feed) {
-        Log::Error(std::string(kFeedRefused) + std::string(main ? kMainName : kBackscreenName) +
-                   " list): " + error);
+        Log::Problem(std::string(kFeedRefused) + std::string(main ? kMainName : kBackscreenName) +
+                     " list): " + error);
         co_return;
     }
     root = std::make_shared<const BannerFeed>(std::move(*feed));
@@ -210,9 +213,7 @@ std::shared_ptr<Texture> IAS_ManagerComponent::GetAdTexture(int bannerIndex, boo
 
 void IAS_ManagerComponent::ProcessRequest(const std::string& URL) {
     auto request = WebRequest::Get(URL);
-    WebRequestOptions options = FeedOptions;
-    options.allowFileAddresses = false;
-    request->SetOptions(options);
+    request->SetOptions(FeedOptions);
     StartRoutine(AwaitAndForget(std::move(request)));
 }
 
@@ -233,8 +234,6 @@ WebRequestOptions IAS_ManagerComponent::FeedRequestOptions() {
 WebRequestOptions IAS_ManagerComponent::ImageRequestOptions() {
     WebRequestOptions options = FeedRequestOptions();
     options.maxBodyBytes = size_t{4} << 20;
-    // A picture from a network feed can only come from the network.
-    options.allowFileAddresses = false;
     return options;
 }
 

@@ -46,8 +46,8 @@ public:
     int Backscreen_AdLimit = 3;
     /// Whether cached picture files are read back.
     bool UseCaching = true;
-    /// Limits of the feed and picture requests (a feed or a banner is a few hundred
-    /// kilobytes at most; a picture named by a network feed never reads a local file).
+    /// Limits of the feed and picture requests: a feed or a banner is a few hundred
+    /// kilobytes at most. The folders local files may be read from are set per request.
     WebRequestOptions FeedOptions = FeedRequestOptions();
     WebRequestOptions ImageOptions = ImageRequestOptions();
     /// Screens 1 to 5: whether the screen's rotation position is saved after each selection.

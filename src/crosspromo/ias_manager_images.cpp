@@ -66,8 +66,9 @@ Routine IAS_ManagerComponent::LoadBannerImage(std::string address,
                                 fs::is_regular_file(fs::symlink_status(localName, ec));
         const bool NeedToRewrite = !(fileExists && UseCaching);
         WebRequestOptions options = ImageOptions;
-        // Our own cache file, or a picture beside a feed that was itself a local file.
-        options.allowFileAddresses = !NeedToRewrite || feed->fromFile;
+        // Our own cache file, or a picture beside a feed that was itself a local file; a
+        // picture a network feed names can only come from the network.
+        options.fileRoot = !NeedToRewrite ? folder : feed->localFolder;
         // A version means nothing to a file: a local feed's pictures are read by their key.
         const bool localPicture = ParseWebAddress(parts.key).scheme == WebScheme::File;
         auto request = WebRequest::GetTexture(!NeedToRewrite ? FileUrl(localName)

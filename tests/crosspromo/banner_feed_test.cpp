@@ -30,7 +30,7 @@ TEST(BannerFeed, MainDropsNullSlotsAndKeepsTheRestFromTheLastUp) {
     EXPECT_EQ(feed->screens, 2);
     EXPECT_EQ(feed->slots[0].screen, 1);
     EXPECT_EQ(feed->slots[2].screen, 2);
-    EXPECT_FALSE(feed->fromFile);
+    EXPECT_TRUE(feed->localFolder.empty());
 }
 
 TEST(BannerFeed, BackscreenKeepsFeedOrderAndRefusesANullSlot) {
@@ -110,7 +110,7 @@ TEST(BannerFeed, PicturesWithoutASchemeAreReadBesideTheFeed) {
                                           {"11", "a", "https://cdn.example/c.png"}}),
                                 "file:///games/promo/ad/1.json", FeedList::Main, error);
     ASSERT_TRUE(feed) << error;
-    EXPECT_TRUE(feed->fromFile);
+    EXPECT_EQ(feed->localFolder, "/games/promo/ad");
     EXPECT_EQ(feed->slots[0].imgurl, "https://cdn.example/c.png");
     EXPECT_EQ(feed->slots[1].imgurl, "file:///img/b.png");
     EXPECT_EQ(feed->slots[2].imgurl, "file:///games/promo/ad/banners/a.png?4");
