@@ -189,6 +189,17 @@ TEST_F(IasManagerTest, AccessorsServeOneBasedBannersAndLogAsTheyDo) {
     EXPECT_TRUE(log_->Has("GetAdTexture requested! bannerIndex:3, isBackscreen:True"));
 }
 
+TEST_F(IasManagerTest, ProcessRequestSendsAndForgets) {
+    IAS_ManagerComponent* ias = MakeManager(ServeFeed(Slots()));
+    server_.Route("/ping", HttpReply::Body("pong"));
+    ias->ProcessRequest(server_.Url("/ping"));
+    // A file address is nobody's to read here.
+    ias->ProcessRequest("file:///etc/hostname");
+    ASSERT_TRUE(RunUntil([&] { return server_.Hits("/ping") == 1 && Queue().Pending() == 0; }));
+    Frames(2);
+    EXPECT_EQ(log_->CountContaining("Download failed: file:///etc/hostname"), 1);
+}
+
 TEST_F(IasManagerTest, InstalledGamesOfThePublisherAreLeftOut) {
     // The lister matches the publisher's prefix whatever the case; links are matched exactly.
     registry_->ids = {"com.vornalis.a2", "com.vornalis.b2", "com.Vornalis.C", "org.other.b1"};
