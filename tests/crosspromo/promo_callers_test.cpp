@@ -27,18 +27,21 @@ TEST_F(PromoCallersTest, TheMissionMovesTheMainBannersOn) {
     build::SetPromoFeedUrl(
         Serve("/ad/1.json",
               test::FeedJson({{"13", "x?id=c", a}, {"12", "x?id=b", a}, {"11", "x?id=a", a}})));
-    engine_->SetBuildList(scenes::BuildList());
-    engine_->LoadScene(0);
-    Frames(1);
-    auto* ias = dynamic_cast<IAS_ManagerComponent*>(IAS_Manager::Instance.Get());
+    // From a launch to the mission's first frames; the manager of the run.
+    const auto intoTheMission = [this]() -> IAS_ManagerComponent* {
+        engine_->SetBuildList(scenes::BuildList());
+        engine_->LoadScene(0);
+        Frames(1);
+        auto* ias = dynamic_cast<IAS_ManagerComponent*>(IAS_Manager::Instance.Get());
+        if (!ias || !RunUntilReady(*ias)) return nullptr;
+        if (!RunUntil([] { return GameManager::Instance.Get() != nullptr; })) return nullptr;
+        Frames(3);
+        return ias;
+    };
+    IAS_ManagerComponent* ias = intoTheMission();
     ASSERT_TRUE(ias);
     EXPECT_EQ(ias->IAS_AdURL, server_.Url("/ad/1.json"));
-    ASSERT_TRUE(RunUntilReady(*ias));
-    EXPECT_EQ(Rotation(), 1);
-
-    // Past the splash, into the mission: the aircraft's first frame resets the banners.
-    ASSERT_TRUE(RunUntil([] { return GameManager::Instance.Get() != nullptr; }));
-    Frames(3);
+    // The splash's own selection saved 1; the aircraft's first frame moved it on.
     EXPECT_EQ(IAS_Manager::Instance.Get(), ias);
     EXPECT_EQ(Rotation(), 2);
 
@@ -53,6 +56,15 @@ TEST_F(PromoCallersTest, TheMissionMovesTheMainBannersOn) {
     RunSeconds(4.5);
     EXPECT_EQ(Rotation(), 1);
     EXPECT_EQ(server_.Hits("/ad/1.json"), 2);
+
+    // The next launch: a completed mission moves it on too, 2 s after landing.
+    RestartEngine(DefaultConfig());
+    Prefs::SetInt(keys::kReview, 5);  // the second launch would ask for a rating first
+    ASSERT_TRUE(intoTheMission());
+    EXPECT_EQ(Rotation(), 0);  // 2 from the launch's selection, 0 from the first frame
+    GameManager::Instance.Get()->Mission_Complete();
+    RunSeconds(2.5);
+    EXPECT_EQ(Rotation(), 1);
 }
 
 }  // namespace
