@@ -22,30 +22,38 @@ public:
     /// The manager of this run; empty while none exists.
     static inline Ref<IAS_Manager> Instance;
 
+    // A manager without lists of its own (a test's double) serves nothing: nothing ready,
+    // no banners, nothing installed.
+
     /// Whether the list is complete: its banners chosen and their pictures loaded.
-    virtual bool Main_IASReady() const = 0;
-    virtual bool Backscreen_IASReady() const = 0;
+    virtual bool Main_IASReady() const { return false; }
+    virtual bool Backscreen_IASReady() const { return false; }
     /// Game clock (seconds) when the list last became complete; 0 before that.
-    virtual float MainLastUpdated() const = 0;
-    virtual float BackscreenLastUpdated() const = 0;
+    virtual float MainLastUpdated() const { return 0.0f; }
+    virtual float BackscreenLastUpdated() const { return 0.0f; }
 
     /// Installed packages of the publisher and its partner.
-    virtual const std::vector<std::string>& InstalledApps() const = 0;
-    virtual void SetInstalledApps(std::vector<std::string> apps) = 0;
+    virtual const std::vector<std::string>& InstalledApps() const { return noApps_; }
+    virtual void SetInstalledApps(std::vector<std::string> /*apps*/) {}
 
     /// Link of banner `bannerIndex` of the list; empty for an index the list does not have.
-    virtual std::string GetAdURL(int bannerIndex, bool isBackscreen) = 0;
+    virtual std::string GetAdURL(int /*bannerIndex*/, bool /*isBackscreen*/) { return {}; }
     /// Picture of banner `bannerIndex` of the list; null for an index the list does not
     /// have, or a banner without a picture.
-    virtual std::shared_ptr<Texture> GetAdTexture(int bannerIndex, bool isBackscreen) = 0;
+    virtual std::shared_ptr<Texture> GetAdTexture(int /*bannerIndex*/, bool /*isBackscreen*/) {
+        return nullptr;
+    }
 
     /// Moves the main banners on to their next slots (ignored while the list is not
     /// complete).
     virtual void ResetMainBanners() = 0;
     /// Chooses and shuffles the backscreen banners anew (ignored while not complete).
-    virtual void ResetBackscreenBanners() = 0;
+    virtual void ResetBackscreenBanners() {}
     /// Sends a request to `URL` and forgets the answer (a menu element may ping an address).
-    virtual void ProcessRequest(const std::string& URL) = 0;
+    virtual void ProcessRequest(const std::string& /*URL*/) {}
+
+private:
+    static inline const std::vector<std::string> noApps_;
 };
 
 }  // namespace bv
