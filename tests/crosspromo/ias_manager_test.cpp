@@ -2,11 +2,14 @@
 // reuse it, feeds refused whole, feeds that never come.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "crosspromo/promo_fixture.h"
 #include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
 #include "platform/render/texture.h"
 #include "platform/time/time.h"
+#include "platform/web/web_address.h"
 #include "platform/web/web_request_system.h"
 
 namespace bv {
@@ -59,6 +62,11 @@ TEST_F(IasManagerTest, FetchesEachListOnceAndResetsReuseTheDocument) {
     EXPECT_EQ(FirstPixel(ias->Main_BannerTextures[1]), kB2);
     EXPECT_EQ(ias->Backscreen_BannerURLs.size(), 5u);
     EXPECT_EQ(ias->Backscreen_BannerTextures.size(), 3u);
+    // Both lists may fetch one picture side by side the first time; never again after.
+    std::map<std::string, int> hits;
+    for (const char* name : {"a1", "a2", "b1", "b2", "c"}) {
+        hits[name] = server_.Hits(std::string("/img/") + name + ".png");
+    }
 
     for (int i = 0; i < 3; ++i) {
         ias->ResetMainBanners();
@@ -70,8 +78,8 @@ TEST_F(IasManagerTest, FetchesEachListOnceAndResetsReuseTheDocument) {
     // Screen 1's switch is on: a2, then a1, a2, a1.
     EXPECT_EQ(ias->Main_BannerURLs[0], Game("a1"));
     EXPECT_EQ(FirstPixel(ias->Main_BannerTextures[0]), kA1);
-    for (const char* name : {"a1", "a2", "b1", "b2", "c"}) {
-        EXPECT_LE(server_.Hits(std::string("/img/") + name + ".png"), 1) << name;
+    for (const auto& [name, before] : hits) {
+        EXPECT_EQ(server_.Hits("/img/" + name + ".png"), before) << name;
     }
 }
 
@@ -193,11 +201,13 @@ TEST_F(IasManagerTest, ProcessRequestSendsAndForgets) {
     IAS_ManagerComponent* ias = MakeManager(ServeFeed(Slots()));
     server_.Route("/ping", HttpReply::Body("pong"));
     ias->ProcessRequest(server_.Url("/ping"));
-    // A file address is nobody's to read here.
-    ias->ProcessRequest("file:///etc/hostname");
+    // A file address is nobody's to read here, not even the game's own files.
+    const std::filesystem::path own = dataDir_ / "own.txt";
+    std::ofstream(own) << "private";
+    ias->ProcessRequest(FileUrl(own));
     ASSERT_TRUE(RunUntil([&] { return server_.Hits("/ping") == 1 && Queue().Pending() == 0; }));
     Frames(2);
-    EXPECT_EQ(log_->CountContaining("Download failed: file:///etc/hostname"), 1);
+    EXPECT_EQ(log_->CountContaining("Download failed: " + FileUrl(own)), 1);
 }
 
 TEST_F(IasManagerTest, InstalledGamesOfThePublisherAreLeftOut) {
