@@ -23,6 +23,7 @@
 #include "state/build_settings.h"
 #include "state/saved_keys.h"
 #include "state/scene_list.h"
+#include "support/consent_answered.h"
 #include "support/engine_fixture.h"
 
 namespace bv::test {
@@ -67,6 +68,7 @@ protected:
         engine_ = std::make_unique<Engine>(DefaultConfig());
         engine_->SetBuildList(scenes::BuildList());
         Prefs::SetInt(keys::kReview, 5);
+        AnswerConsentBefore(dataDir_);
         engine_->LoadScene(scenes_list::kMainMenuIndex);
         WebRequestQueue& queue = engine_->GetSystem<WebRequestSystem>()->Queue();
         // Past the menu's loading screen, waiting on the web between frames while the feed

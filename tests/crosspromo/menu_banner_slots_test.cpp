@@ -12,6 +12,7 @@
 #include "scenes/build_list.h"
 #include "state/build_settings.h"
 #include "state/scene_list.h"
+#include "support/consent_answered.h"
 
 namespace bv {
 namespace {
@@ -22,6 +23,7 @@ protected:
         PromoTest::SetUp();
         build::SetPromoFeedUrl(
             FileUrl(std::filesystem::path(BV_SOURCE_DIR) / "samples/promo/ad/1.json"));
+        test::AnswerConsentBefore(dataDir_);
         engine_->SetBuildList(scenes::BuildList());
         engine_->LoadScene(scenes_list::kMainMenuIndex);
         Frames(1);
