@@ -22,6 +22,7 @@
 #include "platform/storage/durable_file.h"
 #include "scenes/ad_objects.h"
 #include "scenes/build_list.h"
+#include "state/build_settings.h"
 #include "state/product.h"
 #include "state/scene_list.h"
 #include "tools/ad_demo.h"
@@ -234,6 +235,7 @@ int main(int argc, char** argv) {
         return bv::app::kExitOk;
     }
     bv::Log::SetVerbose(options->verbose);
+    bv::build::SetPromoFeedUrl(options->promoFeed);
     std::optional<bv::tools::Journey> journey;
     if (!options->script.empty() && !(journey = ReadScript(*options)))
         return static_cast<int>(bv::tools::JourneyExit::Rejected);

@@ -1,8 +1,11 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
+#include "platform/web/web_address.h"
 #include "scenes/aircraft_templates.h"
 #include "state/level_table.h"
 
@@ -70,6 +73,20 @@ std::string FirstContradiction(const Options& o) {
     return {};
 }
 
+/// A feed address as given, or a local path made into a "file:///" address.
+bool ParseFeedAddress(const std::string& v, std::string& out, std::string& error) {
+    out = v;
+    if (v.find("://") == std::string::npos) {
+        std::error_code ec;
+        out = FileUrl(std::filesystem::absolute(v, ec));
+    }
+    const WebAddress address = ParseWebAddress(out);
+    if (address.Ok()) return true;
+    error =
+        "--promo-feed takes an http, https or file:/// address or a file's path: " + address.error;
+    return false;
+}
+
 }  // namespace
 
 std::string HelpText() {
@@ -109,6 +126,8 @@ std::string HelpText() {
                        rewarded-interstitial), the consent form (consent) or the
                        adverts' test panel (panel) as soon as it can be shown
   --verbose            show every log line on the terminal, not only outcomes and problems
+  --promo-feed URL     read the cross-promotion banners from URL (http, https, file:///
+                       or a file's path) instead of the publisher's feed
 
 Exit codes: 0 done; 1 the window or a screenshot failed; 2 wrong command line;
 3 the autopilot's mission was not completed; 4 to 6 a script's (above); 7 the
@@ -222,6 +241,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                                   out + "'";
                 return std::nullopt;
             }
+        } else if (a == "--promo-feed") {
+            std::string v;
+            if (!value(v, "an address") || !ParseFeedAddress(v, o.promoFeed, error))
+                return std::nullopt;
         } else {
             error = "unknown option '" + a + "' (see --help)";
             return std::nullopt;

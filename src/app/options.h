@@ -65,6 +65,9 @@ struct Options {
     bool verbose = false;
     std::string ads;     // every ad unit's fill: fill, nofill, offline, slow
     std::string adDemo;  // an advert, the consent form or the test panel to put up
+    /// The cross-promotion feed to read instead of the build's (an http, https or
+    /// "file:///" address; a plain path is made into the last).
+    std::string promoFeed;
 };
 
 /// Parses argv; on a bad option, a bad value or options that contradict each other returns

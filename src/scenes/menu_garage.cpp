@@ -6,6 +6,7 @@
 
 #include "platform/ui/animated_text.h"
 #include "platform/ui/image.h"
+#include "scenes/cross_promotion.h"
 #include "scenes/menu_parts.h"
 
 namespace bv::scenes {
@@ -127,6 +128,8 @@ void BuildGarageScreen(Vehicle_selection& vs, GameObject* canvas) {
     MakeButton("Zoom", garage, {kBottomRight, {-40.0f, 290.0f}, {170.0f, 90.0f}}, "ZOOM",
                pal::kPanelLight, Do(vs, &Vehicle_selection::Zoom), 36);
     BottomBar(vs, garage);
+    BannerSlot(garage, {kTopRight, {-40.0f, -150.0f}, {400.0f, 150.0f}}, kGarageBannerScreen,
+               false);
 
     // Light enough for the drop shadow that keeps it readable over the turntable.
     Text* warning = Label("Warning", garage, {kBottom, {0.0f, 300.0f}, {1200.0f, 70.0f}}, "", 48,

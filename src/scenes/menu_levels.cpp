@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ui/image.h"
+#include "scenes/cross_promotion.h"
 #include "scenes/menu_parts.h"
 
 namespace bv::scenes {
@@ -140,6 +141,9 @@ void BuildLevelScreen(Vehicle_selection& vs, GameObject* canvas) {
               TextAnchor::MiddleLeft, true);
         vs.mode_locks[i] = lock;
     }
+    // Below the grid's last row.
+    BannerSlot(panel, {kBottom, {0.0f, 8.0f}, {360.0f, 135.0f}}, kLevelSelectionBannerScreen,
+               false);
     // Until the mode gate has run, the tabs stand closed as on a fresh install.
     for (const Ref<Button>& mode : vs.modes) mode->SetInteractable(false);
     panel->SetActive(false);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/ui/image.h"
+#include "scenes/cross_promotion.h"
 #include "scenes/menu_parts.h"
 
 namespace bv::scenes {
@@ -136,15 +137,24 @@ void BuildMainMenu(Vehicle_selection& vs, GameObject* canvas) {
     vs.continue_button = resume->GetGameObject();
 
     vs.total_coins = CoinCounter("Coins", menu, {kTopRight, {-40.0f, -36.0f}, {330.0f, 96.0f}});
+    // The publisher's other games, under the coins and clear of the turntable.
+    BannerSlot(menu, {kTopRight, {-40.0f, -160.0f}, {480.0f, 180.0f}}, kMainMenuBannerScreen,
+               false);
     vs.MainMenuPanel = menu;
 }
 
 void BuildQuitPanel(Vehicle_selection& vs, GameObject* canvas) {
     GameObject* layer = nullptr;
     GameObject* card =
-        Card(canvas, "QuitPanel", {960.0f, 520.0f}, "QUIT GAME?", pal::kBad, &layer, look::kCard);
-    Label("Question", card, {kCenter, {0.0f, 20.0f}, {860.0f, 120.0f}},
+        Card(canvas, "QuitPanel", {1240.0f, 600.0f}, "QUIT GAME?", pal::kBad, &layer, look::kCard);
+    Label("Question", card, {kTop, {0.0f, -150.0f}, {1100.0f, 90.0f}},
           "Leave the hangar and close the game?", 42, pal::kText, TextAnchor::MiddleCenter);
+    // Before leaving, a look at the publisher's other games (nothing shows without a feed).
+    for (int i = 0; i < kQuitPanelBanners; ++i) {
+        BannerSlot(card,
+                   {kTop, {(static_cast<float>(i) - 1.0f) * 390.0f, -265.0f}, {360.0f, 135.0f}},
+                   i + 1, true);
+    }
     // The safe answer stands first and is where the keyboard's selection starts.
     MakeButton("Quit No", card, {kBottom, {-180.0f, 50.0f}, {300.0f, 110.0f}}, "NO", pal::kGood,
                Do(vs, &Vehicle_selection::Quit))

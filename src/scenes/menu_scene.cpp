@@ -4,6 +4,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/render/camera.h"
+#include "scenes/cross_promotion.h"
 #include "scenes/gameplay_parts.h"
 #include "scenes/menu_parts.h"
 
@@ -40,6 +41,9 @@ void BuildMenuScene(Scene&) {
     BuildLoadingOverlays(*vs, overlays);
     GameObject* quit = ui::MakeCanvas("Quit Canvas", 30);
     BuildQuitPanel(*vs, quit);
+    // The run's banner manager; the splash brings it on a normal launch, and this copy then
+    // removes itself.
+    CrossPromotionManager();
 }
 
 }  // namespace bv::scenes

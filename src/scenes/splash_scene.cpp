@@ -6,6 +6,7 @@
 #include "menus/start_scene.h"
 #include "platform/render/camera.h"
 #include "scenes/ad_objects.h"
+#include "scenes/cross_promotion.h"
 #include "scenes/loading_panel.h"
 #include "scenes/splash_art.h"
 #include "scenes/ui_kit.h"
@@ -135,6 +136,8 @@ void BuildSplashScene(Scene&) {
     start->starPanel = Ref<GameObject>(StarPanel(canvas, *start));
     start->thankyouPanel = Ref<GameObject>(ThanksPanel(canvas));
     AddAdManager();
+    // The first scene of a launch starts the banner feed, so the menu finds it ready.
+    CrossPromotionManager();
 }
 
 }  // namespace bv::scenes

@@ -20,8 +20,10 @@ std::string_view StoreHost();
 std::string_view DeveloperName();
 /// Host of the publisher's own web pages (privacy pages, the banner feed).
 std::string_view PublisherWebHost();
-/// Address of the cross-promotion feed.
+/// Address of the cross-promotion feed: the build's, unless the command line named another.
 std::string_view PromoFeedUrl();
+/// Replaces the feed address for this run (`--promo-feed`); an empty one restores the build's.
+void SetPromoFeedUrl(std::string url);
 
 /// https://<store host>/store/apps/details?id=com.Vornalis.Brisvalley
 std::string StoreListingUrl();

@@ -65,7 +65,8 @@ TEST(CommandLineTest, HelpListsEveryOption) {
                                "--script",
                                "--verbose",
                                "--ads",
-                               "--ad-demo"}) {
+                               "--ad-demo",
+                               "--promo-feed"}) {
         EXPECT_THAT(r.output, testing::HasSubstr(std::string("  ") + option + " ")) << option;
     }
 }
@@ -103,7 +104,13 @@ TEST(CommandLineTest, WrongOptionsExitWithAClearMessage) {
 
           Case{"--headless --ads always",
                "--ads takes fill, nofill, offline or slow, not 'always'"},
-          Case{"--headless --ad-demo popup", "--ad-demo takes banner, interstitial"}}) {
+          Case{"--headless --ad-demo popup", "--ad-demo takes banner, interstitial"},
+          Case{"--headless --promo-feed ftp://x.example/ad/1.json",
+               "--promo-feed takes an http, https or file:/// address or a file's path: "
+               "Unsupported web address scheme: ftp"},
+          Case{"--headless --promo-feed file://host/ad/1.json",
+               "--promo-feed takes an http, https or file:/// address or a file's path: File "
+               "address names another host"}}) {
         GameRun r = Game(c.args);
         EXPECT_EQ(r.code, 2) << c.args;
         EXPECT_THAT(r.output, testing::HasSubstr(c.says)) << c.args;

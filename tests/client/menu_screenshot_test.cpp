@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "client/client.h"
+#include "client/window_shot.h"
 #include "menus/vehicle_selection.h"
 #include "platform/render/bitmap.h"
 #include "platform/render/image_decode.h"
@@ -73,28 +73,10 @@ protected:
             EXPECT_TRUE(ui->PressButton(step)) << name << ": " << step;
             Frames(2);
         }
-        client::Client client;
-        client::ClientOptions o;
-        o.window.width = 1280;
-        o.window.height = 720;
-        o.window.offscreen = true;
-        o.window.hidden = true;
-        o.window.vsync = false;
-        o.frames = 3;
-        o.sound = false;
-        o.screenshot = dataDir_ / (name + ".png");
-        o.dataDir = dataDir_;
-        std::string error;
-        if (!client.Open(o, error)) {
-            skipped_ = error;
-            return {};
-        }
-        EXPECT_EQ(client.Run(*engine_), 0);
-        if (const char* keep = std::getenv("BV_MENU_SHOTS")) {
-            std::filesystem::copy_file(o.screenshot, std::filesystem::path(keep) / (name + ".png"),
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-        return Load(o.screenshot);
+        const std::filesystem::path file = dataDir_ / (name + ".png");
+        skipped_ = DrawShot(*engine_, file, dataDir_, name);
+        if (!skipped_.empty()) return {};
+        return Load(file);
     }
 
     void Fresh() {

@@ -3,6 +3,7 @@
 #include "platform/app/application.h"
 #include "platform/app/screen.h"
 #include "platform/audio/audio_source.h"
+#include "state/build_settings.h"
 
 #include <unistd.h>
 #include <atomic>
@@ -35,6 +36,9 @@ void EngineTest::SetUp() {
         openedUrls_.push_back(address);
         return true;
     });
+    // Scenes that carry the banner manager never reach the publisher's server from a test:
+    // the feed is a local port nobody listens on, so the lists simply stay empty.
+    build::SetPromoFeedUrl(std::string(kNoPromoFeed));
     dataDir_ = MakeTempDir("bv-test");
     log_ = std::make_unique<LogCapture>();
     engine_ = std::make_unique<Engine>(DefaultConfig());
@@ -44,6 +48,7 @@ void EngineTest::TearDown() {
     engine_.reset();
     Application::SetUrlOpener([](const std::string&) { return true; });
     log_.reset();
+    build::SetPromoFeedUrl("");
     std::error_code ec;
     std::filesystem::remove_all(dataDir_, ec);
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -14,6 +15,9 @@
 #include "platform/core/log.h"
 
 namespace bv::test {
+
+/// The banner feed of every test engine unless a test serves its own.
+inline constexpr std::string_view kNoPromoFeed = "http://127.0.0.1:9/ad/1.json";
 
 std::filesystem::path MakeTempDir(const std::string& prefix);
 

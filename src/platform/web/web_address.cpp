@@ -140,4 +140,42 @@ std::string FileUrl(const std::filesystem::path& path) {
     return url;
 }
 
+namespace {
+
+/// Length of the "scheme:" at the start of `url`, or 0 when it has none.
+size_t SchemeLength(std::string_view url) {
+    if (url.empty() || !std::isalpha(static_cast<unsigned char>(url[0]))) return 0;
+    for (size_t i = 1; i < url.size(); ++i) {
+        const auto c = static_cast<unsigned char>(url[i]);
+        if (c == ':') return i + 1;
+        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return 0;
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::string ResolveWebAddress(std::string_view base, std::string_view reference) {
+    if (reference.empty() || SchemeLength(reference) > 0) return std::string(reference);
+    const size_t scheme = SchemeLength(base);
+    if (scheme == 0) return std::string(reference);
+    if (reference.starts_with("//"))
+        return std::string(base.substr(0, scheme)) + std::string(reference);
+    // The base without its query or fragment.
+    std::string_view path = base.substr(0, base.find_first_of("?#"));
+    // Where the path starts: after "scheme://authority", or right after "scheme:".
+    size_t pathStart = scheme;
+    if (path.substr(scheme).starts_with("//")) {
+        pathStart = path.find('/', scheme + 2);
+        if (pathStart == std::string_view::npos) pathStart = path.size();
+    }
+    if (reference.front() == '/')
+        return std::string(path.substr(0, pathStart)) + std::string(reference);
+    const size_t lastSlash = path.rfind('/');
+    std::string folder = lastSlash == std::string_view::npos || lastSlash < pathStart
+                             ? std::string(path) + "/"
+                             : std::string(path.substr(0, lastSlash + 1));
+    return folder + std::string(reference);
+}
+
 }  // namespace bv

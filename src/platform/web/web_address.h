@@ -26,6 +26,12 @@ struct WebAddress {
 /// still reads the file of that name).
 WebAddress ParseWebAddress(std::string_view url);
 
+/// `reference` read against the address of the document it came from, as a browser reads a
+/// link: an address with a scheme stays as it is; "//host/x" takes the base's scheme, "/x"
+/// its scheme and host, and "x" (or "../x") the base's folder. Dot segments are kept for
+/// the checks of whoever opens the address. An empty reference stays empty.
+std::string ResolveWebAddress(std::string_view base, std::string_view reference);
+
 /// The "file:///" address of an absolute local path, escaping every byte that would not
 /// survive ParseWebAddress unchanged.
 std::string FileUrl(const std::filesystem::path& path);

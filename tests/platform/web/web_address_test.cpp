@@ -63,5 +63,34 @@ TEST(WebAddressTest, FileUrlSurvivesTheRoundTrip) {
     }
 }
 
+TEST(WebAddressTest, ResolvesAReferenceAgainstItsDocument) {
+    struct Case {
+        const char* base;
+        const char* reference;
+        const char* resolved;
+    };
+    const Case cases[] = {
+        {"https://promo.example/ad/1.json", "banners/a.png?3",
+         "https://promo.example/ad/banners/a.png?3"},
+        {"https://promo.example/ad/1.json?v=2#top", "a.png", "https://promo.example/ad/a.png"},
+        {"https://promo.example/ad/1.json", "/img/a.png", "https://promo.example/img/a.png"},
+        {"https://promo.example/ad/1.json", "//cdn.example/a.png", "https://cdn.example/a.png"},
+        {"https://promo.example", "a.png", "https://promo.example/a.png"},
+        {"file:///games/promo/ad/1.json", "banners/a.png", "file:///games/promo/ad/banners/a.png"},
+        {"file:///games/promo/ad/1.json", "../up.png", "file:///games/promo/ad/../up.png"},
+        // A reference with a scheme of its own stays as it is.
+        {"https://promo.example/ad/1.json", "http://other.example/a.png",
+         "http://other.example/a.png"},
+        {"https://promo.example/ad/1.json", "file:///etc/passwd", "file:///etc/passwd"},
+        {"https://promo.example/ad/1.json", "", ""},
+        // A base without a scheme gives nothing to read against.
+        {"1.json", "a.png", "a.png"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ResolveWebAddress(c.base, c.reference), c.resolved)
+            << c.base << " + " << c.reference;
+    }
+}
+
 }  // namespace
 }  // namespace bv
