@@ -147,7 +147,8 @@ void Vehicle_selection::LoadIntro(std::string_view scene) {
         return;
     }
     // The stored level is then played without its intro, from the load already prepared.
-    scenes_list::SayFallBack("'" + std::string(scene) + "'", scenes_list::kGameplayIndex);
+    scenes_list::SayFallBack(std::string(1, '\'').append(scene).append(1, '\''),
+                             scenes_list::kGameplayIndex);
     delay1();
 }
 

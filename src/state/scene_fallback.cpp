@@ -40,7 +40,7 @@ void LoadOrFallBack(std::string_view name, int instead) {
         SceneManager::LoadScene(name);
         return;
     }
-    SayFallBack("'" + std::string(name) + "'", instead);
+    SayFallBack(std::string(1, '\'').append(name).append(1, '\''), instead);
     SceneManager::LoadScene(instead);
 }
 

@@ -60,7 +60,8 @@ std::optional<double> Stored(const PrefsStore& prefs, std::string_view key) {
     return std::nullopt;
 }
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+// Built by appending: GCC 12 warns wrongly (-Wrestrict) about "x" + std::string(...).
+std::string Quoted(std::string_view s) { return std::string(1, '"').append(s).append(1, '"'); }
 
 std::string Number(double v) {
     std::ostringstream s;
