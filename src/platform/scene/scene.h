@@ -6,17 +6,43 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/render/render_settings.h"
+#include "platform/scene/scene_build.h"
 
 namespace bv {
 
 class GameObject;
 class Scene;
 
-/// Builds a scene's objects, as an editor's scene file would.
-using SceneBuilder = std::function<void(Scene&)>;
+/// Builds a scene's objects, as an editor's scene file would: in one go (a function of the
+/// scene) or in steps (a function of the scene that returns its `SceneBuild`), which a
+/// background load spreads over frames. A builder in steps is a plain function: the steps of
+/// a lambda would outlive the lambda's captures.
+class SceneBuilder {
+public:
+    SceneBuilder() = default;
+    template <class F>
+    requires std::is_invocable_v<F&, Scene&> SceneBuilder(F build) {
+        if constexpr (std::is_same_v<std::invoke_result_t<F&, Scene&>, SceneBuild>) {
+            begin_ = std::move(build);
+        } else {
+            begin_ = [build = std::move(build)](Scene& scene) mutable {
+                return InOneStep(build, scene);
+            };
+        }
+    }
+    explicit operator bool() const { return static_cast<bool>(begin_); }
+    /// The build of `scene`, its first step not yet run (a builder in one go is one step).
+    SceneBuild Begin(Scene& scene) const { return begin_ ? begin_(scene) : SceneBuild(); }
+
+private:
+    static SceneBuild InOneStep(std::function<void(Scene&)> build, Scene& scene);
+    std::function<SceneBuild(Scene&)> begin_;
+};
 
 struct SceneEntry {
     int index = 0;
@@ -56,7 +82,7 @@ public:
     /// While false the prepared scene waits; set it true to let the scene replace the
     /// running one as soon as it is ready (before or after that moment).
     bool allowSceneActivation = false;
-    /// 0 until prepared, 0.9 while held, 1 once active.
+    /// 0 while being prepared, 0.9 once prepared (held until allowed), 1 once active.
     float Progress() const { return progress_; }
     bool IsDone() const { return done_; }
     int BuildIndex() const { return index_; }
@@ -64,11 +90,13 @@ public:
 private:
     friend class Engine;
     int index_ = -1;
-    int framesToPrepare_ = 1;
     float progress_ = 0.0f;
+    bool ready_ = false;
     bool done_ = false;
     bool abandoned_ = false;
     std::unique_ptr<Scene> staged_;
+    /// The steps of the staged scene's builder still to run.
+    SceneBuild build_;
 };
 
 /// The game's view of scene loading, on the current engine.
