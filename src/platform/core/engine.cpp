@@ -277,6 +277,7 @@ void Engine::LoadPending() {
         if (!op->staged_) {
             const SceneEntry* entry = FindEntry(op->index_);
             op->staged_ = std::make_unique<Scene>(entry->index, entry->name);
+            op->staged_->held_ = true;
             op->build_ = entry->build.Begin(*op->staged_);
         }
         if (!op->ready_ && Prepare(*op, deadline)) {
@@ -290,7 +291,7 @@ void Engine::LoadPending() {
             for (size_t k = 0; k < systems_.size(); ++k) systems_[k]->OnSceneEnding();
             EndScene(std::move(active_));
             active_ = std::move(op->staged_);
-            for (auto& go : active_->roots_) go->scene_ = active_.get();
+            active_->held_ = false;
             WakeRoots(*active_);
             op->progress_ = 1.0f;
             op->done_ = true;

@@ -63,6 +63,8 @@ public:
     GameObject* Root(int i) const;
     /// This scene's fog, ambient light and sky.
     RenderSettings& GetRenderSettings() { return renderSettings_; }
+    /// Prepared by a background load and not started: nothing of it is in play yet.
+    bool IsHeld() const { return held_; }
 
 private:
     friend class Engine;
@@ -74,6 +76,7 @@ private:
     /// survivors when the scene starts (compared by address, never read before that).
     std::vector<const GameObject*> survivorsOnStart_;
     RenderSettings renderSettings_;
+    bool held_ = false;
 };
 
 /// A background load: the scene is prepared and held until activation is allowed.
