@@ -11,7 +11,6 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_builders.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/scene/prepared.h"
 #include "scenes/world_meshes.h"
 #include "world/solids_streaming.h"
 
@@ -72,6 +71,8 @@ std::vector<BlockMeshes> MergeBlocks(const WorldLayout& world) {
 using MergedBlocks = Prepared<std::vector<BlockMeshes>>;
 
 const MergedBlocks& CityBlocks() {
+    // Queued behind the layout, on the same worker.
+    WorldBuilder::CityLayout();
     static const MergedBlocks city =
         MergedBlocks::Start([] { return MergeBlocks(WorldLayout::City()); });
     return city;
@@ -87,6 +88,12 @@ MergedBlocks BlocksOf(const WorldLayout& world) {
 }
 
 }  // namespace
+
+const Prepared<const WorldLayout*>& WorldBuilder::CityLayout() {
+    static const Prepared<const WorldLayout*> layout =
+        Prepared<const WorldLayout*>::Start([] { return &WorldLayout::City(); });
+    return layout;
+}
 
 void WorldBuilder::PrepareCity() { CityBlocks(); }
 

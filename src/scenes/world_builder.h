@@ -13,6 +13,7 @@
 #include "platform/core/game_object.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
+#include "platform/scene/prepared.h"
 #include "platform/scene/scene_build.h"
 #include "scenes/world_layout.h"
 
@@ -39,10 +40,13 @@ public:
 
     explicit WorldBuilder(const WorldLayout& world) : world_(world) {}
 
-    /// Starts merging the game's own city on the preparation worker, once per process (the
-    /// meshes never change once built): a scene that starts it first finds it done, or
-    /// nearly, by the time its world is built.
+    /// Starts generating and merging the game's own city on the preparation worker, once per
+    /// process (the meshes never change once built): a scene that starts it first finds it
+    /// done, or nearly, by the time its world is built.
     static void PrepareCity();
+    /// `WorldLayout::City()`, generated on the preparation worker: a build in steps awaits it
+    /// rather than generate the city in the middle of a frame.
+    static const Prepared<const WorldLayout*>& CityLayout();
 
     /// Builds the whole world under a root object named "World" and returns it.
     GameObject* Build(WorldBuildStats* stats = nullptr);

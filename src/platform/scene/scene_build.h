@@ -25,7 +25,7 @@ namespace detail {
 class PreparedJob;
 }
 
-class SceneBuild {
+class [[nodiscard]] SceneBuild {
 public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
