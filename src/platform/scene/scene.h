@@ -2,6 +2,7 @@
 // Scenes and the build list. Exactly one scene runs at a time; objects marked to survive
 // loads live in a scene of their own beside it.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,8 +26,14 @@ class Scene;
 class SceneBuilder {
 public:
     SceneBuilder() = default;
+    /// No builder: the scene starts empty.
+    SceneBuilder(std::nullptr_t) {}
     template <class F>
     requires std::is_invocable_v<F&, Scene&> SceneBuilder(F build) {
+        // An empty function or a null pointer is no builder either.
+        if constexpr (std::is_pointer_v<F> || IsFunction<F>::value) {
+            if (!build) return;
+        }
         if constexpr (std::is_same_v<std::invoke_result_t<F&, Scene&>, SceneBuild>) {
             begin_ = std::move(build);
         } else {
@@ -40,6 +47,10 @@ public:
     SceneBuild Begin(Scene& scene) const { return begin_ ? begin_(scene) : SceneBuild(); }
 
 private:
+    template <class T>
+    struct IsFunction : std::false_type {};
+    template <class R, class... A>
+    struct IsFunction<std::function<R(A...)>> : std::true_type {};
     static SceneBuild InOneStep(std::function<void(Scene&)> build, Scene& scene);
     std::function<SceneBuild(Scene&)> begin_;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <memory>
 #include <stdexcept>
@@ -350,6 +351,20 @@ TEST_F(StagedTest, ABuilderThatFailsLeavesWhatItMadeAndSaysSo) {
         }
     }
     EXPECT_EQ(log_->CountContaining("Scene 'Level 1' was built only in part: no city"), 4);
+}
+
+TEST_F(StagedTest, AnEntryWithoutABuilderStartsEmpty) {
+    void (*none)(Scene&) = nullptr;
+    engine_->SetBuildList({{1, "menu", nullptr},
+                           {2, "Level 1", std::function<void(Scene&)>()},
+                           {3, "cut_scene", none}});
+    for (int index : {1, 2, 3}) {
+        SceneManager::LoadScene(index);
+        Frames(1);
+        EXPECT_EQ(engine_->ActiveScene()->BuildIndex(), index);
+        EXPECT_EQ(engine_->ActiveScene()->RootCount(), 0);
+    }
+    EXPECT_EQ(log_->CountContaining("built only in part"), 0);
 }
 
 Prepared<int>* gLate = nullptr;
