@@ -8,6 +8,12 @@
 #include "state/scene_list.h"
 
 namespace bv::app {
+namespace {
+
+/// Game seconds after which the running scene's frames count as its own (not start-up).
+constexpr double kSettled = 0.1;
+
+}  // namespace
 
 double PreloadProbe::Ms(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
@@ -24,6 +30,8 @@ void PreloadProbe::OnFrameBegin() {
     }
     const double t = Time::GameTime() - firstGameTime_;
     if (!op_) {
+        // The running scene alone, past its first frames (the start of the program).
+        if (t >= kSettled) worstAlone_ = std::max(worstAlone_, Ms(previous, now));
         if (t < startAt_) return;
         op_ = SceneManager::LoadSceneAsync(scenes_list::kGameplayIndex);
         requested_ = now;
@@ -60,8 +68,9 @@ void PreloadProbe::OnFrameBegin() {
 void PreloadProbe::Report() const {
     std::printf(
         "background load: ready %.0f ms after the request (%d frames); %d frames before the "
-        "activation, longest %.2f ms; allowed to the mission's first frame drawn: %.0f ms\n",
-        Ms(requested_, ready_), framesToReady_, framesBefore_, worstBefore_,
+        "activation, longest %.2f ms (%.2f ms before the request); allowed to the mission's "
+        "first frame drawn: %.0f ms\n",
+        Ms(requested_, ready_), framesToReady_, framesBefore_, worstBefore_, worstAlone_,
         Ms(allowed_, firstMissionFrame_));
     std::fflush(stdout);
 }

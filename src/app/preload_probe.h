@@ -35,6 +35,8 @@ private:
     bool isAllowed_ = false;
     bool switched_ = false;
     bool reported_ = false;
+    /// The longest frame period of the running scene alone, before the request.
+    double worstAlone_ = 0.0;
     /// Frame periods (one frame's start to the next) from the request to the activation.
     double worstBefore_ = 0.0;
     int framesBefore_ = 0;
