@@ -201,7 +201,7 @@ void Engine::RunFrames(int count) {
     for (int i = 0; i < count && !quitRequested_; ++i) Frame();
 }
 
-bool Engine::Repeatable() const {
+bool Engine::RepeatableLoads() const {
     return config_.loadPacing == LoadPacing::Repeatable ||
            (config_.loadPacing == LoadPacing::Auto && config_.fixedFrameTime);
 }
@@ -227,7 +227,7 @@ void Engine::BuildWhole(Scene& scene, const SceneEntry& entry) {
 
 bool Engine::Prepare(AsyncOperation& op, double deadline) {
     SceneBuild& build = op.build_;
-    if (Repeatable()) {
+    if (RepeatableLoads()) {
         // To the next step's end, waiting for the data it needs: the same frames every run.
         RunSteps(*op.staged_, build, false);
         while (!build.Done() && build.WaitingFor()) {

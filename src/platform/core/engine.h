@@ -139,6 +139,8 @@ public:
     InvokeScheduler& Invokes() { return invokes_; }
     /// The worker that makes the data scenes being built wait for.
     PrepareWorker& Preparation() { return *preparation_; }
+    /// Background loads take the same frames on every run (`LoadPacing::Repeatable`).
+    bool RepeatableLoads() const;
     RoutineScheduler& Routines() { return routines_; }
 
     void Quit() { quitRequested_ = true; }
@@ -184,7 +186,6 @@ private:
     /// Runs steps of a scene's build with that scene as the one objects are made in.
     void RunSteps(Scene& scene, SceneBuild& build, bool whole);
     void AbandonBackgroundLoads();
-    bool Repeatable() const;
 
     EngineConfig config_;
     TimeState time_;

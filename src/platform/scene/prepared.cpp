@@ -53,7 +53,10 @@ void PreparedJob::Unqueue() {
 }
 
 void SubmitToEngine(const std::shared_ptr<PreparedJob>& job) {
-    if (Engine* engine = Engine::CurrentOrNull()) engine->Preparation().Submit(job);
+    // With repeatable loads every value is made where it is needed: those frames wait for
+    // it anyway, and no thread is started for it (tests, headless runs, screenshots).
+    Engine* engine = Engine::CurrentOrNull();
+    if (engine && !engine->RepeatableLoads()) engine->Preparation().Submit(job);
 }
 
 }  // namespace bv::detail

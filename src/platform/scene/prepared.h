@@ -58,8 +58,8 @@ private:
     std::condition_variable done_;
 };
 
-/// Hands the job to the running engine's preparation worker; without an engine it waits
-/// for its first use.
+/// Hands the job to the running engine's preparation worker; without an engine, or with
+/// repeatable loads, it waits for its first use.
 void SubmitToEngine(const std::shared_ptr<PreparedJob>& job);
 
 }  // namespace detail
@@ -69,8 +69,8 @@ class Prepared {
 public:
     Prepared() = default;
 
-    /// Starts making the value: on the running engine's worker at once, else when first
-    /// needed. `make` must stay off objects, the engine and the log.
+    /// Starts making the value: on the running engine's worker at once (real-time play),
+    /// else when first needed. `make` must stay off objects, the engine and the log.
     static Prepared Start(std::function<T()> make) {
         Prepared p;
         auto value = std::make_shared<std::optional<T>>();

@@ -150,8 +150,7 @@ TEST_F(StagedTest, RepeatablePacingRunsOneStepAFrame) {
     Frames(1);
     SceneManager::LoadSceneAsync(2);
     Frames(4);
-    // The value the part waits for is made on the worker or, if it is not there yet, waited
-    // for: either way in the same frame.
+    // The value the part waits for is made where it is needed, in the frame of its step.
     EXPECT_EQ(gStepFrames, (std::vector<uint64_t>{2, 3, 4, 5}));
 }
 
