@@ -195,12 +195,25 @@ const Prepared<const MissionSounds*>& PreparedSounds() {
     return sounds;
 }
 
+/// The HUD's and the panels' drawn pictures (each a few hundred microseconds to more than a
+/// millisecond), likewise.
+const Prepared<bool>& PreparedPictures() {
+    static const Prepared<bool> pictures = Prepared<bool>::Start([] {
+        for (auto* picture :
+             {ui::Disc, ui::Ring, ui::Star, ui::Arrow, ui::ArrowLeft, ui::ArrowUp, ui::ArrowDown})
+            picture();
+        return true;
+    });
+    return pictures;
+}
+
 }  // namespace
 
 SceneBuild BuildGameplayScene(Scene&) {
     // The slow data first: the worker makes it while the steps before it run.
     WorldBuilder::PrepareCity();
     const Prepared<const MissionSounds*>& sounds = PreparedSounds();
+    const Prepared<bool>& pictures = PreparedPictures();
     Sky(RenderSettings::Current());
     Light* sun = Sun();
     RenderSettings::Current().sun = sun;
@@ -243,6 +256,7 @@ SceneBuild BuildGameplayScene(Scene&) {
     }
     co_await NextStep();
 
+    co_await pictures;
     GameObject* hudCanvas = ui::MakeCanvas("HUD Canvas", 0);
     BuildHud(*gm, hudCanvas);
     Minimap* map = Minimap::Build("MiniMap");
