@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "app/preload_probe.h"
 #ifdef BV_HAVE_CLIENT
 #include "client/client.h"
 #endif
@@ -76,6 +77,8 @@ void WalkMenuTo(bv::Engine& engine, const std::string& screen) {
 /// whichever comes first brings the ad manager, as the splash would have.
 void StartAt(bv::Engine& engine, const bv::app::Options& o) {
     if (!o.ads.empty()) bv::ads::ApplyAdsMode(*bv::ParseAdMode(o.ads));
+    if (o.preloadStart >= 0.0)
+        engine.AddSystem<bv::app::PreloadProbe>(o.preloadStart, o.preloadAllow);
     if (o.level || o.aircraft) {
         bv::scenes::AddAdManager();
         bv::tools::StartMission(engine, o.level.value_or(1), o.aircraft.value_or(1));

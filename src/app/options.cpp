@@ -23,6 +23,11 @@ bool ParseInt(const std::string& s, int& out) {
     return ec == std::errc() && p == s.data() + s.size();
 }
 
+bool ParseSeconds(const std::string& s, double& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size() && out >= 0.0 && out <= 3600.0;
+}
+
 std::string SizeRange() {
     return "from " + std::to_string(kMinWidth) + "x" + std::to_string(kMinHeight) + " to " +
            std::to_string(kMaxWidth) + "x" + std::to_string(kMaxHeight);
@@ -66,6 +71,9 @@ std::string FirstContradiction(const Options& o) {
         {o.benchAfterSeconds > 0 && o.benchFrames == 0, "--bench-after needs --bench-frames"},
         {o.menu && (o.level || o.aircraft || !o.script.empty()),
          "--menu starts in the menu; --level, --aircraft and --script start elsewhere"},
+        {o.preloadStart >= 0.0 && o.autopilot && o.headless,
+         "--preload-gameplay measures the game's own start, which --autopilot --headless "
+         "skips"},
     };
     for (const Contradiction& rule : rules) {
         if (rule.applies) return rule.why;
@@ -128,6 +136,10 @@ std::string HelpText() {
   --verbose            show every log line on the terminal, not only outcomes and problems
   --promo-feed URL     read the cross-promotion banners from URL (http, https, file:///
                        or a file's path) instead of the publisher's feed
+  --preload-gameplay START,ALLOW
+                       start a background load of the gameplay scene START seconds
+                       (game time) after the first frame, allow it at ALLOW seconds and
+                       print the frame times around it (as the main menu's load)
 
 Exit codes: 0 done; 1 the window or a screenshot failed; 2 wrong command line;
 3 the autopilot's mission was not completed; 4 to 6 a script's (above); 7 the
@@ -245,6 +257,18 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             std::string v;
             if (!value(v, "an address") || !ParseFeedAddress(v, o.promoFeed, error))
                 return std::nullopt;
+        } else if (a == "--preload-gameplay") {
+            std::string v;
+            if (!value(v, "START,ALLOW")) return std::nullopt;
+            const size_t comma = v.find(',');
+            if (comma == std::string::npos || !ParseSeconds(v.substr(0, comma), o.preloadStart) ||
+                !ParseSeconds(v.substr(comma + 1), o.preloadAllow)) {
+                error =
+                    "--preload-gameplay takes START,ALLOW in seconds, for example 0.5,1.5, "
+                    "not '" +
+                    v + "'";
+                return std::nullopt;
+            }
         } else {
             error = "unknown option '" + a + "' (see --help)";
             return std::nullopt;

@@ -68,6 +68,10 @@ struct Options {
     /// The cross-promotion feed to read instead of the build's (an http, https or
     /// "file:///" address; a plain path is made into the last).
     std::string promoFeed;
+    /// Seconds of game time at which a measured background load of the gameplay scene
+    /// starts and is allowed to activate (negative: no such load).
+    double preloadStart = -1.0;
+    double preloadAllow = -1.0;
 };
 
 /// Parses argv; on a bad option, a bad value or options that contradict each other returns

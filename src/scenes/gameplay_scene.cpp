@@ -19,6 +19,7 @@
 #include "platform/render/render_settings.h"
 #include "platform/rigs/chase_camera.h"
 #include "platform/rigs/minimap.h"
+#include "platform/scene/prepared.h"
 #include "platform/ui/image.h"
 #include "scenes/aircraft_templates.h"
 #include "scenes/gameplay_parts.h"
@@ -186,14 +187,41 @@ constexpr FarCopySettings kCityFarCopies{.flatHeight = 1.0f,
                                          .scatteredCover = 0.3f,
                                          .scatteredSizeFactor = 2.0f};
 
+/// Made once per process on the preparation worker, while the first gameplay scene is
+/// being built.
+const Prepared<const MissionSounds*>& PreparedSounds() {
+    static const Prepared<const MissionSounds*> sounds =
+        Prepared<const MissionSounds*>::Start([] { return &Sounds(); });
+    return sounds;
+}
+
+/// The HUD's and the panels' drawn pictures (each a few hundred microseconds to more than a
+/// millisecond), likewise.
+const Prepared<bool>& PreparedPictures() {
+    static const Prepared<bool> pictures = Prepared<bool>::Start([] {
+        for (auto* picture :
+             {ui::Disc, ui::Ring, ui::Star, ui::Arrow, ui::ArrowLeft, ui::ArrowUp, ui::ArrowDown})
+            picture();
+        return true;
+    });
+    return pictures;
+}
+
 }  // namespace
 
-void BuildGameplayScene(Scene&) {
+SceneBuild BuildGameplayScene(Scene&) {
+    // The slow data first: the worker makes it while the steps before it run.
+    WorldBuilder::PrepareCity();
+    const Prepared<const MissionSounds*>& sounds = PreparedSounds();
+    const Prepared<bool>& pictures = PreparedPictures();
     Sky(RenderSettings::Current());
     Light* sun = Sun();
     RenderSettings::Current().sun = sun;
     RenderSettings::Current().farCopies = kCityFarCopies;
-    WorldBuilder(WorldLayout::City()).Build();
+    co_await NextStep();
+    WorldBuilder world(*co_await WorldBuilder::CityLayout());
+    co_await world.BuildInSteps();
+    co_await NextStep();
 
     GameObject* camera = MainCamera();
     GameObject* splashMarker = GameObject::Create("Water Splash Point");
@@ -209,24 +237,26 @@ void BuildGameplayScene(Scene&) {
     gm->Missions = MissionTemplates();
     gm->MainCamera = camera;
     gm->WaterSplash = WaterSplash();
-    const MissionSounds& sounds = Sounds();
-    gm->button_sound = sounds.click;
-    gm->WinSound = sounds.win;
-    gm->FailSound = sounds.fail;
-    gm->CrashSound = sounds.crash;
-    gm->WaterSound = sounds.water;
+    const MissionSounds& clips = *co_await sounds;
+    gm->button_sound = clips.click;
+    gm->WinSound = clips.win;
+    gm->FailSound = clips.fail;
+    gm->CrashSound = clips.crash;
+    gm->WaterSound = clips.water;
     for (int i = 0; i < 3; ++i) gm->rain[static_cast<size_t>(i)] = Rain(camera, i)->GetGameObject();
     GameObject* storm = GameObject::Create("Thunder Storm");
     auto* thunder = storm->AddComponent<ThunderStorm>();
     thunder->sun = sun;
     thunder->audio = audio;
-    thunder->thunder = sounds.thunder;
+    thunder->thunder = clips.thunder;
     storm->SetActive(false);
     gm->thunder_storm = storm;
     for (int level = levels::kFirstLevel; level <= levels::kLastLevel; ++level) {
         gm->MissionDescriptions.push_back(MissionDescription(level));
     }
+    co_await NextStep();
 
+    co_await pictures;
     GameObject* hudCanvas = ui::MakeCanvas("HUD Canvas", 0);
     BuildHud(*gm, hudCanvas);
     Minimap* map = Minimap::Build("MiniMap");
@@ -263,6 +293,7 @@ void BuildGameplayScene(Scene&) {
             marker->mapMarker = opponent->GetComponent<RectTransform>();
         }
     }
+    co_await NextStep();
     GameObject* panels = ui::MakeCanvas("Panels Canvas", 10);
     BuildPanels(*gm, panels);
     if (GameplaySceneHooks::onBuilt) GameplaySceneHooks::onBuilt();

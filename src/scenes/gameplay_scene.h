@@ -17,6 +17,7 @@ struct GameplaySceneHooks {
     static inline std::function<void()> onBuilt;
 };
 
-void BuildGameplayScene(Scene& scene);
+/// In steps: a background load (the menu's) spreads them over frames.
+SceneBuild BuildGameplayScene(Scene& scene);
 
 }  // namespace bv::scenes

@@ -41,28 +41,7 @@ BoxCollider* AddBox(GameObject* owner, Vector3 center, Vector3 size, bool trigge
 
 }  // namespace
 
-GameObject* WorldBuilder::Build(WorldBuildStats* out) {
-    WorldBuildStats stats;
-    opaque_ = Material::Create(ShaderKind::Lit, Color::White());
-    opaque_->SetName("City");
-    water_ = Material::Create(ShaderKind::Water, Color::Rgb8(46, 112, 150, 220));
-    water_->SetName("Water");
-    water_->SetGlossiness(0.8f);
-    GameObject* root = GameObject::Create("World");
-    BuildBlocks(root, stats);
-    BuildGroundColliders(root, stats);
-    BuildSolidColliders(root, stats);
-    if (out) *out = stats;
-    return root;
-}
-
 namespace {
-
-/// The merged meshes of one block: solid ground and buildings, and the water surface.
-struct BlockMeshes {
-    std::shared_ptr<Mesh> solid;
-    std::shared_ptr<Mesh> water;
-};
 
 std::vector<BlockMeshes> MergeBlocks(const WorldLayout& world) {
     std::vector<WorldMeshParts> blocks(static_cast<size_t>(kBlocksPerSide * kBlocksPerSide));
@@ -89,21 +68,60 @@ std::vector<BlockMeshes> MergeBlocks(const WorldLayout& world) {
     return out;
 }
 
-/// The game's own city is merged once per process: a restart or the next mission reuses
-/// the meshes (they never change once built) instead of merging them again.
-const std::vector<BlockMeshes>& BlocksOf(const WorldLayout& world,
-                                         std::vector<BlockMeshes>& scratch) {
-    if (&world == &WorldLayout::City()) {
-        static const std::vector<BlockMeshes> city = MergeBlocks(world);
-        return city;
-    }
-    scratch = MergeBlocks(world);
-    return scratch;
+using MergedBlocks = Prepared<std::vector<BlockMeshes>>;
+
+const MergedBlocks& CityBlocks() {
+    // Queued behind the layout, on the same worker.
+    WorldBuilder::CityLayout();
+    static const MergedBlocks city =
+        MergedBlocks::Start([] { return MergeBlocks(WorldLayout::City()); });
+    return city;
+}
+
+/// The game's own city comes from the process-wide merge; any other world (tests) is merged
+/// here and now, so no work outlives the layout it reads.
+MergedBlocks BlocksOf(const WorldLayout& world) {
+    if (&world == &WorldLayout::City()) return CityBlocks();
+    MergedBlocks own = MergedBlocks::Start([&world] { return MergeBlocks(world); });
+    own.Get();
+    return own;
 }
 
 }  // namespace
 
-void WorldBuilder::BuildBlocks(GameObject* root, WorldBuildStats& stats) {
+const Prepared<const WorldLayout*>& WorldBuilder::CityLayout() {
+    static const Prepared<const WorldLayout*> layout =
+        Prepared<const WorldLayout*>::Start([] { return &WorldLayout::City(); });
+    return layout;
+}
+
+void WorldBuilder::PrepareCity() { CityBlocks(); }
+
+GameObject* WorldBuilder::Build(WorldBuildStats* stats) {
+    SceneBuild steps = BuildInSteps(stats);
+    if (std::exception_ptr error = steps.RunToEnd()) std::rethrow_exception(error);
+    return root_;
+}
+
+SceneBuild WorldBuilder::BuildInSteps(WorldBuildStats* out) {
+    const MergedBlocks blocks = BlocksOf(world_);
+    WorldBuildStats stats;
+    opaque_ = Material::Create(ShaderKind::Lit, Color::White());
+    opaque_->SetName("City");
+    water_ = Material::Create(ShaderKind::Water, Color::Rgb8(46, 112, 150, 220));
+    water_->SetName("Water");
+    water_->SetGlossiness(0.8f);
+    root_ = GameObject::Create("World");
+    BuildBlocks(root_, co_await blocks, stats);
+    co_await NextStep();
+    BuildGroundColliders(root_, stats);
+    co_await NextStep();
+    BuildSolidColliders(root_, stats);
+    if (out) *out = stats;
+}
+
+void WorldBuilder::BuildBlocks(GameObject* root, const std::vector<BlockMeshes>& blocks,
+                               WorldBuildStats& stats) {
     // The open sea around the map, in four strips that meet its edges.
     const float h = WorldLayout::kHalfExtent, reach = kOpenSeaReach;
     const Vector2 strips[][2] = {{{0.0f, h + reach * 0.5f}, {2.0f * (h + reach), reach}},
@@ -118,8 +136,6 @@ void WorldBuilder::BuildBlocks(GameObject* root, WorldBuildStats& stats) {
         r->SetCastShadows(false);
         ++stats.renderers;
     }
-    std::vector<BlockMeshes> scratch;
-    const std::vector<BlockMeshes>& blocks = BlocksOf(world_, scratch);
     for (int j = 0; j < kBlocksPerSide; ++j) {
         for (int i = 0; i < kBlocksPerSide; ++i) {
             const BlockMeshes& meshes = blocks[static_cast<size_t>(j * kBlocksPerSide + i)];

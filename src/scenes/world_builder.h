@@ -12,11 +12,12 @@
 
 #include "platform/core/game_object.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/scene/prepared.h"
+#include "platform/scene/scene_build.h"
 #include "scenes/world_layout.h"
 
 namespace bv::scenes {
-
-/// Tags the aircraft's contact rules read on the world.
 
 struct WorldBuildStats {
     int blocks = 0;
@@ -26,6 +27,12 @@ struct WorldBuildStats {
     int waterTriggers = 0;
 };
 
+/// The merged meshes of one block: solid ground and buildings, and the water surface.
+struct BlockMeshes {
+    std::shared_ptr<Mesh> solid;
+    std::shared_ptr<Mesh> water;
+};
+
 class WorldBuilder {
 public:
     /// Side of one merged block, metres.
@@ -33,15 +40,30 @@ public:
 
     explicit WorldBuilder(const WorldLayout& world) : world_(world) {}
 
+    /// Starts generating and merging the game's own city on the preparation worker, once per
+    /// process (the meshes never change once built): a scene that starts it first finds it
+    /// done, or nearly, by the time its world is built.
+    static void PrepareCity();
+    /// `WorldLayout::City()`, generated on the preparation worker: a build in steps awaits it
+    /// rather than generate the city in the middle of a frame.
+    static const Prepared<const WorldLayout*>& CityLayout();
+
     /// Builds the whole world under a root object named "World" and returns it.
     GameObject* Build(WorldBuildStats* stats = nullptr);
+    /// The same in steps, for a scene built in the background: the game's city waits for
+    /// its merged meshes without holding up a frame. The builder must outlive the steps.
+    SceneBuild BuildInSteps(WorldBuildStats* stats = nullptr);
+    /// The "World" object, once the first step has run.
+    GameObject* Root() const { return root_; }
 
 private:
-    void BuildBlocks(GameObject* root, WorldBuildStats& stats);
+    void BuildBlocks(GameObject* root, const std::vector<BlockMeshes>& blocks,
+                     WorldBuildStats& stats);
     void BuildGroundColliders(GameObject* root, WorldBuildStats& stats);
     void BuildSolidColliders(GameObject* root, WorldBuildStats& stats);
 
     const WorldLayout& world_;
+    GameObject* root_ = nullptr;
     std::shared_ptr<Material> opaque_;
     std::shared_ptr<Material> water_;
 };

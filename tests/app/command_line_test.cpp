@@ -66,7 +66,8 @@ TEST(CommandLineTest, HelpListsEveryOption) {
                                "--verbose",
                                "--ads",
                                "--ad-demo",
-                               "--promo-feed"}) {
+                               "--promo-feed",
+                               "--preload-gameplay"}) {
         EXPECT_THAT(r.output, testing::HasSubstr(std::string("  ") + option + " ")) << option;
     }
 }
@@ -110,7 +111,10 @@ TEST(CommandLineTest, WrongOptionsExitWithAClearMessage) {
                "Unsupported web address scheme: ftp"},
           Case{"--headless --promo-feed file://host/ad/1.json",
                "--promo-feed takes an http, https or file:/// address or a file's path: File "
-               "address names another host"}}) {
+               "address names another host"},
+          Case{"--headless --preload-gameplay 1", "--preload-gameplay takes START,ALLOW"},
+          Case{"--headless --preload-gameplay 1,-2", "--preload-gameplay takes START,ALLOW"},
+          Case{"--headless --autopilot --preload-gameplay 0,1", "which --autopilot --headless"}}) {
         GameRun r = Game(c.args);
         EXPECT_EQ(r.code, 2) << c.args;
         EXPECT_THAT(r.output, testing::HasSubstr(c.says)) << c.args;
@@ -254,6 +258,15 @@ TEST(CommandLineTest, ScriptsPlayHeadlessAndSayHowTheyEnded) {
     std::filesystem::remove(dir / "prefs.dat");
     Game(script("bad2.txt", "set-key Coins 5\nfly\n"));
     EXPECT_FALSE(std::filesystem::exists(dir / "prefs.dat"));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLineTest, MeasuredBackgroundLoadReportsOnceTheMissionIsUp) {
+    const std::filesystem::path dir = MakeTempDir("bv_cli");
+    GameRun r =
+        Game("--headless --frames 150 --preload-gameplay 0.2,1 --data-dir '" + dir.string() + "'");
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_THAT(r.output, testing::HasSubstr("background load: ready ")) << r.output;
     std::filesystem::remove_all(dir);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/scene/scene.h"
 #include "scenes/world_builder.h"
 #include "scenes/world_meshes.h"
 #include "support/engine_fixture.h"
@@ -406,6 +407,40 @@ TEST_F(WorldBuilderTest, OnlyTheSolidsNearTheCameraStayInTheWorld) {
     TagBelow(top.x, top.z, 600.0f, &y);
     EXPECT_NEAR(y, tower->Top(), 0.1f);
     EXPECT_EQ(TagBelow(-2000.0f, -650.0f), mission::kObstacleTag);
+}
+
+WorldBuildStats gStepStats;
+
+SceneBuild WorldInSteps(Scene&) {
+    WorldBuilder builder(WorldLayout::City());
+    co_await builder.BuildInSteps(&gStepStats);
+}
+
+/// Every object of a tree, in order, with its component count.
+std::string Outline(GameObject& root) {
+    std::ostringstream out;
+    root.ForEachInTree(
+        [&](GameObject& o) { out << o.Name() << '/' << o.Components().size() << ' '; });
+    return out.str();
+}
+
+TEST_F(WorldBuilderTest, TheWorldBuiltInStepsInTheBackgroundIsTheSameWorld) {
+    const std::string whole = Outline(*root_);
+    engine_->SetBuildList({{2, "Level 1", WorldInSteps}});
+    auto op = SceneManager::LoadSceneAsync(2);
+    op->allowSceneActivation = true;
+    // Three steps, one a frame with a fixed frame time: the blocks, the ground, the solids.
+    Frames(2);
+    EXPECT_FALSE(op->IsDone());
+    EXPECT_NE(GameObject::Find("World"), nullptr) << "the whole world is still up";
+    Frames(1);
+    ASSERT_TRUE(op->IsDone());
+    GameObject* staged = GameObject::Find("World");
+    ASSERT_NE(staged, nullptr);
+    EXPECT_NE(staged, root_);
+    EXPECT_EQ(Outline(*staged), whole);
+    EXPECT_EQ(gStepStats.triangles, stats_.triangles);
+    EXPECT_EQ(gStepStats.solidColliders, stats_.solidColliders);
 }
 
 TEST(WorldMeshesTest, HillCapRisesToItsPeakAndFacesOutward) {

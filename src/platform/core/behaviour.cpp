@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/scene/scene.h"
 #include "platform/time/routine.h"
 
 namespace bv {
@@ -26,7 +27,12 @@ void Behaviour::SetEnabled(bool enabled) {
 }
 
 bool Behaviour::IsActiveAndEnabled() const {
-    return enabled_ && GetGameObject() && GetGameObject()->ActiveInHierarchy();
+    const GameObject* go = GetGameObject();
+    if (!enabled_ || !go || !go->ActiveInHierarchy()) return false;
+    // Cameras, lights and renderers of a scene held in the background are found through
+    // their registries, never through the scene: they must not draw over the running one.
+    const Scene* scene = go->GetScene();
+    return !scene || !scene->IsHeld();
 }
 
 void Behaviour::ScheduleInvoke(const InvokeKey& key, InvokeThunk thunk, float delay, float rate) {

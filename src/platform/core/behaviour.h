@@ -56,7 +56,8 @@ public:
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    /// Enabled and on an object that is active in the hierarchy.
+    /// Enabled, on an object that is active in the hierarchy, in a scene that is in play
+    /// (not one held by a background load).
     bool IsActiveAndEnabled() const;
 
     // Lifecycle steps, in the order a new behaviour meets them.

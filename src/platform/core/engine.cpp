@@ -4,10 +4,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/scene/prepared.h"
 #include "platform/storage/prefs.h"
 #include "platform/web/web_request_system.h"
 
@@ -21,9 +23,21 @@ constexpr int kUpdateList = 1;
 constexpr int kLateList = 2;
 constexpr uint8_t kListBits[3] = {detail::kStepFixed, detail::kStepUpdate, detail::kStepLate};
 
+constexpr const char* kBuiltInPart = "' was built only in part: ";
+
 double RealClockSeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string Describe(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "an unknown exception";
+    }
 }
 
 }  // namespace
@@ -40,6 +54,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
                  ? std::make_unique<PrefsStore>()
                  : std::make_unique<PrefsStore>(config_.dataDir, config_.product.settingsTag);
     PrefsStore::SetCurrent(prefs_.get());
+    preparation_ = std::make_unique<PrepareWorker>();
     active_ = std::make_unique<Scene>(-1, "");
     survivors_ = std::make_unique<Scene>(-1, "DontDestroyOnLoad");
     // Cheap until the first request: the worker thread starts with it.
@@ -50,8 +65,10 @@ Engine::~Engine() {
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneEnding();
     EndScene(std::move(active_));
     EndScene(std::move(survivors_));
-    for (auto& op : asyncLoads_) op->staged_.reset();
+    AbandonBackgroundLoads();
     routines_.Sweep();
+    // The job in hand is finished first; what it makes touches no object.
+    preparation_.reset();
     prefs_->Flush();
     // Systems go after the objects, whose colliders and sources still talk to them.
     systemByType_.clear();
@@ -184,56 +201,101 @@ void Engine::RunFrames(int count) {
     for (int i = 0; i < count && !quitRequested_; ++i) Frame();
 }
 
-void Engine::BuildInto(Scene& scene, const SceneEntry& entry) {
+bool Engine::RepeatableLoads() const {
+    return config_.loadPacing == LoadPacing::Repeatable ||
+           (config_.loadPacing == LoadPacing::Auto && config_.fixedFrameTime);
+}
+
+void Engine::RunSteps(Scene& scene, SceneBuild& build, bool whole) {
     Scene* previous = building_;
     building_ = &scene;
     BeginConstruction();
-    if (entry.build) entry.build(scene);
+    std::exception_ptr error = whole ? build.RunToEnd() : build.Step();
     building_ = previous;
     --constructionDepth_;
+    // The scene wakes when it starts, not when a step ends.
     constructedRoots_.clear();
+    // A builder that fails leaves what it made: the scene still starts and its components
+    // test for what is missing, as they do for anything else.
+    if (error) Log::Error("Scene '" + scene.Name() + kBuiltInPart + Describe(error));
+}
+
+void Engine::BuildWhole(Scene& scene, const SceneEntry& entry) {
+    SceneBuild build = entry.build.Begin(scene);
+    RunSteps(scene, build, true);
+}
+
+bool Engine::Prepare(AsyncOperation& op, double deadline) {
+    SceneBuild& build = op.build_;
+    if (RepeatableLoads()) {
+        // To the next step's end, waiting for the data it needs: the same frames every run.
+        RunSteps(*op.staged_, build, false);
+        while (!build.Done() && build.WaitingFor()) {
+            build.WaitingFor()->Wait();
+            RunSteps(*op.staged_, build, false);
+        }
+        return build.Done();
+    }
+    do {
+        if (const auto& job = build.WaitingFor(); job && !job->IsDone()) {
+            // Its worker may have ended with an earlier engine: this one takes it up.
+            preparation_->Submit(job);
+            return false;
+        }
+        RunSteps(*op.staged_, build, false);
+    } while (!build.Done() && RealClockSeconds() < deadline);
+    return build.Done();
+}
+
+void Engine::AbandonBackgroundLoads() {
+    for (auto& op : asyncLoads_) {
+        op->abandoned_ = true;
+        // The steps go first: they may still point at objects of their scene.
+        op->build_ = SceneBuild();
+        op->staged_.reset();
+    }
+    asyncLoads_.clear();
 }
 
 void Engine::LoadPending() {
     if (pendingLoad_) {
         const SceneEntry* entry = pendingLoad_;
         pendingLoad_ = nullptr;
-        for (auto& op : asyncLoads_) {
-            op->abandoned_ = true;
-            op->staged_.reset();
-        }
-        asyncLoads_.clear();
+        AbandonBackgroundLoads();
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneEnding();
         EndScene(std::move(active_));
         active_ = std::make_unique<Scene>(entry->index, entry->name);
-        BuildInto(*active_, *entry);
+        BuildWhole(*active_, *entry);
         WakeRoots(*active_);
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneStarted();
         return;
     }
+    // Every background load shares this frame's budget.
+    const double deadline = RealClockSeconds() + config_.loadStepBudget;
     for (size_t i = 0; i < asyncLoads_.size(); ++i) {
         std::shared_ptr<AsyncOperation> op = asyncLoads_[i];
-        if (!op->staged_ && op->framesToPrepare_-- <= 1) {
+        if (!op->staged_) {
             const SceneEntry* entry = FindEntry(op->index_);
             op->staged_ = std::make_unique<Scene>(entry->index, entry->name);
-            BuildInto(*op->staged_, *entry);
+            op->staged_->held_ = true;
+            op->build_ = entry->build.Begin(*op->staged_);
+        }
+        if (!op->ready_ && Prepare(*op, deadline)) {
+            op->ready_ = true;
+            op->build_ = SceneBuild();
             op->progress_ = 0.9f;
         }
-        if (op->staged_ && op->allowSceneActivation) {
+        if (op->ready_ && op->allowSceneActivation) {
             asyncLoads_.erase(asyncLoads_.begin() + static_cast<long>(i));
-            for (auto& other : asyncLoads_) {
-                other->abandoned_ = true;
-                other->staged_.reset();
-            }
-            asyncLoads_.clear();
-            for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneEnding();
+            AbandonBackgroundLoads();
+            for (size_t k = 0; k < systems_.size(); ++k) systems_[k]->OnSceneEnding();
             EndScene(std::move(active_));
             active_ = std::move(op->staged_);
-            for (auto& go : active_->roots_) go->scene_ = active_.get();
+            active_->held_ = false;
             WakeRoots(*active_);
             op->progress_ = 1.0f;
             op->done_ = true;
-            for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneStarted();
+            for (size_t k = 0; k < systems_.size(); ++k) systems_[k]->OnSceneStarted();
             return;
         }
     }

@@ -15,6 +15,7 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/product.h"
 #include "platform/core/ref.h"
+#include "platform/scene/prepare_worker.h"
 #include "platform/scene/scene.h"
 #include "platform/time/invoke_scheduler.h"
 #include "platform/time/routine_scheduler.h"
@@ -44,6 +45,18 @@ public:
     virtual void OnSceneStarted() {}
 };
 
+/// How a background load spends the frames it runs in.
+enum class LoadPacing : uint8_t {
+    /// Repeatable with a fixed frame time, budgeted otherwise.
+    Auto,
+    /// One step a frame; a step that needs prepared data waits for it. A load then takes
+    /// the same frames on every machine (tests, headless runs, screenshots).
+    Repeatable,
+    /// Steps run until `loadStepBudget` of the frame is spent, at least one; a step that
+    /// needs prepared data still in the making goes on in a later frame.
+    Budgeted,
+};
+
 struct EngineConfig {
     /// Fixed frame time mode: every frame lasts exactly `frameTime`, so runs repeat exactly.
     bool fixedFrameTime = true;
@@ -51,6 +64,10 @@ struct EngineConfig {
     float fixedDeltaTime = 0.02f;
     /// Cap on one frame's game time, so a stall does not run a burst of physics steps.
     float maximumDeltaTime = 1.0f / 3.0f;
+    LoadPacing loadPacing = LoadPacing::Auto;
+    /// Seconds of a frame a budgeted background load may take for its steps: the running
+    /// scene keeps its frames smooth, and a scene's steps are each far shorter than this.
+    double loadStepBudget = 0.004;
     /// Folder of the saved settings; empty keeps them in memory only.
     std::filesystem::path dataDir;
     /// The names of the program the engine runs (settings file tag, web user agent).
@@ -120,6 +137,10 @@ public:
     /// pick their own).
     uint32_t NextSeed() { return 0x9E3779B9u * ++seedsHandedOut_; }
     InvokeScheduler& Invokes() { return invokes_; }
+    /// The worker that makes the data scenes being built wait for.
+    PrepareWorker& Preparation() { return *preparation_; }
+    /// Background loads take the same frames on every run (`LoadPacing::Repeatable`).
+    bool RepeatableLoads() const;
     RoutineScheduler& Routines() { return routines_; }
 
     void Quit() { quitRequested_ = true; }
@@ -158,7 +179,13 @@ private:
     void EndScene(std::unique_ptr<Scene> scene);
     const SceneEntry* FindEntry(int index) const;
     const SceneEntry* FindEntry(std::string_view name) const;
-    void BuildInto(Scene& scene, const SceneEntry& entry);
+    /// Builds a scene whole, now (an immediate load).
+    void BuildWhole(Scene& scene, const SceneEntry& entry);
+    /// Runs a background load's steps as this frame's share allows; true once it is ready.
+    bool Prepare(AsyncOperation& op, double deadline);
+    /// Runs steps of a scene's build with that scene as the one objects are made in.
+    void RunSteps(Scene& scene, SceneBuild& build, bool whole);
+    void AbandonBackgroundLoads();
 
     EngineConfig config_;
     TimeState time_;
@@ -184,6 +211,7 @@ private:
     std::unique_ptr<PrefsStore> prefs_;
     std::minstd_rand random_;
     uint32_t seedsHandedOut_ = 0;
+    std::unique_ptr<PrepareWorker> preparation_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::unordered_map<std::type_index, EngineSystem*> systemByType_;
     bool quitRequested_ = false;

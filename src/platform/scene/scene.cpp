@@ -17,6 +17,11 @@ GameObject* Scene::Root(int i) const {
     return roots_[static_cast<size_t>(i)].get();
 }
 
+SceneBuild SceneBuilder::InOneStep(std::function<void(Scene&)> build, Scene& scene) {
+    build(scene);
+    co_return;
+}
+
 void SceneManager::LoadScene(int buildIndex) { Engine::Current().LoadScene(buildIndex); }
 void SceneManager::LoadScene(std::string_view name) { Engine::Current().LoadScene(name); }
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {

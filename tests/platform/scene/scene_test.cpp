@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/game_object.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_builders.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/renderables.h"
 #include "platform/scene/scene.h"
 #include "support/engine_fixture.h"
 
@@ -139,6 +146,48 @@ TEST_F(SceneTest, ImmediateLoadWhileABackgroundLoadIsHeldWins) {
     Frames(2);
     EXPECT_EQ(ActiveName(), "splash");
     EXPECT_FALSE(op->IsDone());
+}
+
+/// A camera looking at a box under a sun.
+void CameraBoxAndSun(const char* prefix) {
+    GameObject* cam = GameObject::Create(std::string(prefix) + " camera");
+    cam->AddComponent<Camera>();
+    cam->GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
+    GameObject* box = GameObject::Create(std::string(prefix) + " box");
+    box->AddComponent<MeshRenderer>(MeshBuilders::Box({1.0f, 1.0f, 1.0f}),
+                                    Material::Create(ShaderKind::Lit, Color::White()));
+    GameObject::Create(std::string(prefix) + " sun")->AddComponent<Light>(LightType::Directional);
+}
+
+TEST_F(SceneTest, AHeldSceneIsNotDrawnOverTheRunningOne) {
+    engine_->SetBuildList({{1, "menu", [](Scene&) { CameraBoxAndSun("menu"); }},
+                           {2, "Level 1", [](Scene&) { CameraBoxAndSun("level"); }}});
+    SceneManager::LoadScene(1);
+    Frames(1);
+    auto op = SceneManager::LoadSceneAsync(2);
+    // What the client asks each frame: the cameras, what each one sees, the sun.
+    auto drawn = [] {
+        std::vector<std::string> names;
+        std::vector<Camera*> cams;
+        Renderables::Cameras(cams);
+        std::vector<VisibleRenderer> seen;
+        for (Camera* c : cams) {
+            names.push_back(c->GetGameObject()->Name());
+            Renderables::Visible(*c, {}, seen);
+            for (const VisibleRenderer& v : seen)
+                names.push_back(v.renderer->GetGameObject()->Name());
+        }
+        if (Light* sun = RenderSettings::SunOrFirstDirectional(RenderSettings::Current()))
+            names.push_back(sun->GetGameObject()->Name());
+        return names;
+    };
+    Frames(3);
+    ASSERT_EQ(op->Progress(), 0.9f);
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"menu camera", "menu box", "menu sun"}));
+    EXPECT_EQ(Camera::Main()->GetGameObject()->Name(), "menu camera");
+    op->allowSceneActivation = true;
+    Frames(1);
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"level camera", "level box", "level sun"}));
 }
 
 TEST_F(SceneTest, EveryRootWakesWhenOneMovesItselfOutOfTheSceneInAwake) {
