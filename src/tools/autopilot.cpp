@@ -214,6 +214,9 @@ void Autopilot::Fly(GameObject& plane, Command& c) {
 
     CheckPoint* chain = park ? park->checkPointObj.Get() : nullptr;
     int counter = chain ? CheckPoint::CheckPointCounter : static_cast<int>(route_->rings.size());
+    // The president flies every ring, so his escort does too: the first ring still showing,
+    // whatever the chain's count says (one pass can count twice and show two rings at once).
+    if (escort_ && chain) counter = FirstOpenRing(*chain);
     if (counter != ringsPassed_) {
         ringsPassed_ = counter;
         approachSide_ = 1.0f;
@@ -318,6 +321,24 @@ void Autopilot::FlyRing(GameObject& plane, GameObject& ring, Command& c) {
     float sharp = std::max(now, distance < 600.0f ? after : 0.0f);
     float slow = std::clamp((sharp - 30.0f * kDeg) / (90.0f * kDeg), 0.0f, 1.0f);
     HoldSpeed(plane, cruiseSpeed + (turnSpeed - cruiseSpeed) * slow, c);
+}
+
+int Autopilot::FirstOpenRing(const CheckPoint& chain) const {
+    const int rings = std::min(static_cast<int>(route_->rings.size()),
+                               static_cast<int>(chain.checkPointObjects.size()));
+    auto open = [](const GameObject* o) {
+        return o && o->ActiveInHierarchy() && o->CompareTag(mission::kRingTag);
+    };
+    for (int i = 0; i < rings; ++i) {
+        const GameObject* member = chain.checkPointObjects[static_cast<size_t>(i)].Get();
+        if (!member || !member->ActiveInHierarchy()) continue;
+        // A gate's ring is the trigger inside it; the gate itself stays up once flown.
+        if (open(member)) return i;
+        for (int k = 0; k < member->ChildCount(); ++k) {
+            if (open(member->Child(k))) return i;
+        }
+    }
+    return static_cast<int>(route_->rings.size());
 }
 
 Vector3 Autopilot::NextPoint(int index) const {

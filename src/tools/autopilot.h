@@ -13,6 +13,7 @@
 #include "platform/math/math.h"
 
 namespace bv {
+class CheckPoint;
 class FlightController;
 class GameObject;
 class Rigidbody;
@@ -96,6 +97,9 @@ private:
     /// Metres along the route to a point at `at` flying to route point `next` (the rings,
     /// then the target).
     float RouteProgress(Vector3 at, int next) const;
+    /// Index of the first ring of the chain still to be flown (shown and not yet passed),
+    /// or the ring count once all are flown.
+    int FirstOpenRing(const CheckPoint& chain) const;
     void NoteOutcome();
     /// Ring `index` of the route, or the target after the last ring.
     Vector3 NextPoint(int index) const;

@@ -47,6 +47,28 @@ INSTANTIATE_TEST_SUITE_P(AllMissions, CampaignTest, ::testing::ValuesIn(Missions
                              return "Level" + std::to_string(info.param);
                          });
 
+// The president's long flight with the aircraft that lost him at the turns: one pass through
+// a ring can count twice on the chain and show the next two rings at once, and an escort that
+// took the count at its word cut across to the second while he flew the first. The escort
+// flies every ring he does and stays beside him the whole way.
+class EscortTest : public test::EngineTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EscortTest, StaysBesideThePresidentAllTheWay) {
+    const int aircraft = GetParam();
+    engine_->SetBuildList(BuildList());
+    MissionOutcome out = FlyMission(*engine_, 15, aircraft);
+    GameManager* gm = GameManager::Instance.Get();
+    ASSERT_NE(gm, nullptr);
+    ASSERT_TRUE(out.finished && out.success) << out.Describe(15, aircraft);
+    EXPECT_LT(gm->MaxDistance, 350.0f) << out.Describe(15, aircraft);
+    EXPECT_EQ(out.stars, 3) << out.Describe(15, aircraft);
+}
+
+INSTANTIATE_TEST_SUITE_P(Level15, EscortTest, ::testing::Values(4, 5, 7, 9),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Aircraft" + std::to_string(info.param);
+                         });
+
 // The extra level: a free flight to its pad, which opens the level chooser.
 TEST_F(DeterminismTest, TheExtraLevelLandsAndOpensTheChooser) {
     engine_->SetBuildList(BuildList());
