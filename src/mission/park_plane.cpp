@@ -80,6 +80,10 @@ void parkPlane::TriggerEntered(GameObject& other) {
 }
 
 void parkPlane::PassRing(GameObject& ring) {
+    // The fuselage and the wings are colliders of their own: flying through a ring, both may
+    // enter its trigger in one step. One passage counts once, or the chain would skip a ring.
+    if (lastRing_.Get() == &ring) return;
+    lastRing_ = &ring;
     ring.SetActive(false);
     CheckPoint::CheckPointCounter += 1;
     if (CheckPoint* chain = checkPointObj.Get()) chain->Active_Next();

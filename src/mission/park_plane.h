@@ -58,6 +58,8 @@ private:
     void DisableBoxCollider(GameObject& object);
 
     bool once = false;
+    /// The ring passed last: a second collider entering it in the same passage is no pass.
+    Ref<GameObject> lastRing_;
     float speed = 0.0f;
 };
 

@@ -77,6 +77,22 @@ TEST_F(CheckPointChain, RingsWithoutAChainAreStillHiddenAndCountedFromZero) {
     EXPECT_EQ(Banner(), kWellDone);
 }
 
+// The fuselage and the wings enter a ring's trigger as two colliders, often in one step: the
+// passage counts once, and the chain does not run a ring ahead.
+TEST_F(CheckPointChain, OnePassageCountsOnceWhateverEntersTheRing) {
+    chain_ = {"A", "B", "C", "Last"};
+    StartLevel(5);
+    CheckPoint& chain = *Chain();
+    GameObject& a = *chain.checkPointObjects[0];
+    Park().TriggerEntered(a);
+    Park().TriggerEntered(a);  // the second collider of the same aircraft
+    EXPECT_EQ(CheckPoint::CheckPointCounter, 1);
+    EXPECT_TRUE(chain.checkPointObjects[1]->ActiveSelf());
+    EXPECT_FALSE(chain.checkPointObjects[2]->ActiveSelf()) << "C waits for B";
+    Park().TriggerEntered(*chain.checkPointObjects[1]);
+    EXPECT_EQ(CheckPoint::CheckPointCounter, 2);
+}
+
 /// A ring in the physics world and a body with its collider on a child, flown through it.
 class RingFlight : public EngineTest {
 protected:
