@@ -26,6 +26,13 @@ namespace bv::client::shaders {
 const char* const kMeshCommon = R"(
 #define LIT (KIND == 0 || KIND == 2)
 #define SPECULAR (GLOSSY || KIND == 2)
+// The sky's picture changes slowly across the sky: it is looked up at the dome's vertices
+// and blended between them, as a shaded colour costs software GL far less per pixel than a
+// texture lookup. Everything else textured looks its picture up per pixel.
+#define SKY_TEXTURE (TEXTURED && KIND == 3)
+// The sky needs no height or depth: it is neither fogged nor darkened toward the ground.
+#define HEIGHT_DEPTH (KIND != 3)
+#define PIXEL_TEXTURE (TEXTURED && KIND != 3)
 uniform vec3 uCameraPos;
 uniform vec3 uSunDir;        // toward the sun
 uniform vec3 uSunColor;      // colour times intensity
@@ -51,14 +58,22 @@ uniform mat3 uNormalMatrix;
 uniform vec4 uTexST;
 uniform vec4 uColor;
 uniform vec3 uCameraForward;
-#if TEXTURED
+#if PIXEL_TEXTURE
 out vec2 vUv;
+#endif
+#if SKY_TEXTURE
+uniform sampler2D uTex;
+// A mip level about as coarse as the dome's vertices are apart, so what lies between them
+// is averaged, not skipped.
+const float kSkyLod = 2.0;
 #endif
 // x: how much light a wall takes at this height (it darkens toward the ground), before it
 // is held between its limits; y: the fog's measure of the depth along the view (linear fog:
 // its share, before it is held between 0 and 1). Both change linearly across a face, so
 // they interpolate exactly and only the clamps are left to each pixel.
+#if HEIGHT_DEPTH
 out vec2 vHeightDepth;
+#endif
 #if LIT && !SPECULAR
 // The face's light with its colour folded in: the part that darkens toward the ground
 // (alpha: the surface's), the part that does not, and the sun's when it can be shadowed.
@@ -86,8 +101,14 @@ void main() {
 #if FOG_MODE == 1
     depth = (depth - uFogParams.x) / max(uFogParams.y - uFogParams.x, 0.001);
 #endif
+#if HEIGHT_DEPTH
     vHeightDepth = vec2(0.62 + world.y * 0.06, depth);
-#if TEXTURED
+#endif
+#if TEXTURED && KIND == 2
+    // Water is textured by where it lies, so every stretch of river and sea tiles alike
+    // and one texture offset moves it all together.
+    vUv = world.xz * uTexST.xy + uTexST.zw;
+#elif PIXEL_TEXTURE
     vUv = aUv * uTexST.xy + uTexST.zw;
 #endif
 #if LIT
@@ -116,6 +137,9 @@ void main() {
 #else
     vColor = color;
 #endif
+#if SKY_TEXTURE
+    vColor *= textureLod(uTex, aUv * uTexST.xy + uTexST.zw, kSkyLod);
+#endif
 #if SHADOW_TAPS > 0
     vec4 p = uShadowMatrix * vec4(world.xyz + n * 0.15, 1.0);
     vShadow = vec4(p.xyz / p.w, ndl > 0.0 ? 1.0 : 0.0);
@@ -125,11 +149,13 @@ void main() {
 )";
 
 const char* const kMeshFragmentBody = R"(
-#if TEXTURED
+#if PIXEL_TEXTURE
 in vec2 vUv;
 uniform sampler2D uTex;
 #endif
+#if HEIGHT_DEPTH
 in vec2 vHeightDepth;
+#endif
 #if LIT && !SPECULAR
 in vec4 vShaded;
 in vec3 vUnshaded;
@@ -192,7 +218,7 @@ float Shadow() {
 #endif
 
 void main() {
-#if TEXTURED
+#if PIXEL_TEXTURE
     vec4 tex = texture(uTex, vUv);
 #else
     vec4 tex = vec4(1.0);
@@ -274,75 +300,6 @@ void main() { gl_Position = uLightMvp * vec4(aPosition, 1.0); }
 const char* const kShadowFragment = R"(#version 330 core
 void main() {}
 )";
-
-// The sky is drawn after the opaque meshes, at the far plane, so only the pixels they left
-// empty are shaded. Its colour changes slowly across the screen, so it is worked out at the
-// points of a screen-covering grid and blended between them; only the sun's disc, which is
-// small and sharp, is shaded per pixel, by a quad of its own.
-#define BV_SKY_GLSL                                        \
-    "uniform mat4 uInvViewProj;\n"                         \
-    "uniform vec3 uCameraPos;\n"                           \
-    "uniform vec3 uSunDir;\n"                              \
-    "vec3 RayAt(vec2 ndc) {\n"                             \
-    "    vec4 far = uInvViewProj * vec4(ndc, 1.0, 1.0);\n" \
-    "    return far.xyz / far.w - uCameraPos;\n"           \
-    "}\n"
-
-const char* const kSkyVertex = "#version 330 core\n" BV_SKY_GLSL R"(
-layout(location = 0) in vec2 aNdc;
-uniform vec3 uZenith;
-uniform vec3 uHorizon;   // already mixed with the fog colour when there is fog
-uniform vec3 uBelow;     // under the horizon: the ground colour, or the fog
-uniform vec3 uSunColor;
-out vec3 vColor;
-void main() {
-    vec3 dir = normalize(RayAt(aNdc));
-    float t = dir.y;
-    vec3 color = t >= 0.0 ? mix(uHorizon, uZenith, smoothstep(0.0, 1.0, pow(t, 0.6)))
-                          // Past the edge of the world the fogged ground goes on into the haze.
-                          : mix(uHorizon, uBelow, clamp(-t * 8.0, 0.0, 1.0));
-    // A wide glow and a tighter halo around the sun.
-    float s = max(dot(dir, uSunDir), 0.0);
-    color += uSunColor * (pow(s, 8.0) * 0.12 + pow(s, 90.0) * 0.35);
-    vColor = color;
-    gl_Position = vec4(aNdc, 1.0, 1.0);
-}
-)";
-
-const char* const kSkyFragment = R"(#version 330 core
-in vec3 vColor;
-out vec4 fragColor;
-void main() { fragColor = vec4(vColor, 1.0); }
-)";
-
-const char* const kSunVertex = "#version 330 core\n" BV_SKY_GLSL R"(
-uniform mat4 uViewProj;
-noperspective out vec2 vNdc;
-void main() {
-    // A square a little wider than the disc, one unit out toward the sun, pushed to the
-    // far plane.
-    vec2 corner = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) - 1.0;
-    vec3 up = abs(uSunDir.y) > 0.99 ? vec3(1.0, 0.0, 0.0) : vec3(0.0, 1.0, 0.0);
-    vec3 right = normalize(cross(up, uSunDir));
-    vec3 top = cross(uSunDir, right);
-    vec3 world = uCameraPos + uSunDir + (right * corner.x + top * corner.y) * 0.045;
-    vec4 c = uViewProj * vec4(world, 1.0);
-    vNdc = c.xy / c.w;
-    gl_Position = c.xyww;
-}
-)";
-
-const char* const kSunFragment = "#version 330 core\n" BV_SKY_GLSL R"(
-noperspective in vec2 vNdc;
-out vec4 fragColor;
-void main() {
-    float s = dot(normalize(RayAt(vNdc)), uSunDir);
-    float disc = smoothstep(0.9994, 0.9998, s);
-    fragColor = vec4(vec3(1.0, 0.98, 0.9) * disc, disc);
-}
-)";
-
-#undef BV_SKY_GLSL
 
 const char* const kParticleVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
