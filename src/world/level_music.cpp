@@ -1,0 +1,19 @@
+#include "world/level_music.h"
+
+#include "platform/audio/music_player.h"
+#include "state/level_table.h"
+#include "state/saved_level.h"
+
+namespace bv {
+
+bool LevelMusic::IsTense(int level) {
+    const levels::LevelRow* row = levels::Find(level);
+    return row && (row->storm || row->kind == levels::Kind::Chase);
+}
+
+void LevelMusic::Start() {
+    const bool tenseLevel = IsTense(levels::SavedLevel(levels::SavedLevelRead::kMission));
+    MusicPlayer::Get().CrossFadeTo(tenseLevel ? tense : calm);
+}
+
+}  // namespace bv
