@@ -3,7 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "cutscenes/task_zone_trigger.h"
+#include "cutscenes/actvie_cam.h"
+#include "cutscenes/flood_trigger.h"
+#include "cutscenes/look.h"
 #include "mission/check_point.h"
 #include "mission/disapear_ring.h"
 #include "mission/flight_checkpoint.h"
@@ -13,12 +15,15 @@
 #include "mission/mission_names.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_builders.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "scenes/aircraft_templates.h"
+#include "state/layers.h"
+#include "state/level_table.h"
 
 namespace bv::scenes {
 namespace {
@@ -29,6 +34,13 @@ constexpr Color kGateInner = Color::Rgb8(120, 240, 255);
 constexpr Color kPadColor = Color::Rgb8(60, 230, 90, 200);
 constexpr Color kZoneColor = Color::Rgb8(255, 120, 40, 110);
 constexpr Color kFinishColor = Color::Rgb8(240, 40, 60);
+/// The zone camera: how far out from the zone's edge and how far above the task height it
+/// stands, its lens, and the corner of the screen it fills (over the main picture).
+constexpr float kZoneCameraStandOff = 140.0f;
+constexpr float kZoneCameraRise = 150.0f;
+constexpr float kZoneCameraFieldOfView = 50.0f;
+constexpr float kZoneCameraDepth = 5.0f;
+constexpr Rect kZoneCameraRect{0.015f, 0.44f, 0.26f, 0.3f};
 
 struct Looks {
     std::shared_ptr<Mesh> ring = MeshBuilders::Torus(kRingRadius, 1.6f, 32, 8);
@@ -159,16 +171,46 @@ GameObject* MakeFinish(const RouteSpec& route, GameObject* parent) {
     return finish;
 }
 
+/// The zone's own view, shown while the aircraft is over it: a picture in the top left
+/// corner from high up beside the zone, turned to keep the aircraft in frame.
+GameObject* ZoneCamera(const RouteSpec& route, GameObject* zone) {
+    GameObject* go = GameObject::Create("Zone Camera", zone);
+    const float back = route.zoneRadius + kZoneCameraStandOff;
+    go->GetTransform().SetLocalPosition({back, kTaskHeight + kZoneCameraRise, -back});
+    auto* cam = go->AddComponent<Camera>();
+    cam->SetDepth(kZoneCameraDepth);
+    cam->SetFieldOfView(kZoneCameraFieldOfView);
+    cam->SetNearClipPlane(1.0f);
+    cam->SetFarClipPlane(4000.0f);
+    cam->SetViewportRect(kZoneCameraRect);
+    cam->SetClearFlags(CameraClearFlags::Skybox);
+    cam->SetCullingMask((1u << layers::kDefault) | layers::kDetailMask);
+    go->GetTransform().LookAt(route.zoneCentre);
+    go->AddComponent<look>();
+    go->SetActive(false);
+    return go;
+}
+
+/// The end of a cargo or rescue route. Cargo levels drop the box in a flood zone (its
+/// button is the drop button, tagged "flood_btn"); rescue levels release the water in a
+/// rescue zone (the save button, "save_btn"). Both show the zone's camera while the
+/// aircraft is inside.
 GameObject* MakeZone(const RouteSpec& route, GameObject* parent) {
     GameObject* zone = GameObject::Create(std::string(mission::kLastMember), parent);
     zone->SetTag(kTaskZoneTag);
+    zone->SetLayer(layers::kZones);
     zone->GetTransform().SetPosition(route.zoneCentre);
     float r = route.zoneRadius;
     const Looks& look = Look();
     Visual("Zone Column", zone, look.column, look.zoneMaterial, {0.0f, 90.0f, 0.0f},
            {r, 180.0f, r});
     Trigger(zone, {r * 2.0f, 200.0f, r * 2.0f}, {0.0f, 100.0f, 0.0f});
-    zone->AddComponent<TaskZoneTrigger>();
+    GameObject* camera = ZoneCamera(route, zone);
+    if (levels::Is(route.level, levels::Kind::Rescue)) {
+        zone->AddComponent<actvie_cam>()->cam = camera;
+    } else {
+        zone->AddComponent<flood_trigger>()->cam = camera;
+    }
     return zone;
 }
 
