@@ -22,6 +22,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "scenes/aircraft_templates.h"
+#include "scenes/ui_kit.h"
 #include "state/layers.h"
 #include "state/level_table.h"
 
@@ -34,13 +35,17 @@ constexpr Color kGateInner = Color::Rgb8(120, 240, 255);
 constexpr Color kPadColor = Color::Rgb8(60, 230, 90, 200);
 constexpr Color kZoneColor = Color::Rgb8(255, 120, 40, 110);
 constexpr Color kFinishColor = Color::Rgb8(240, 40, 60);
-/// The zone camera: how far out from the zone's edge and how far above the task height it
-/// stands, its lens, and the corner of the screen it fills (over the main picture).
-constexpr float kZoneCameraStandOff = 140.0f;
-constexpr float kZoneCameraRise = 150.0f;
-constexpr float kZoneCameraFieldOfView = 50.0f;
+/// The zone camera: how far out from the zone's middle (a share of its radius) and how far
+/// above the task height it stands, looking down on the aircraft over the zone; its lens,
+/// and the part of the screen it fills (over the main picture).
+constexpr float kZoneCameraStandOff = 0.5f;  // of the zone's radius
+constexpr float kZoneCameraRise = 160.0f;
+constexpr float kZoneCameraFieldOfView = 22.0f;
 constexpr float kZoneCameraDepth = 5.0f;
-constexpr Rect kZoneCameraRect{0.015f, 0.44f, 0.26f, 0.3f};
+/// Under the banner and left of the game speeds: over the sky, clear of the HUD.
+constexpr Rect kZoneCameraRect{0.45f, 0.57f, 0.23f, 0.21f};
+constexpr float kZoneFrameWidth = 8.0f;
+constexpr int kZoneFrameOrder = 1;
 
 struct Looks {
     std::shared_ptr<Mesh> ring = MeshBuilders::Torus(kRingRadius, 1.6f, 32, 8);
@@ -171,11 +176,11 @@ GameObject* MakeFinish(const RouteSpec& route, GameObject* parent) {
     return finish;
 }
 
-/// The zone's own view, shown while the aircraft is over it: a picture in the top left
-/// corner from high up beside the zone, turned to keep the aircraft in frame.
+/// The zone's own view, shown while the aircraft is over it: a picture over the sky from
+/// high up beside the zone, turned to keep the aircraft in frame.
 GameObject* ZoneCamera(const RouteSpec& route, GameObject* zone) {
     GameObject* go = GameObject::Create("Zone Camera", zone);
-    const float back = route.zoneRadius + kZoneCameraStandOff;
+    const float back = route.zoneRadius * kZoneCameraStandOff;
     go->GetTransform().SetLocalPosition({back, kTaskHeight + kZoneCameraRise, -back});
     auto* cam = go->AddComponent<Camera>();
     cam->SetDepth(kZoneCameraDepth);
@@ -187,6 +192,18 @@ GameObject* ZoneCamera(const RouteSpec& route, GameObject* zone) {
     cam->SetCullingMask((1u << layers::kDefault) | layers::kDetailMask);
     go->GetTransform().LookAt(route.zoneCentre);
     go->AddComponent<look>();
+    // A frame round the picture, shown and hidden with the camera.
+    GameObject* canvas = ui::MakeCanvas("Zone View", kZoneFrameOrder, go);
+    GameObject* frame = GameObject::Create("Zone View Frame", canvas);
+    auto* rt = frame->AddComponent<RectTransform>();
+    rt->SetAnchors(
+        {kZoneCameraRect.x, kZoneCameraRect.y},
+        {kZoneCameraRect.x + kZoneCameraRect.width, kZoneCameraRect.y + kZoneCameraRect.height});
+    rt->SetSizeDelta({kZoneFrameWidth * 2.0f, kZoneFrameWidth * 2.0f});
+    auto* image = frame->AddComponent<Image>();
+    image->SetColor(ui::palette::kPanel);
+    image->SetFrameWidth(kZoneFrameWidth);
+    image->SetRaycastTarget(false);
     go->SetActive(false);
     return go;
 }
