@@ -4,19 +4,6 @@
 
 namespace bv::client::shaders {
 
-// Fog shared by everything drawn in the world.
-#define BV_FOG_GLSL                                                                              \
-    "uniform int uFogMode;   // 0 off, 1 linear, 2 exponential, 3 exponential squared\n"         \
-    "uniform vec3 uFogParams; // start, end, density\n"                                          \
-    "uniform vec3 uFogColor;\n"                                                                  \
-    "float FogFactor(float d) {\n"                                                               \
-    "    if (uFogMode == 1) return clamp((d - uFogParams.x) / max(uFogParams.y - uFogParams.x, " \
-    "0.001), 0.0, 1.0);\n"                                                                       \
-    "    if (uFogMode == 2) return 1.0 - exp(-uFogParams.z * d);\n"                              \
-    "    if (uFogMode == 3) { float k = uFogParams.z * d; return 1.0 - exp(-k * k); }\n"         \
-    "    return 0.0;\n"                                                                          \
-    "}\n"
-
 // The mesh program is built once per combination of surface, texture, shadow and fog that a
 // frame needs: everything a combination does not use is left out by the preprocessor, since
 // software GL runs both sides of every branch on every pixel. What is constant across a
@@ -308,32 +295,43 @@ layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
 out vec2 vUv;
 out vec4 vColor;
-out vec3 vWorld;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    vWorld = aPosition;
     gl_Position = uViewProj * vec4(aPosition, 1.0);
 }
 )";
 
-const char* const kParticleFragment = "#version 330 core\n" BV_FOG_GLSL R"(
+// A particle's colour comes with its fog and its material already folded in (worked out per
+// particle on the processor: a square of a few pixels has one fog), so a pixel only takes
+// the particle's shape: a picture, or the soft round dot worked out in place, which costs
+// software GL less than looking it up.
+const char* const kParticleFragmentBody = R"(
 in vec2 vUv;
 in vec4 vColor;
-in vec3 vWorld;
+#if !DOT
 uniform sampler2D uTex;
-uniform vec4 uColor;
-uniform vec3 uCameraPos;
-uniform int uAdditive;
+#endif
 out vec4 fragColor;
 void main() {
-    vec4 c = uColor * vColor * texture(uTex, vUv);
-    float f = FogFactor(length(vWorld - uCameraPos));
-    if (uAdditive == 1) c.rgb *= c.a * (1.0 - f);
-    else c.rgb = mix(c.rgb, uFogColor, f);
+#if DOT
+    vec2 q = vUv * 2.0 - 1.0;
+    float a = clamp(1.0 - dot(q, q), 0.0, 1.0);
+    vec4 c = vec4(vColor.rgb, vColor.a * a * a);
+#else
+    vec4 c = vColor * texture(uTex, vUv);
+#endif
+#if ADDITIVE
+    c.rgb *= c.a;
+#endif
     fragColor = c;
 }
 )";
+
+std::string ParticleFragment(bool dot, bool additive) {
+    return std::string("#version 330 core\n#define DOT ") + (dot ? "1" : "0") +
+           "\n#define ADDITIVE " + (additive ? "1" : "0") + "\n" + kParticleFragmentBody;
+}
 
 const char* const kBlobVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -399,7 +397,5 @@ void main() {
 #endif
 }
 )";
-
-#undef BV_FOG_GLSL
 
 }  // namespace bv::client::shaders

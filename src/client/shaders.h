@@ -33,9 +33,10 @@ std::string MeshFragment(const MeshVariant& variant);
 /// Depth-only pass of shadow casters, from the sun.
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
-/// Camera-facing particle squares, built on the CPU.
+/// Camera-facing particle squares, built on the CPU: the soft dot (`dot`) or a picture,
+/// blended or added.
 extern const char* const kParticleVertex;
-extern const char* const kParticleFragment;
+std::string ParticleFragment(bool dot, bool additive);
 /// Soft ovals on the ground under moving objects.
 extern const char* const kBlobVertex;
 extern const char* const kBlobFragment;

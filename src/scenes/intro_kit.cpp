@@ -27,8 +27,9 @@ namespace {
 
 constexpr float kFieldOfView = 55.0f;
 constexpr float kSkyTurnSpeed = 0.8f;
-/// Height of the cinema bars in canvas units, and the size of what is written on them.
-constexpr float kBar = 118.0f;
+/// Height of each cinema bar as a share of the screen's: the camera draws only between
+/// them. And the size of what is written on the bars.
+constexpr float kBar = 0.11f;
 constexpr int kCaptionSize = 46;
 constexpr int kHintSize = 28;
 constexpr const char* kSkipHint = "PRESS ANY KEY TO SKIP";
@@ -54,10 +55,8 @@ GameObject* Part(const char* name, GameObject* parent, const std::shared_ptr<Mes
 GameObject* Bar(const char* name, GameObject* canvas, bool top) {
     GameObject* go = GameObject::Create(name, canvas);
     auto* rt = go->AddComponent<RectTransform>();
-    const float y = top ? 1.0f : 0.0f;
-    rt->SetAnchors({0.0f, y}, {1.0f, y});
-    rt->SetPivot({0.5f, y});
-    rt->SetSizeDelta({0.0f, kBar});
+    rt->SetAnchors({0.0f, top ? 1.0f - kBar : 0.0f}, {1.0f, top ? 1.0f : kBar});
+    rt->SetSizeDelta({0.0f, 0.0f});
     auto* image = go->AddComponent<Image>();
     image->SetColor(Color::Black());
     image->SetRaycastTarget(false);
@@ -115,6 +114,8 @@ IntroWorld BuildIntroWorld(const IntroWeather& weather, Vector3 at, Vector3 look
     out.camera->SetNearClipPlane(0.5f);
     out.camera->SetFarClipPlane(weather.fogEnd + 300.0f);
     out.camera->SetClearFlags(CameraClearFlags::Skybox);
+    // Nothing is drawn under the bars.
+    out.camera->SetViewportRect({0.0f, kBar, 1.0f, 1.0f - 2.0f * kBar});
     cam->GetTransform().SetPosition(at);
     cam->GetTransform().LookAt(lookAt);
     AddDetailCamera(*out.camera);

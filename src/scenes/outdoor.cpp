@@ -52,6 +52,7 @@ Camera* AddDetailCamera(Camera& main) {
     cam->SetFieldOfView(main.FieldOfView());
     cam->SetNearClipPlane(main.NearClipPlane());
     cam->SetFarClipPlane(main.FarClipPlane());
+    cam->SetViewportRect(main.ViewportRect());
     // The small things are the detail camera's alone (the sky leaves the main camera layer 0
     // in any case).
     main.SetCullingMask(main.CullingMask() & ~layers::kDetailMask);

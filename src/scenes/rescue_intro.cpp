@@ -27,6 +27,7 @@
 #include "scenes/music_tracks.h"
 #include "scenes/world_layout.h"
 #include "state/layers.h"
+#include "world/moving_water_singleton.h"
 
 namespace bv::scenes {
 namespace {
@@ -63,37 +64,37 @@ void Fire(GameObject* block) {
     const Quaternion up = Quaternion::Euler(-90.0f, 0.0f, 0.0f);
     ParticleSystem* flames = Effect("Flames", block, kFireAt, up);
     ParticleSettings& f = flames->Settings();
-    f.rateOverTime = 70.0f;
-    f.startLifetime = 1.1f;
-    f.startSpeed = 6.0f;
-    f.startSize = 5.0f;
+    f.rateOverTime = 36.0f;
+    f.startLifetime = 1.2f;
+    f.startSpeed = 7.0f;
+    f.startSize = 6.0f;
     f.endSizeScale = 0.3f;
     f.randomness = 0.4f;
     f.shapeRadius = 9.0f;
     f.startColor = Color::Rgb8(255, 190, 60);
     f.endColor = Color::Rgb8(230, 50, 10, 0);
     f.simulationSpace = SimulationSpace::World;
-    f.maxParticles = 140;
+    f.maxParticles = 60;
     auto fire = Material::Create(ShaderKind::Particle, Color::White());
     fire->SetAdditive(true);
     flames->SetMaterial(fire);
     ParticleSystem* smoke = Effect("Black Smoke", block, kFireAt + Vector3(0, 4, 0), up);
     ParticleSettings& s = smoke->Settings();
-    s.rateOverTime = 22.0f;
+    s.rateOverTime = 10.0f;
     s.startLifetime = 5.0f;
-    s.startSpeed = 7.0f;
+    s.startSpeed = 8.0f;
     s.startSize = 8.0f;
-    s.endSizeScale = 4.0f;
+    s.endSizeScale = 3.0f;
     s.shapeRadius = 6.0f;
     s.shapeAngle = 12.0f;
     s.gravityModifier = -0.15f;
     s.startColor = Color(0.14f, 0.13f, 0.13f, 0.85f);
     s.endColor = Color(0.35f, 0.35f, 0.36f, 0.0f);
     s.simulationSpace = SimulationSpace::World;
-    s.maxParticles = 130;
+    s.maxParticles = 60;
     ParticleSystem* sparks = Effect("Sparks", block, kFireAt, up);
     ParticleSettings& k = sparks->Settings();
-    k.rateOverTime = 30.0f;
+    k.rateOverTime = 20.0f;
     k.startLifetime = 1.8f;
     k.startSpeed = 12.0f;
     k.startSize = 0.5f;
@@ -113,22 +114,26 @@ void WaterCurtains(GameObject* bomber) {
         GameObject* holder = bomber->Child(i);
         holder->GetTransform().SetLocalRotation(Quaternion::Euler(90.0f, 0.0f, 0.0f));
         ParticleSettings& s = holder->GetComponent<ParticleSystem>()->Settings();
-        s.rateOverTime = 150.0f;
-        s.startLifetime = 2.2f;
-        s.startSpeed = 7.0f;
-        s.startSize = 2.0f;
-        s.endSizeScale = 3.0f;
+        s.rateOverTime = 70.0f;
+        s.startLifetime = 1.8f;
+        s.startSpeed = 9.0f;
+        s.startSize = 2.2f;
+        s.endSizeScale = 2.4f;
         s.shapeAngle = 14.0f;
         s.shapeRadius = 1.2f;
         s.gravityModifier = 1.0f;
         s.startColor = Color::Rgb8(200, 228, 255, 210);
         s.endColor = Color::Rgb8(230, 242, 255, 0);
-        s.maxParticles = 360;
+        s.maxParticles = 130;
     }
 }
 
-/// Water over the streets east of the river, drawn with the houses it stands round.
-void Flood(const std::shared_ptr<Material>& water) {
+/// Water over the streets east of the river, drawn with the houses it stands round. It is
+/// opaque (nothing under it matters) and sways like the river.
+void Flood(const Material& river) {
+    auto water = std::make_shared<Material>(river);
+    water->SetRenderQueue(Material::kQueueGeometry);
+    water->SetColor({river.GetColor().r, river.GetColor().g, river.GetColor().b, 1.0f});
     GameObject* flood = GameObject::Create("Flood");
     flood->SetLayer(layers::kProps);
     flood->GetTransform().SetPosition(
@@ -136,6 +141,7 @@ void Flood(const std::shared_ptr<Material>& water) {
     auto* r = flood->AddComponent<MeshRenderer>(
         MeshBuilders::Plane(kFloodEast - kFloodWest, kFloodNorth - kFloodSouth, 6, 6), water);
     r->SetCastShadows(false);
+    flood->AddComponent<MovingWaterSingleton>()->m_SelfMaterial = water;
 }
 
 }  // namespace
@@ -147,7 +153,7 @@ void BuildRescueScene(Scene&) {
     weather.fogStart = 700.0f;
     weather.fogEnd = 3400.0f;
     IntroWorld world = BuildIntroWorld(weather, lowStreet, runStart);
-    Flood(world.water);
+    if (world.water) Flood(*world.water);
 
     // The water bomber on its run up the street: the intro's controller.
     GameObject* bomber = RunningAircraft(kBomber, runStart, kTriggerSize);
