@@ -207,8 +207,9 @@ int RunWindowed(const bv::app::Options& o, const std::filesystem::path& dataDir,
     bv::tools::JourneyRunner* runner =
         journey ? &bv::tools::AttachJourney(engine, std::move(*journey)) : nullptr;
     StartAt(engine, o);
-    bv::app::SkyWaterBench* alternation =
-        o.benchSkyWater && o.benchFrames > 0 ? &engine.AddSystem<bv::app::SkyWaterBench>() : nullptr;
+    bv::app::SkyWaterBench* alternation = o.benchSkyWater && o.benchFrames > 0
+                                              ? &engine.AddSystem<bv::app::SkyWaterBench>()
+                                              : nullptr;
     const int code = client.Run(engine);
     if (alternation) std::printf("%s\n", alternation->Summary().c_str());
     if (!runner) return code;

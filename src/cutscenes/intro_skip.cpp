@@ -10,7 +10,7 @@ namespace bv {
 void IntroSkip::Start() { firstFrame_ = Time::FrameCount(); }
 
 void IntroSkip::Update() {
-    if (skipped_ || Time::FrameCount() <= firstFrame_ || !Input::AnyKeyDown()) return;
+    if (skipped_ || Time::FrameCount() <= firstFrame_ || !Input::AnyPress()) return;
     skipped_ = true;
     SceneManager::LoadScene(scenes_list::kGameplayName);
 }

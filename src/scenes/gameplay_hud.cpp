@@ -259,7 +259,8 @@ void Controls(GameManager& gm, GameObject* hud) {
     drop->GetGameObject()->AddComponent<CaptionFollowsImage>();
     drop->GetGameObject()->SetTag(cutscenes::kFloodButtonTag);
     gm.box_btn = drop->GetGameObject();
-    Button* save = MakeButton("shower_play", hud, taskPlace, "WATER", pal::kAccent, SaveButtonAction, 36);
+    Button* save =
+        MakeButton("shower_play", hud, taskPlace, "WATER", pal::kAccent, SaveButtonAction, 36);
     save->GetGameObject()->AddComponent<CaptionFollowsImage>();
     save->GetGameObject()->SetTag(cutscenes::kSaveButtonTag);
     save->SetEnabled(false);

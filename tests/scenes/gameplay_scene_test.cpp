@@ -227,8 +227,8 @@ TEST_F(GameplaySceneTest, NoTwoHudPanelsShownTogetherOverlapOnAnyScreenShape) {
             // so they never show together.
             const auto taskPair = [](const UiNode& a, const UiNode& b) {
                 return a.object->Name() != b.object->Name() &&
-                       (a.object->Name() == "Drop" || a.object->Name() == "Water") &&
-                       (b.object->Name() == "Drop" || b.object->Name() == "Water");
+                       (a.object->Name() == "drop_box" || a.object->Name() == "shower_play") &&
+                       (b.object->Name() == "drop_box" || b.object->Name() == "shower_play");
             };
             for (size_t i = 0; i < panels.size(); ++i) {
                 for (size_t j = i + 1; j < panels.size(); ++j) {
