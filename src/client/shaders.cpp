@@ -52,7 +52,7 @@ out vec2 vUv;
 uniform sampler2D uTex;
 // A mip level about as coarse as the dome's vertices are apart, so what lies between them
 // is averaged, not skipped.
-const float kSkyLod = 2.0;
+const float kSkyLod = 1.0;
 #endif
 // x: how much light a wall takes at this height (it darkens toward the ground), before it
 // is held between its limits; y: the fog's measure of the depth along the view (linear fog:

@@ -128,7 +128,7 @@ IntroWorld BuildIntroWorld(const IntroWeather& weather, Vector3 at, Vector3 look
 }
 
 RealSky* FinishIntro(const IntroWorld& world, const IntroWeather& weather,
-                     const std::string& caption, std::shared_ptr<AudioClip> music) {
+                     const std::string& caption, ComingClip music) {
     GameObject* canvas = ui::MakeCanvas("Intro Canvas", 5);
     Bar("Top Bar", canvas, true);
     GameObject* bottom = Bar("Bottom Bar", canvas, false);

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/audio/audio_clip.h"
+#include "platform/audio/coming_clip.h"
 #include "platform/core/game_object.h"
 #include "platform/math/math.h"
 #include "platform/render/material.h"
@@ -46,7 +46,7 @@ IntroWorld BuildIntroWorld(const IntroWeather& weather, Vector3 at, Vector3 look
 /// camera in the same frame), the bars with the caption and the skip hint (and the skip
 /// itself), and its music.
 RealSky* FinishIntro(const IntroWorld& world, const IntroWeather& weather,
-                     const std::string& caption, std::shared_ptr<AudioClip> music);
+                     const std::string& caption, ComingClip music);
 
 /// A helicopter hovering with its rotor turning: a body with gravity off and a box
 /// collider, ready to be thrown.

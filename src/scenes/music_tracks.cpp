@@ -1,6 +1,8 @@
 #include "scenes/music_tracks.h"
 
+#include <future>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include "platform/audio/procedural_music.h"
@@ -210,12 +212,20 @@ MusicScore FailureSting() {
 
 const MusicTracks& Music() {
     static const MusicTracks tracks = [] {
+        // The menu's theme first: it is the first asked for.
+        using Made = std::shared_ptr<AudioClip>;
+        auto render = [](const char* name, MusicScore (*score)()) {
+            return std::async(
+                       std::launch::async,
+                       [name, score]() -> Made { return ProceduralMusic::Render(name, score()); })
+                .share();
+        };
         MusicTracks t;
-        t.menu = ProceduralMusic::Render("Menu Theme", MenuTheme());
-        t.calm = ProceduralMusic::Render("Calm Flight", CalmFlight());
-        t.tense = ProceduralMusic::Render("Tense Flight", TenseFlight());
-        t.success = ProceduralMusic::Render("Success", SuccessSting());
-        t.failure = ProceduralMusic::Render("Failure", FailureSting());
+        t.menu = render("Menu Theme", MenuTheme);
+        t.calm = render("Calm Flight", CalmFlight);
+        t.tense = render("Tense Flight", TenseFlight);
+        t.success = render("Success", SuccessSting);
+        t.failure = render("Failure", FailureSting);
         return t;
     }();
     return tracks;

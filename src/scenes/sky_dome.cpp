@@ -21,8 +21,8 @@ namespace bv::scenes {
 namespace {
 
 /// The painted sky: all the way round, from a little under the horizon to the zenith.
-constexpr int kSkyWidth = 1024;
-constexpr int kSkyHeight = 256;
+constexpr int kSkyWidth = 512;
+constexpr int kSkyHeight = 128;
 constexpr float kLowestElevation = -5.0f;
 /// The dome's size and where it lies: far under the city, out of every other camera's way.
 constexpr float kDomeRadius = 300.0f;

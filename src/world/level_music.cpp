@@ -12,8 +12,16 @@ bool LevelMusic::IsTense(int level) {
 }
 
 void LevelMusic::Start() {
-    const bool tenseLevel = IsTense(levels::SavedLevel(levels::SavedLevelRead::kMission));
-    MusicPlayer::Get().CrossFadeTo(tenseLevel ? tense : calm);
+    chosen_ = IsTense(levels::SavedLevel(levels::SavedLevelRead::kMission)) ? tense : calm;
+    Update();
+}
+
+void LevelMusic::Update() {
+    if (cued_) return;
+    std::shared_ptr<AudioClip> clip = IfReady(chosen_);
+    if (!clip) return;
+    cued_ = true;
+    MusicPlayer::Get().CrossFadeTo(std::move(clip));
 }
 
 }  // namespace bv

@@ -1,11 +1,9 @@
 #pragma once
 // A scene's music: when the scene starts, the music player cross-fades to `track` (or
 // fades out when there is none), so the music changes with the scene and never stops dead
-// at a load.
+// at a load. A track still being made is cued the frame it is ready.
 
-#include <memory>
-
-#include "platform/audio/audio_clip.h"
+#include "platform/audio/coming_clip.h"
 #include "platform/audio/music_player.h"
 #include "platform/core/behaviour.h"
 
@@ -13,10 +11,14 @@ namespace bv {
 
 class MusicCue : public Behaviour {
 public:
-    std::shared_ptr<AudioClip> track;
+    ComingClip track;
     float fadeSeconds = MusicPlayer::kDefaultFade;
 
     void Start() override;
+    void Update() override;
+
+private:
+    bool cued_ = false;
 };
 
 }  // namespace bv

@@ -5,7 +5,7 @@
 namespace bv {
 
 void MusicSting::OnEnable() {
-    if (sting) MusicPlayer::Get().PlaySting(sting);
+    if (std::shared_ptr<AudioClip> clip = IfReady(sting)) MusicPlayer::Get().PlaySting(clip);
 }
 
 }  // namespace bv

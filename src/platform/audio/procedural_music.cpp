@@ -73,12 +73,10 @@ Voice VoiceOf(Instrument i) {
     return {0.01f, 0.1f, 0.0f, 0.1f};
 }
 
-/// The envelope at `t` seconds into a note held for `held` seconds.
-float Envelope(const Voice& v, float t, float held) {
-    float level = v.attack > 0.0f ? std::min(1.0f, t / v.attack) : 1.0f;
-    if (v.decay > 0.0f) level *= std::exp(-t / v.decay);
-    if (t > held) level *= std::max(0.0f, 1.0f - (t - held) / v.release);
-    return level;
+/// A soft limit like tanh, from a few multiplications (a score is millions of samples).
+float SoftClip(float x) {
+    x = std::clamp(x, -3.0f, 3.0f);
+    return x * (27.0f + x * x) / (27.0f + 9.0f * x * x);
 }
 
 /// One sample of a pitched instrument at `t` seconds, `hz` its frequency.
@@ -98,7 +96,7 @@ float Tone(Instrument i, double t, float hz) {
             return sin(p) + 0.35f * sin(p * 2.76) + 0.12f * sin(p * 5.4);
         case Instrument::Bass: {
             const float v = sin(p) + 0.35f * sin(p * 2.0);
-            return std::tanh(v * 1.4f);
+            return SoftClip(v * 1.4f);
         }
         case Instrument::Strings:
             return sin(p) + 0.5f * sin(p * 2.0) + 0.33f * sin(p * 3.0) + 0.25f * sin(p * 4.0);
@@ -120,15 +118,29 @@ void AddNote(std::vector<float>& out, const MusicNote& n, float beatSeconds, Noi
     const float hz = ProceduralMusic::Hertz(n.pitch);
     const float gain = v.level * std::clamp(n.velocity, 0.0f, 1.0f);
     float previous = 0.0f;
+    // The envelope runs sample by sample: a rise, a decay by a constant factor while the
+    // key is held, a straight fall once it is let go.
+    const float decayStep = v.decay > 0.0f ? std::exp(-1.0f / (v.decay * kRate)) : 1.0f;
+    const float attackStep = v.attack > 0.0f ? 1.0f / (v.attack * kRate) : 1.0f;
+    const float releaseStep = 1.0f / (v.release * kRate);
+    const auto heldFrames = static_cast<size_t>(held * kRate);
+    float rise = 0.0f, decay = 1.0f, fall = 1.0f;
+    // The kick's falling pitch, e^(-30 t), likewise.
+    const float sweepStep = std::exp(-30.0f / kRate);
+    float sweep = 1.0f;
     for (size_t k = 0; k < count && start + k < out.size(); ++k) {
         const float t = static_cast<float>(k) / kRate;
-        const float env = Envelope(v, t, held);
+        rise = std::min(1.0f, rise + attackStep);
+        if (k >= heldFrames) fall = std::max(0.0f, fall - releaseStep);
+        const float env = rise * decay * fall;
+        decay *= decayStep;
         float s = 0.0f;
         switch (n.instrument) {
             case Instrument::Kick: {
                 // A thump: the pitch falls from 120 Hz to 45 Hz in its first moment (the
                 // phase is the running sum of that falling frequency).
-                const float phase = 45.0f * t + 2.5f * (1.0f - std::exp(-t * 30.0f));
+                const float phase = 45.0f * t + 2.5f * (1.0f - sweep);
+                sweep *= sweepStep;
                 s = Sine()(static_cast<double>(phase));
                 break;
             }
@@ -180,7 +192,7 @@ std::shared_ptr<AudioClip> ProceduralMusic::Render(std::string name, const Music
         s.resize(last);
     }
     // A soft limit rather than a clip when notes pile up.
-    for (float& v : s) v = std::tanh(v * score.gain);
+    for (float& v : s) v = SoftClip(v * score.gain);
     return AudioClip::FromSamples(std::move(name), std::move(s), 1, kFrequency);
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <string>
 
 #include "platform/audio/audio_source.h"
@@ -60,11 +61,11 @@ protected:
         engine_->SetBuildList({
             {0, "one",
              [first](Scene&) {
-                 GameObject::Create("Cue")->AddComponent<MusicCue>()->track = first;
+                 GameObject::Create("Cue")->AddComponent<MusicCue>()->track = ReadyClip(first);
              }},
             {1, "two",
              [second](Scene&) {
-                 GameObject::Create("Cue")->AddComponent<MusicCue>()->track = second;
+                 GameObject::Create("Cue")->AddComponent<MusicCue>()->track = ReadyClip(second);
              }},
         });
     }
@@ -118,7 +119,7 @@ TEST_F(MusicPlayerTest, AStingTakesOverUntilTheNextTrack) {
     RunSeconds(2.0);
     GameObject* panel = GameObject::Create("Panel");
     panel->SetActive(false);
-    panel->AddComponent<MusicSting>()->sting = sting_;
+    panel->AddComponent<MusicSting>()->sting = ReadyClip(sting_);
     panel->SetActive(true);
     RunSeconds(1.0);
     EXPECT_EQ(Started("Sting"), 1);
@@ -128,6 +129,19 @@ TEST_F(MusicPlayerTest, AStingTakesOverUntilTheNextTrack) {
     RunSeconds(2.0);
     EXPECT_FLOAT_EQ(VolumeOf(a_), MusicPlayer::kDefaultVolume);
     EXPECT_EQ(Started("A"), 2);
+}
+
+// A track still being made (rendered on a thread of its own) is cued once it is there; the
+// scene does not wait for it.
+TEST_F(MusicPlayerTest, ATrackStillBeingMadePlaysWhenItIsReady) {
+    std::promise<std::shared_ptr<AudioClip>> making;
+    GameObject::Create("Cue")->AddComponent<MusicCue>()->track = making.get_future().share();
+    Frames(10);
+    EXPECT_EQ(Started("A"), 0);
+    making.set_value(a_);
+    Frames(2);
+    EXPECT_EQ(Started("A"), 1);
+    EXPECT_EQ(MusicPlayer::Get().CurrentTrack(), a_);
 }
 
 // Music plays under the effects and, like them, under the listener's volume.
