@@ -19,6 +19,11 @@ const char* const kMeshCommon = R"(
 #define SKY_TEXTURE (TEXTURED && KIND == 3)
 // The sky needs no height or depth: it is neither fogged nor darkened toward the ground.
 #define HEIGHT_DEPTH (KIND != 3)
+// Water lies flat, facing up: its light is the same all over a face (worked out per vertex),
+// and per pixel only the sun's glint and the sky's reflection remain, by the direction to
+// the eye. Its highlight is a power of two taken by squaring, not pow().
+#define WATER (KIND == 2)
+#define SPECULAR_FACE (SPECULAR && !WATER)
 #define PIXEL_TEXTURE (TEXTURED && KIND != 3)
 uniform vec3 uCameraPos;
 uniform vec3 uSunDir;        // toward the sun
@@ -74,6 +79,8 @@ out vec4 vColor;
 #endif
 #if LIT && SPECULAR
 out vec3 vWorld;
+#endif
+#if SPECULAR_FACE
 out vec3 vAmbient;   // sky and ground light
 out vec2 vLight;     // x: share of the sun's light, y: how much the face looks up
 out vec3 vNormal;
@@ -105,7 +112,10 @@ void main() {
     float sun = clamp((ndl + 0.15) / 1.15, 0.0, 1.0);
     float up = max(n.y, 0.0);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-#if SPECULAR
+#if WATER
+    vWorld = world.xyz;
+    vColor = vec4(color.rgb * (ambient + uSunColor * sun), color.a);
+#elif SPECULAR
     vWorld = world.xyz;
     vColor = color;
     vAmbient = ambient;
@@ -154,6 +164,8 @@ in vec4 vColor;
 #endif
 #if LIT && SPECULAR
 in vec3 vWorld;
+#endif
+#if SPECULAR_FACE
 in vec3 vAmbient;
 in vec2 vLight;
 in vec3 vNormal;
@@ -222,9 +234,23 @@ void main() {
 #else
     float shadow = 1.0;
 #endif
+#if WATER
+    vec4 base = vColor * tex;
+    vec3 color = base.rgb;
+    float alpha = base.a;
+    vec3 v = normalize(uCameraPos - vWorld);
+    vec3 h = normalize(uSunDir + v);
+    // The glint: (n.h)^256 with the face looking straight up.
+    float s = max(h.y, 0.0);
+    s *= s; s *= s; s *= s; s *= s; s *= s; s *= s; s *= s; s *= s;
+    color += uSunColor * (s * (0.25 + uGloss) * shadow);
+    float rim = 1.0 - max(v.y, 0.0);
+    float fresnel = rim * rim * rim;
+    color = mix(color, uSkyColor, 0.15 + 0.6 * fresnel);
+    alpha = mix(alpha, 1.0, fresnel * 0.7);
+#elif SPECULAR
     // Walls darken toward the ground: a cheap stand-in for ambient occlusion.
     float occlusion = clamp(vHeightDepth.x, 0.62, 1.0);
-#if SPECULAR
     vec4 base = vColor * tex;
     occlusion = mix(occlusion, 1.0, vLight.y);
     vec3 color = base.rgb * (vAmbient * occlusion + uSunColor * (vLight.x * shadow));
@@ -236,18 +262,13 @@ void main() {
     float glint = pow(max(dot(n, h), 0.0), power) * (0.25 + uGloss) * shadow;
     color += uSunColor * glint;
 #else
+    float occlusion = clamp(vHeightDepth.x, 0.62, 1.0);
     vec3 color = vShaded.rgb * occlusion + vUnshaded;
 #if SHADOW_TAPS > 0
     color += vSunlit * shadow;
 #endif
     color *= tex.rgb;
     float alpha = vShaded.a * tex.a;
-#endif
-#if KIND == 2
-    float rim = 1.0 - max(dot(n, v), 0.0);
-    float fresnel = rim * rim * rim;
-    color = mix(color, uSkyColor, 0.15 + 0.6 * fresnel);
-    alpha = mix(alpha, 1.0, fresnel * 0.7);
 #endif
     // Roll off the highlights so sunlit pale walls keep their colour instead of clipping.
     color = Exposure(color);

@@ -53,7 +53,7 @@ GameObject* RotorWash(GameObject* parent, Vector3 at, float spread, int seed) {
     go->GetTransform().SetPositionAndRotation(at, Quaternion::Euler(-90.0f, 0.0f, 0.0f));
     auto* ps = go->AddComponent<ParticleSystem>();
     ParticleSettings& s = ps->Settings();
-    s.rateOverTime = 50.0f;
+    s.rateOverTime = 24.0f;
     s.startLifetime = 1.6f;
     s.startSpeed = 5.0f;
     s.startSize = 2.2f;
@@ -65,7 +65,7 @@ GameObject* RotorWash(GameObject* parent, Vector3 at, float spread, int seed) {
     s.startColor = Color::Rgb8(235, 245, 255, 150);
     s.endColor = Color::Rgb8(220, 235, 250, 0);
     s.simulationSpace = SimulationSpace::World;
-    s.maxParticles = 120;
+    s.maxParticles = 50;
     s.randomSeed = static_cast<uint32_t>(seed);
     return go;
 }
@@ -107,11 +107,11 @@ void ShowSmoke(GameObject* plane) {
     for (int i = 0; i < 2; ++i) {
         auto* ps = plane->Child(i)->GetComponent<ParticleSystem>();
         ParticleSettings& s = ps->Settings();
-        s.rateOverTime = 90.0f;
-        s.startLifetime = 3.2f;
-        s.startSize = 1.6f;
-        s.endSizeScale = 5.0f;
-        s.maxParticles = 320;
+        s.rateOverTime = 40.0f;
+        s.startLifetime = 2.6f;
+        s.startSize = 1.4f;
+        s.endSizeScale = 4.0f;
+        s.maxParticles = 110;
         s.startColor = colours[i];
         s.endColor = Color(colours[i].r, colours[i].g, colours[i].b, 0.0f);
     }
@@ -165,8 +165,8 @@ void BuildCutScene(Scene&) {
     // Shots: from the bridge as the plane comes up the river and clips the helicopter; from
     // the bank as it roars over the bridge; then after it as it flies on into town.
     GameObject* bank = GameObject::Create("Bank Camera");
-    bank->GetTransform().SetPosition({riverX - 95.0f, 9.0f, kBridgeZ - 30.0f});
-    Transform* chase = Mark("Chase Mark", plane, {-10.0f, 5.0f, -26.0f});
+    bank->GetTransform().SetPosition({riverX - 60.0f, 16.0f, kBridgeZ + 70.0f});
+    Transform* chase = Mark("Chase Mark", plane, {-9.0f, 13.0f, -25.0f});
     GameObject* cam = world.camera->GetGameObject();
     auto* shots = cam->AddComponent<CameraShots>();
     GameObject* deck = GameObject::Create("Deck Camera");

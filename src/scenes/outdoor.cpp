@@ -142,7 +142,7 @@ Light* AddSun(float intensity) {
     return sun;
 }
 
-ParticleSystem* RainSheet(GameObject* camera, int index) {
+ParticleSystem* RainSheet(GameObject* camera, int index, float density) {
     GameObject* go = GameObject::Create("Rain " + std::to_string(index + 1), camera);
     const Vector3 at[] = {{0.0f, 40.0f, 60.0f}, {-50.0f, 40.0f, 20.0f}, {50.0f, 40.0f, 20.0f}};
     go->GetTransform().SetLocalPosition(at[std::clamp(index, 0, 2)]);
@@ -153,7 +153,7 @@ ParticleSystem* RainSheet(GameObject* camera, int index) {
     s.shape = ParticleShape::Box;
     s.shapeBox = {90.0f, 90.0f, 1.0f};
     // Streaks falling fast and close together, not a drift of flakes.
-    s.rateOverTime = 900.0f;
+    s.rateOverTime = 900.0f * density;
     s.startLifetime = 0.9f;
     s.startSpeed = 85.0f;
     s.startSize = 0.07f;
@@ -161,7 +161,7 @@ ParticleSystem* RainSheet(GameObject* camera, int index) {
     s.startColor = Color::Rgb8(215, 228, 245, 190);
     s.endColor = Color::Rgb8(215, 228, 245, 120);
     s.simulationSpace = SimulationSpace::World;
-    s.maxParticles = 900;
+    s.maxParticles = static_cast<int>(900.0f * density);
     s.randomSeed = 17u + static_cast<uint32_t>(index);
     return ps;
 }

@@ -63,8 +63,8 @@ FarCopySettings CityFarCopies();
 Light* AddSun(float intensity);
 
 /// One of three sheets of rain hanging round a camera (0 ahead, 1 to the left, 2 to the
-/// right), on the effects layer.
-ParticleSystem* RainSheet(GameObject* camera, int index);
+/// right), on the effects layer; `density` scales how many streaks fall.
+ParticleSystem* RainSheet(GameObject* camera, int index, float density = 1.0f);
 
 /// The aircraft's zone sensor meets the task zones and nothing else.
 void SenseZonesOnly();

@@ -201,7 +201,7 @@ void BuildRescueScene(Scene&) {
     street->GetTransform().SetPosition(lowStreet);
     GameObject* roof = GameObject::Create("Roof Camera");
     roof->GetTransform().SetPosition(kFireAt + Vector3(105.0f, 14.0f, 70.0f));
-    Transform* chase = Mark("Chase Mark", bomber, {-30.0f, 15.0f, -62.0f});
+    Transform* chase = Mark("Chase Mark", bomber, {-24.0f, 27.0f, -50.0f});
     GameObject* cam = world.camera->GetGameObject();
     cam->AddComponent<CameraShots>()->shots = {
         {0.0f, &street->GetTransform()}, {3.1f, &roof->GetTransform()}, {6.3f, chase}};

@@ -32,6 +32,8 @@ constexpr float kFogEnd = 1700.0f;
 /// Lightning a second in, and again before the hand-over.
 constexpr float kFirstFlash = 1.0f;
 constexpr float kFlashEvery = 2.3f;
+/// The camera rushes through the rain: fewer streaks than a mission's storm read as heavier.
+constexpr float kRainDensity = 0.4f;
 
 /// The aircraft's line: over the harbour mouth toward the towers, turning a little right.
 const std::vector<Vector3> kFlight = {{700.0f, 200.0f, -1650.0f},  {735.0f, 194.0f, -1540.0f},
@@ -61,7 +63,7 @@ void BuildThunderStormScene(Scene&) {
     GameObject* cam = world.camera->GetGameObject();
     cam->AddComponent<move_cam>();
     cam->AddComponent<look2>()->player = &aircraft->GetTransform();
-    for (int i = 0; i < 3; ++i) RainSheet(cam, i);
+    for (int i = 0; i < 3; ++i) RainSheet(cam, i, kRainDensity);
 
     GameObject* storm = GameObject::Create("Thunder Storm");
     storm->SetActive(false);
