@@ -3,8 +3,8 @@
 #include "platform/app/application.h"
 #include "platform/app/screen.h"
 #include "platform/audio/audio_source.h"
-#include "state/build_settings.h"
 #include "platform/render/quality_settings.h"
+#include "state/build_settings.h"
 #include "world/moving_water_singleton.h"
 
 #include <unistd.h>
