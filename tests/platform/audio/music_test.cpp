@@ -144,7 +144,8 @@ TEST_F(MusicPlayerTest, ATrackStillBeingMadePlaysWhenItIsReady) {
     EXPECT_EQ(MusicPlayer::Get().CurrentTrack(), a_);
 }
 
-// Music plays under the effects and, like them, under the listener's volume.
+// Music plays under the effects and, like them, under the listener's volume; a full-screen
+// advert silences it and gives it back where it was, still playing.
 TEST_F(MusicPlayerTest, MusicSitsUnderTheEffectsAndFollowsTheListener) {
     ScenesWith(a_, b_);
     engine_->LoadScene(0);
@@ -154,6 +155,15 @@ TEST_F(MusicPlayerTest, MusicSitsUnderTheEffectsAndFollowsTheListener) {
     AudioListener::volume = 0.0f;
     Frames(1);
     EXPECT_FLOAT_EQ(Device().masterVolume, 0.0f);
+    AudioListener::volume = 1.0f;
+    AudioListener::interruptionGain = 0.0f;
+    RunSeconds(1.0);
+    EXPECT_FLOAT_EQ(Device().masterVolume, 0.0f);
+    AudioListener::interruptionGain = 1.0f;
+    Frames(1);
+    EXPECT_FLOAT_EQ(Device().masterVolume, 1.0f);
+    EXPECT_FLOAT_EQ(VolumeOf(a_), MusicPlayer::kDefaultVolume);
+    EXPECT_EQ(Started("A"), 1);
 }
 
 }  // namespace
