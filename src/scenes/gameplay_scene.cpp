@@ -171,6 +171,18 @@ const Prepared<bool>& PreparedPictures() {
     return pictures;
 }
 
+/// The fair and the storm's skies and the water's ripples (several milliseconds each to
+/// paint), likewise.
+const Prepared<bool>& PreparedSkies() {
+    static const Prepared<bool> skies = Prepared<bool>::Start([] {
+        SkyTexture(FairSky());
+        SkyTexture(StormSky());
+        WaterTexture();
+        return true;
+    });
+    return skies;
+}
+
 }  // namespace
 
 SceneBuild BuildGameplayScene(Scene&) {
@@ -178,6 +190,7 @@ SceneBuild BuildGameplayScene(Scene&) {
     WorldBuilder::PrepareCity();
     const Prepared<const MissionSounds*>& sounds = PreparedSounds();
     const Prepared<bool>& pictures = PreparedPictures();
+    const Prepared<bool>& skies = PreparedSkies();
     Sky(RenderSettings::Current());
     Light* sun = AddSun(kSunIntensity);
     RenderSettings::Current().sun = sun;
@@ -185,6 +198,7 @@ SceneBuild BuildGameplayScene(Scene&) {
     co_await NextStep();
     WorldBuilder world(*co_await WorldBuilder::CityLayout());
     co_await world.BuildInSteps();
+    co_await skies;
     DressWater(world.WaterMaterial());
     SenseZonesOnly();
     co_await NextStep();

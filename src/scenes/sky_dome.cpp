@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <vector>
 
 #include "platform/core/game_object.h"
@@ -238,7 +239,11 @@ SkyLook StormSky() {
 }
 
 std::shared_ptr<Texture> SkyTexture(const SkyLook& look) {
+    // A scene built in the background has its skies painted on the preparation worker; one
+    // built at once may ask for the same sky meanwhile and then waits for it.
+    static std::mutex painting;
     static std::map<uint32_t, std::shared_ptr<Texture>> painted;
+    const std::lock_guard<std::mutex> lock(painting);
     std::shared_ptr<Texture>& t = painted[look.seed];
     if (!t) t = Paint(look);
     return t;

@@ -37,7 +37,7 @@ SkyLook FairSky();
 /// Heavy, dark clouds over the storm's fog.
 SkyLook StormSky();
 
-/// The painted sky for `look`: made once per look and process, then shared.
+/// The painted sky for `look`: made once per look and process, then shared (from any thread).
 std::shared_ptr<Texture> SkyTexture(const SkyLook& look);
 
 struct SkyOptions {
