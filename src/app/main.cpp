@@ -10,6 +10,7 @@
 
 #include "app/options.h"
 #include "app/preload_probe.h"
+#include "app/sky_water_bench.h"
 #ifdef BV_HAVE_CLIENT
 #include "client/client.h"
 #endif
@@ -18,12 +19,15 @@
 #include "platform/app/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/render/quality_settings.h"
 #include "platform/storage/data_dir.h"
 #include "platform/storage/data_dir_lock.h"
 #include "platform/storage/durable_file.h"
 #include "scenes/ad_objects.h"
 #include "scenes/build_list.h"
+#include "scenes/outdoor.h"
 #include "state/build_settings.h"
+#include "state/level_table.h"
 #include "state/product.h"
 #include "state/scene_list.h"
 #include "tools/ad_demo.h"
@@ -81,7 +85,13 @@ void StartAt(bv::Engine& engine, const bv::app::Options& o) {
         engine.AddSystem<bv::app::PreloadProbe>(o.preloadStart, o.preloadAllow);
     if (o.level || o.aircraft) {
         bv::scenes::AddAdManager();
-        bv::tools::StartMission(engine, o.level.value_or(1), o.aircraft.value_or(1));
+        const int level = o.level.value_or(1);
+        bv::tools::StartMission(engine, level, o.aircraft.value_or(1));
+        // --intro: through the level's intro scene, as the menu starts it.
+        const bv::levels::LevelRow* row = bv::levels::Find(level);
+        const std::string_view intro =
+            o.intro && row ? bv::scenes_list::IntroSceneName(row->intro) : std::string_view();
+        if (!intro.empty()) engine.LoadScene(intro);
     } else if (o.menu) {
         bv::scenes::AddAdManager();
         engine.LoadScene(bv::scenes_list::kMainMenuIndex);
@@ -90,6 +100,12 @@ void StartAt(bv::Engine& engine, const bv::app::Options& o) {
         engine.LoadScene(0);
     }
     if (!o.adDemo.empty()) bv::tools::StartAdDemo(*bv::tools::ParseAdDemo(o.adDemo));
+}
+
+/// What holds for the whole run, whichever way it is drawn.
+void ApplyRunOptions(const bv::app::Options& o) {
+    bv::QualitySettings::SetOverride(o.quality);
+    bv::scenes::OutdoorLook::skyAndWater = o.skyAndWater;
 }
 
 /// Reads and checks the script before anything runs; prints why not and returns nothing.
@@ -113,6 +129,7 @@ int RunHeadless(const bv::app::Options& o, const std::filesystem::path& dataDir,
     config.dataDir = dataDir;
     config.product = bv::game::Product();
     bv::Engine engine(config);
+    ApplyRunOptions(o);
     // A run without a window (tests, autopilot flights) never starts a browser: a press on
     // "Rate" or "More games" only leaves a line in the log.
     bv::Application::SetUrlOpener([](const std::string& address) {
@@ -169,25 +186,32 @@ int RunWindowed(const bv::app::Options& o, const std::filesystem::path& dataDir,
     // Measured runs draw as fast as they can; vsync would only report the screen's rate.
     co.window.vsync = o.benchFrames == 0;
     co.dataDir = dataDir;
-    // The client outlives the engine: scenes end before the GPU objects go.
+    // The client outlives the engine: scenes end before the GPU objects go. The engine comes
+    // first all the same: the window's multisampling follows the saved quality level.
     bv::client::Client client;
-    std::string error;
-    if (!client.Open(co, error)) {
-        std::fprintf(stderr, "brisvalley: %s\n", error.c_str());
-        return bv::app::kExitFailed;
-    }
     bv::EngineConfig config;
     // Screenshots step fixed 1/60 s frames so the same command draws the same picture.
     config.fixedFrameTime = !o.screenshot.empty() && !o.realTime;
     config.dataDir = co.dataDir;
     config.product = bv::game::Product();
     bv::Engine engine(config);
+    ApplyRunOptions(o);
+    co.window.samples = bv::QualitySettings::Current().multisamples;
+    std::string error;
+    if (!client.Open(co, error)) {
+        std::fprintf(stderr, "brisvalley: %s\n", error.c_str());
+        return bv::app::kExitFailed;
+    }
     engine.SetBuildList(bv::scenes::BuildList());
     bv::tools::AutopilotEveryMission(o.autopilot, AutopilotInputs(o));
     bv::tools::JourneyRunner* runner =
         journey ? &bv::tools::AttachJourney(engine, std::move(*journey)) : nullptr;
     StartAt(engine, o);
+    bv::app::SkyWaterBench* alternation = o.benchSkyWater && o.benchFrames > 0
+                                              ? &engine.AddSystem<bv::app::SkyWaterBench>()
+                                              : nullptr;
     const int code = client.Run(engine);
+    if (alternation) std::printf("%s\n", alternation->Summary().c_str());
     if (!runner) return code;
     runner->GameEnded();
     return JourneyEnd(*runner);

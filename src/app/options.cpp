@@ -140,6 +140,12 @@ std::string HelpText() {
                        start a background load of the gameplay scene START seconds
                        (game time) after the first frame, allow it at ALLOW seconds and
                        print the frame times around it (as the main menu's load)
+  --intro              with --level: play the level's intro scene first, as the menu does
+  --quality N          draw at quality level N (0 very low .. 4 ultra) for this run only;
+                       the saved choice stays as it is
+  --no-sky-water       a plain sky colour and still water (to measure what they cost)
+  --bench-sky-water    with --bench-frames: take the sky and the moving water out and put
+                       them back every 60 frames, and print the frame times with and without
 
 Exit codes: 0 done; 1 the window or a screenshot failed; 2 wrong command line;
 3 the autopilot's mission was not completed; 4 to 6 a script's (above); 7 the
@@ -269,6 +275,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                     v + "'";
                 return std::nullopt;
             }
+        } else if (a == "--intro") {
+            o.intro = true;
+        } else if (a == "--quality") {
+            int v;
+            if (!intValue(v, 0, 4)) return std::nullopt;
+            o.quality = v;
+        } else if (a == "--no-sky-water") {
+            o.skyAndWater = false;
+        } else if (a == "--bench-sky-water") {
+            o.benchSkyWater = true;
         } else {
             error = "unknown option '" + a + "' (see --help)";
             return std::nullopt;

@@ -72,6 +72,10 @@ struct Options {
     /// starts and is allowed to activate (negative: no such load).
     double preloadStart = -1.0;
     double preloadAllow = -1.0;
+    bool intro = false;          // with --level: through the level's intro, as the menu goes
+    std::optional<int> quality;  // this run's quality level; nothing is saved
+    bool skyAndWater = true;     // off: a plain sky colour and still water (benchmarks)
+    bool benchSkyWater = false;  // with --bench-frames: alternate with and without them
 };
 
 /// Parses argv; on a bad option, a bad value or options that contradict each other returns

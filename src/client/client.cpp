@@ -204,6 +204,7 @@ int Client::Run(Engine& engine) {
     bool measuring = options_.benchFrames == 0 || options_.benchAfterSeconds <= 0.0;
     if (!measuring) lastFrame = -1;  // until the measured frames start
     Scene* lastScene = nullptr;
+    std::string lastSceneName;
     double cpuAfterFirst = 0.0;
     int benchFirst = 1;
     while (!engine.QuitRequested()) {
@@ -211,9 +212,13 @@ int Client::Run(Engine& engine) {
         PumpEvents(engine);
         if (engine.QuitRequested()) break;
         engine.Frame();
-        if (engine.ActiveScene() != lastScene) {
+        // A new scene may take the old one's place in memory: its name tells it apart too.
+        if (engine.ActiveScene() != lastScene ||
+            (lastScene && lastScene->Name() != lastSceneName)) {
             lastScene = engine.ActiveScene();
+            lastSceneName = lastScene ? lastScene->Name() : std::string();
             renderer_->Sweep();
+            if (options_.benchFrames > 0) sceneTimes_.emplace_back(lastSceneName, FrameTimes{});
         }
         ++frame;
         const bool done = lastFrame >= 0 && frame >= lastFrame;
@@ -248,6 +253,7 @@ int Client::Run(Engine& engine) {
         }
         if (measuring) {
             times_.Add(ms);
+            if (!sceneTimes_.empty()) sceneTimes_.back().second.Add(ms);
             const RenderStats& s = renderer_->Stats();
             draws_.Add(s.drawCalls, s.triangles);
         }
@@ -268,6 +274,14 @@ int Client::Run(Engine& engine) {
     if (options_.benchFrames > 0) {
         std::printf("%s\n%s, first frame %.0f ms after start\n", times_.Summary().c_str(),
                     draws_.Summary().c_str(), startMs_);
+        // A run through several scenes (an intro into its mission) shows each on its own,
+        // with the frame that built it.
+        if (!sceneTimes_.empty()) {
+            for (const auto& [name, times] : sceneTimes_) {
+                std::printf("scene '%s': %s, its first frame %.2f ms\n", name.c_str(),
+                            times.Summary().c_str(), times.Count() ? times.First() : 0.0);
+            }
+        }
         // On a shared machine the CPU a frame costs varies far less than the time it takes.
         if (frame > benchFirst) {
             std::printf("cpu: %.2f ms a frame after the first (every thread of the game)\n",

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/frame_times.h"
@@ -74,6 +75,9 @@ private:
     size_t recentNext_ = 0;
     FrameTimes times_;
     DrawCounts draws_;
+    /// --bench-frames: the frame times of each scene the run went through, in order (the
+    /// frame that built a scene is its first).
+    std::vector<std::pair<std::string, FrameTimes>> sceneTimes_;
     double startMs_ = 0.0;
     bool showOverlay_ = false;
     bool screenshotRequested_ = false;

@@ -87,10 +87,11 @@ shaders::MeshVariant MeshPass::VariantOf(const Material& m) const {
     shaders::MeshVariant v;
     v.kind = KindOf(m.Shader());
     v.textured = TextureOf(m) != nullptr;
-    const bool lit = v.kind == shaders::kKindLit || v.kind == shaders::kKindWater;
     v.glossy = v.kind == shaders::kKindLit && m.Glossiness() > 0.0f;
-    // See-through surfaces neither throw nor take the sun's shadow.
-    v.shadowTaps = lit && shadow_.on && !m.IsTransparent() ? shadow_.taps : 0;
+    // See-through surfaces neither throw nor take the sun's shadow, and nor does water: its
+    // light is worked out per vertex, and the shadow would cost it the most of any surface.
+    v.shadowTaps =
+        v.kind == shaders::kKindLit && shadow_.on && !m.IsTransparent() ? shadow_.taps : 0;
     v.fogMode = v.kind == shaders::kKindSky ? 0 : lighting_.fogMode;
     return v;
 }

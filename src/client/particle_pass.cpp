@@ -19,21 +19,19 @@ ParticlePass::~ParticlePass() {
     if (vbo_) gl::DeleteBuffers(1, &vbo_);
     if (ibo_) gl::DeleteBuffers(1, &ibo_);
     if (vao_) gl::DeleteVertexArrays(1, &vao_);
-    if (dot_) gl::DeleteTextures(1, &dot_);
 }
 
 bool ParticlePass::Init(std::string& error) {
-    if (!program_.Build("particles", shaders::kParticleVertex, shaders::kParticleFragment, error))
-        return false;
-    uViewProj_ = program_.Uniform("uViewProj");
-    uTex_ = program_.Uniform("uTex");
-    uColor_ = program_.Uniform("uColor");
-    uCameraPos_ = program_.Uniform("uCameraPos");
-    uFogMode_ = program_.Uniform("uFogMode");
-    uFogParams_ = program_.Uniform("uFogParams");
-    uFogColor_ = program_.Uniform("uFogColor");
-    uAdditive_ = program_.Uniform("uAdditive");
-
+    for (int dot = 0; dot < 2; ++dot) {
+        for (int additive = 0; additive < 2; ++additive) {
+            Variant& v = variants_[dot * 2 + additive];
+            const std::string fragment = shaders::ParticleFragment(dot == 1, additive == 1);
+            if (!v.program.Build("particles", shaders::kParticleVertex, fragment.c_str(), error))
+                return false;
+            v.viewProj = v.program.Uniform("uViewProj");
+            v.tex = v.program.Uniform("uTex");
+        }
+    }
     MakeVertexArray(vao_, vbo_, sizeof(Vertex),
                     {{0, 3, GL_FLOAT, false, 0},
                      {1, 2, GL_FLOAT, false, 12},
@@ -42,29 +40,6 @@ bool ParticlePass::Init(std::string& error) {
     gl::BindVertexArray(vao_);
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     gl::BindVertexArray(0);
-
-    // A soft dot: opaque in the middle, fading to nothing at the rim.
-    constexpr int kSide = 64;
-    std::vector<uint8_t> px(kSide * kSide * 4);
-    for (int y = 0; y < kSide; ++y) {
-        for (int x = 0; x < kSide; ++x) {
-            float dx = (static_cast<float>(x) + 0.5f) / kSide * 2.0f - 1.0f;
-            float dy = (static_cast<float>(y) + 0.5f) / kSide * 2.0f - 1.0f;
-            float r = std::sqrt(dx * dx + dy * dy);
-            float a = mathf::Clamp01(1.0f - r);
-            a = a * a * (3.0f - 2.0f * a);
-            uint8_t* p = &px[static_cast<size_t>(y * kSide + x) * 4];
-            p[0] = p[1] = p[2] = 255;
-            p[3] = Byte(a);
-        }
-    }
-    gl::GenTextures(1, &dot_);
-    gl::BindTexture(GL_TEXTURE_2D, dot_);
-    StoreLevels(px.data(), kSide, kSide, MipChainBelow(px.data(), kSide, kSide), false);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return true;
 }
 
@@ -101,18 +76,12 @@ void ParticlePass::Draw(std::vector<ParticleSystem*>& systems, const CameraView&
                   return distance(a) > distance(b);
               });
 
-    program_.Use();
-    ShaderProgram::Set(uViewProj_, view.viewProjection);
-    ShaderProgram::Set(uTex_, 0);
-    ShaderProgram::Set(uCameraPos_, view.position);
-    ShaderProgram::Set(uFogMode_, l.fogMode);
-    ShaderProgram::Set(uFogParams_, Vector3{l.fogStart, l.fogEnd, l.fogDensity});
-    ShaderProgram::Set(uFogColor_, l.fogColor);
     gl::Enable(GL_BLEND);
     gl::DepthMask(GL_FALSE);
     gl::Disable(GL_CULL_FACE);
     gl::BindVertexArray(vao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const Variant* bound = nullptr;
 
     for (ParticleSystem* ps : systems) {
         const auto& particles = ps->Particles();
@@ -120,13 +89,29 @@ void ParticlePass::Draw(std::vector<ParticleSystem*>& systems, const CameraView&
         const bool local = ps->Settings().simulationSpace == SimulationSpace::Local;
         const Matrix4x4 toWorld =
             local ? LocalToWorldMatrix(ps->GetGameObject()->GetTransform()) : Matrix4x4::Identity();
+        const Material* m = ps->GetMaterial().get();
+        const bool additive = m && m->Additive();
+        const bool picture = m && m->MainTexture();
+        const Color tint = m ? m->GetColor() : Color::White();
         vertices_.clear();
         vertices_.reserve(particles.size() * 4);
         const float stretch = ps->Settings().velocityStretch;
         for (const Particle& p : particles) {
             const Vector3 c = local ? toWorld.MultiplyPoint3x4(p.position) : p.position;
             const float half = ps->SizeOf(p) * 0.5f;
-            const Color col = ps->ColorOf(p);
+            Color col = ps->ColorOf(p);
+            col = {col.r * tint.r, col.g * tint.g, col.b * tint.b, col.a * tint.a};
+            // The fog at the particle: added light fades out in it, blended colour turns to it.
+            const float fog = l.FogAt((c - view.position).Magnitude());
+            if (additive) {
+                col.r *= 1.0f - fog;
+                col.g *= 1.0f - fog;
+                col.b *= 1.0f - fog;
+            } else {
+                col.r += (l.fogColor.x - col.r) * fog;
+                col.g += (l.fogColor.y - col.g) * fog;
+                col.b += (l.fogColor.z - col.b) * fog;
+            }
             const uint8_t r = Byte(col.r), g = Byte(col.g), b = Byte(col.b), a = Byte(col.a);
             Vector3 dx = right * half, dy = up * half;
             if (stretch > 0.0f) {
@@ -148,12 +133,14 @@ void ParticlePass::Draw(std::vector<ParticleSystem*>& systems, const CameraView&
                     {corners[k].x, corners[k].y, corners[k].z, uvs[k][0], uvs[k][1], r, g, b, a});
             }
         }
-        const Material* m = ps->GetMaterial().get();
-        const bool additive = m && m->Additive();
-        GLuint tex = m && m->MainTexture() ? textures.Get(m->MainTexture()) : dot_;
-        gl::BindTexture(GL_TEXTURE_2D, tex);
-        ShaderProgram::Set(uColor_, m ? m->GetColor() : Color::White());
-        ShaderProgram::Set(uAdditive_, additive ? 1 : 0);
+        Variant& v = variants_[(picture ? 0 : 2) + (additive ? 1 : 0)];
+        if (&v != bound) {
+            bound = &v;
+            v.program.Use();
+            ShaderProgram::Set(v.viewProj, view.viewProjection);
+            ShaderProgram::Set(v.tex, 0);
+        }
+        if (picture) gl::BindTexture(GL_TEXTURE_2D, textures.Get(m->MainTexture()));
         if (additive) {
             gl::BlendFunc(GL_ONE, GL_ONE);
         } else {

@@ -1,6 +1,8 @@
 #pragma once
 // Particles drawn as camera-facing squares: every live particle of the systems a camera
 // sees, built into one streamed vertex buffer, blended (or added, for fire) over the scene.
+// A system without a picture draws soft round dots; each particle's fog is worked out once
+// for the whole square.
 
 #include <string>
 #include <vector>
@@ -35,12 +37,14 @@ private:
     };
     void EnsureIndices(size_t quads);
 
-    ShaderProgram program_;
-    GLint uViewProj_ = -1, uTex_ = -1, uColor_ = -1, uCameraPos_ = -1, uFogMode_ = -1,
-          uFogParams_ = -1, uFogColor_ = -1, uAdditive_ = -1;
+    /// A build of the program: with a picture or the soft dot, blended or added.
+    struct Variant {
+        ShaderProgram program;
+        GLint viewProj = -1, tex = -1;
+    };
+    Variant variants_[4];
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     size_t indexQuads_ = 0;
-    GLuint dot_ = 0;  // soft round dot for systems without a texture
     std::vector<Vertex> vertices_;
     int drawn_ = 0;
     int drawCalls_ = 0;

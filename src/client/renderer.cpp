@@ -53,12 +53,20 @@ Matrix4x4 DrawProjection(const Camera& camera, float aspect, float distanceScale
                                   farPlane);
 }
 
+bool IsBackdrop(const Camera& first, const Camera& second) {
+    const Rect a = first.ViewportRect(), b = second.ViewportRect();
+    return first.ClearFlags() == CameraClearFlags::SolidColor &&
+           second.ClearFlags() == CameraClearFlags::DepthOnly && !first.TargetTexture() &&
+           !second.TargetTexture() && a.x == b.x && a.y == b.y && a.width == b.width &&
+           a.height == b.height && (first.CullingMask() & second.CullingMask()) == 0;
+}
+
 bool Renderer::Init(GpuTier tier, std::string& /*error*/) {
     tier_ = tier;
     textures_.Init();
     // The passes build their programs when first used, so the first picture (the splash)
     // does not wait on shaders it does not draw with.
-    skyState_ = shadowState_ = blobState_ = particleState_ = {};
+    shadowState_ = blobState_ = particleState_ = {};
     meshPass_.Reset();
     meshPass_.SetFlushInterval(tier == GpuTier::Software ? kSoftwareFlushDraws : 0);
     return true;
@@ -140,13 +148,17 @@ void Renderer::DrawCameras(int width, int height) {
         gl::DepthMask(GL_TRUE);
         gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    for (Camera* c : cameras_) DrawCamera(*c, width, height, shadow);
+    for (size_t i = 0; i < cameras_.size(); ++i) {
+        Camera* next = i + 1 < cameras_.size() ? cameras_[i + 1] : nullptr;
+        DrawCamera(*cameras_[i], width, height, shadow, next && IsBackdrop(*cameras_[i], *next));
+    }
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl::Disable(GL_SCISSOR_TEST);
     gl::Viewport(0, 0, width, height);
 }
 
-void Renderer::DrawCamera(Camera& camera, int width, int height, const ShadowInput& shadow) {
+void Renderer::DrawCamera(Camera& camera, int width, int height, const ShadowInput& shadow,
+                          bool backdrop) {
     const std::shared_ptr<Texture>& target = camera.TargetTexture();
     int tw = width, th = height;
     if (target && target->IsRenderTexture()) {
@@ -187,23 +199,21 @@ void Renderer::DrawCamera(Camera& camera, int width, int height, const ShadowInp
         case CameraClearFlags::SolidColor: {
             const Color bg = camera.BackgroundColor();
             gl::ClearColor(bg.r, bg.g, bg.b, bg.a);
-            gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            // A backdrop leaves the depth to the camera after it, which clears it anyway.
+            gl::Clear(backdrop ? GL_COLOR_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
         }
         case CameraClearFlags::DepthOnly:
             gl::Clear(GL_DEPTH_BUFFER_BIT);
             break;
-        case CameraClearFlags::Skybox:
-            // The sky goes in after the opaque meshes, into what they leave empty; without
-            // its program the horizon's colour stands in for it.
-            if (Ready(skyPass_, skyState_)) {
-                gl::Clear(GL_DEPTH_BUFFER_BIT);
-            } else {
-                const Vector3 h = lighting_.skyHorizon;
-                gl::ClearColor(h.x, h.y, h.z, 1.0f);
-                gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            }
+        case CameraClearFlags::Skybox: {
+            // The sky is an object of its own, drawn by a camera of its own; a camera that
+            // still asks for the sky gets the colour of the horizon, melting into the fog.
+            const Vector3 h = lighting.fogMode != 0 ? lighting.fogColor : lighting.skyHorizon;
+            gl::ClearColor(h.x, h.y, h.z, 1.0f);
+            gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
+        }
         case CameraClearFlags::Nothing:
             break;
     }
@@ -217,16 +227,18 @@ void Renderer::DrawCamera(Camera& camera, int width, int height, const ShadowInp
     stats_.renderers += static_cast<int>(visible_.size());
     // Shadows fall in the pictures on the window, not in the minimap's.
     meshPass_.Prepare(visible_, view, lighting, target ? ShadowInput{} : shadow, meshes_, lods_);
+    // A backdrop is painted over wherever the next camera draws, and what it holds (the
+    // sky's dome, then the sun) lies in the order drawn: without the depth test software GL
+    // fills it on its quick path for plain shaded pictures.
+    if (backdrop) gl::Disable(GL_DEPTH_TEST);
     meshPass_.DrawOpaque(textures_);
     if (blobsOn_ && !target) stats_.drawCalls += blobShadows_.Draw(view);
-    if (camera.ClearFlags() == CameraClearFlags::Skybox && Ready(skyPass_, skyState_)) {
-        stats_.drawCalls += skyPass_.Draw(view.viewProjection, view.position, lighting);
-    }
     meshPass_.DrawTransparent(textures_);
+    if (backdrop) gl::Enable(GL_DEPTH_TEST);
     stats_.drawCalls += meshPass_.LastDrawCalls();
     stats_.triangles += meshPass_.LastTriangles();
 
-    Renderables::VisibleParticles(camera, particles_);
+    Renderables::VisibleParticles(camera, particles_, scale);
     if (const Engine* engine = Engine::CurrentOrNull()) {
         std::erase_if(particles_,
                       [&](ParticleSystem* p) { return !engine->IsLive(*p->GetGameObject()); });

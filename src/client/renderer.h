@@ -1,8 +1,8 @@
 #pragma once
 // Turns the scene model into pixels: every active camera in depth order, each into the
-// window or its target texture, clearing as its flags say, then the sky, the meshes it
-// sees (with the sun's shadow, or blobs under moving things, for cameras on the window)
-// and the particles. What the shadows cost follows the quality level and the driver's tier.
+// window or its target texture, clearing as its flags say, then the meshes it sees (with the sun's
+// shadow, or blobs under moving things, for cameras on the window) and the particles. What the
+// shadows cost follows the quality level and the driver's tier.
 
 #include <memory>
 #include <string>
@@ -15,7 +15,6 @@
 #include "client/mesh_pass.h"
 #include "client/particle_pass.h"
 #include "client/shadow_map.h"
-#include "client/sky_pass.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderables.h"
 
@@ -51,18 +50,19 @@ private:
     };
     template <class Pass>
     bool Ready(Pass& pass, PassState& state);
-    void DrawCamera(Camera& camera, int width, int height, const ShadowInput& shadow);
+    /// Draws `camera`; a `backdrop` (see IsBackdrop) draws without the depth test.
+    void DrawCamera(Camera& camera, int width, int height, const ShadowInput& shadow,
+                    bool backdrop);
     ShadowInput DrawShadows(int width, int height);
 
     GpuMeshes meshes_;
     MeshLods lods_;
     GpuTextures textures_;
     MeshPass meshPass_;
-    SkyPass skyPass_;
     ShadowMap shadowMap_;
     BlobShadows blobShadows_;
     bool blobsOn_ = false;
-    PassState skyState_, shadowState_, blobState_, particleState_;
+    PassState shadowState_, blobState_, particleState_;
     GpuTier tier_ = GpuTier::Hardware;
     ParticlePass particlePass_;
     SceneLighting lighting_;
@@ -75,5 +75,11 @@ private:
 /// The projection the client draws a camera with: its own, with the far plane stretched
 /// by the quality level's draw distance.
 Matrix4x4 DrawProjection(const Camera& camera, float aspect, float distanceScale);
+
+/// Whether `first` (earlier in depth order) only lays a background under `second`: it
+/// clears to a colour, `second` clears only depth, both draw into the same part of the
+/// window and no layer is drawn by both. The sky's camera and the main camera are such a
+/// pair.
+bool IsBackdrop(const Camera& first, const Camera& second);
 
 }  // namespace bv::client

@@ -64,4 +64,20 @@ float SceneLighting::FullFogDistance() const {
     }
 }
 
+float SceneLighting::FogAt(float distance) const {
+    switch (fogMode) {
+        case 1:
+            return std::clamp((distance - fogStart) / std::max(fogEnd - fogStart, 0.001f), 0.0f,
+                              1.0f);
+        case 2:
+            return 1.0f - std::exp(-fogDensity * distance);
+        case 3: {
+            const float k = fogDensity * distance;
+            return 1.0f - std::exp(-k * k);
+        }
+        default:
+            return 0.0f;
+    }
+}
+
 }  // namespace bv::client

@@ -33,6 +33,8 @@ struct SceneLighting {
     /// The distance past which the fog hides everything (more than 99.5% of the colour is
     /// the fog's); infinite without fog.
     float FullFogDistance() const;
+    /// How much of the colour at `distance` is the fog's, 0..1, as the shaders work it out.
+    float FogAt(float distance) const;
 };
 
 inline Vector3 Rgb(Color c) { return {c.r, c.g, c.b}; }

@@ -4,19 +4,6 @@
 
 namespace bv::client::shaders {
 
-// Fog shared by everything drawn in the world.
-#define BV_FOG_GLSL                                                                              \
-    "uniform int uFogMode;   // 0 off, 1 linear, 2 exponential, 3 exponential squared\n"         \
-    "uniform vec3 uFogParams; // start, end, density\n"                                          \
-    "uniform vec3 uFogColor;\n"                                                                  \
-    "float FogFactor(float d) {\n"                                                               \
-    "    if (uFogMode == 1) return clamp((d - uFogParams.x) / max(uFogParams.y - uFogParams.x, " \
-    "0.001), 0.0, 1.0);\n"                                                                       \
-    "    if (uFogMode == 2) return 1.0 - exp(-uFogParams.z * d);\n"                              \
-    "    if (uFogMode == 3) { float k = uFogParams.z * d; return 1.0 - exp(-k * k); }\n"         \
-    "    return 0.0;\n"                                                                          \
-    "}\n"
-
 // The mesh program is built once per combination of surface, texture, shadow and fog that a
 // frame needs: everything a combination does not use is left out by the preprocessor, since
 // software GL runs both sides of every branch on every pixel. What is constant across a
@@ -26,6 +13,18 @@ namespace bv::client::shaders {
 const char* const kMeshCommon = R"(
 #define LIT (KIND == 0 || KIND == 2)
 #define SPECULAR (GLOSSY || KIND == 2)
+// The sky's picture changes slowly across the sky: it is looked up at the dome's vertices
+// and blended between them, as a shaded colour costs software GL far less per pixel than a
+// texture lookup. Everything else textured looks its picture up per pixel.
+#define SKY_TEXTURE (TEXTURED && KIND == 3)
+// The sky needs no height or depth: it is neither fogged nor darkened toward the ground.
+#define HEIGHT_DEPTH (KIND != 3)
+// Water lies flat, facing up: its light is the same all over a face (worked out per vertex),
+// and per pixel only the sun's glint and the sky's reflection remain, by the direction to
+// the eye. Its highlight is a power of two taken by squaring, not pow().
+#define WATER (KIND == 2)
+#define SPECULAR_FACE (SPECULAR && !WATER)
+#define PIXEL_TEXTURE (TEXTURED && KIND != 3)
 uniform vec3 uCameraPos;
 uniform vec3 uSunDir;        // toward the sun
 uniform vec3 uSunColor;      // colour times intensity
@@ -51,14 +50,22 @@ uniform mat3 uNormalMatrix;
 uniform vec4 uTexST;
 uniform vec4 uColor;
 uniform vec3 uCameraForward;
-#if TEXTURED
+#if PIXEL_TEXTURE
 out vec2 vUv;
+#endif
+#if SKY_TEXTURE
+uniform sampler2D uTex;
+// A mip level about as coarse as the dome's vertices are apart, so what lies between them
+// is averaged, not skipped.
+const float kSkyLod = 1.0;
 #endif
 // x: how much light a wall takes at this height (it darkens toward the ground), before it
 // is held between its limits; y: the fog's measure of the depth along the view (linear fog:
 // its share, before it is held between 0 and 1). Both change linearly across a face, so
 // they interpolate exactly and only the clamps are left to each pixel.
+#if HEIGHT_DEPTH
 out vec2 vHeightDepth;
+#endif
 #if LIT && !SPECULAR
 // The face's light with its colour folded in: the part that darkens toward the ground
 // (alpha: the surface's), the part that does not, and the sun's when it can be shadowed.
@@ -72,6 +79,8 @@ out vec4 vColor;
 #endif
 #if LIT && SPECULAR
 out vec3 vWorld;
+#endif
+#if SPECULAR_FACE
 out vec3 vAmbient;   // sky and ground light
 out vec2 vLight;     // x: share of the sun's light, y: how much the face looks up
 out vec3 vNormal;
@@ -86,8 +95,14 @@ void main() {
 #if FOG_MODE == 1
     depth = (depth - uFogParams.x) / max(uFogParams.y - uFogParams.x, 0.001);
 #endif
+#if HEIGHT_DEPTH
     vHeightDepth = vec2(0.62 + world.y * 0.06, depth);
-#if TEXTURED
+#endif
+#if TEXTURED && KIND == 2
+    // Water is textured by where it lies, so every stretch of river and sea tiles alike
+    // and one texture offset moves it all together.
+    vUv = world.xz * uTexST.xy + uTexST.zw;
+#elif PIXEL_TEXTURE
     vUv = aUv * uTexST.xy + uTexST.zw;
 #endif
 #if LIT
@@ -97,7 +112,10 @@ void main() {
     float sun = clamp((ndl + 0.15) / 1.15, 0.0, 1.0);
     float up = max(n.y, 0.0);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-#if SPECULAR
+#if WATER
+    vWorld = world.xyz;
+    vColor = vec4(color.rgb * (ambient + uSunColor * sun), color.a);
+#elif SPECULAR
     vWorld = world.xyz;
     vColor = color;
     vAmbient = ambient;
@@ -116,6 +134,9 @@ void main() {
 #else
     vColor = color;
 #endif
+#if SKY_TEXTURE
+    vColor *= textureLod(uTex, aUv * uTexST.xy + uTexST.zw, kSkyLod);
+#endif
 #if SHADOW_TAPS > 0
     vec4 p = uShadowMatrix * vec4(world.xyz + n * 0.15, 1.0);
     vShadow = vec4(p.xyz / p.w, ndl > 0.0 ? 1.0 : 0.0);
@@ -125,11 +146,13 @@ void main() {
 )";
 
 const char* const kMeshFragmentBody = R"(
-#if TEXTURED
+#if PIXEL_TEXTURE
 in vec2 vUv;
 uniform sampler2D uTex;
 #endif
+#if HEIGHT_DEPTH
 in vec2 vHeightDepth;
+#endif
 #if LIT && !SPECULAR
 in vec4 vShaded;
 in vec3 vUnshaded;
@@ -141,6 +164,8 @@ in vec4 vColor;
 #endif
 #if LIT && SPECULAR
 in vec3 vWorld;
+#endif
+#if SPECULAR_FACE
 in vec3 vAmbient;
 in vec2 vLight;
 in vec3 vNormal;
@@ -192,7 +217,7 @@ float Shadow() {
 #endif
 
 void main() {
-#if TEXTURED
+#if PIXEL_TEXTURE
     vec4 tex = texture(uTex, vUv);
 #else
     vec4 tex = vec4(1.0);
@@ -209,9 +234,23 @@ void main() {
 #else
     float shadow = 1.0;
 #endif
+#if WATER
+    vec4 base = vColor * tex;
+    vec3 color = base.rgb;
+    float alpha = base.a;
+    vec3 v = normalize(uCameraPos - vWorld);
+    vec3 h = normalize(uSunDir + v);
+    // The glint: (n.h)^256 with the face looking straight up.
+    float s = max(h.y, 0.0);
+    s *= s; s *= s; s *= s; s *= s; s *= s; s *= s; s *= s; s *= s;
+    color += uSunColor * (s * (0.25 + uGloss) * shadow);
+    float rim = 1.0 - max(v.y, 0.0);
+    float fresnel = rim * rim * rim;
+    color = mix(color, uSkyColor, 0.15 + 0.6 * fresnel);
+    alpha = mix(alpha, 1.0, fresnel * 0.7);
+#elif SPECULAR
     // Walls darken toward the ground: a cheap stand-in for ambient occlusion.
     float occlusion = clamp(vHeightDepth.x, 0.62, 1.0);
-#if SPECULAR
     vec4 base = vColor * tex;
     occlusion = mix(occlusion, 1.0, vLight.y);
     vec3 color = base.rgb * (vAmbient * occlusion + uSunColor * (vLight.x * shadow));
@@ -223,18 +262,13 @@ void main() {
     float glint = pow(max(dot(n, h), 0.0), power) * (0.25 + uGloss) * shadow;
     color += uSunColor * glint;
 #else
+    float occlusion = clamp(vHeightDepth.x, 0.62, 1.0);
     vec3 color = vShaded.rgb * occlusion + vUnshaded;
 #if SHADOW_TAPS > 0
     color += vSunlit * shadow;
 #endif
     color *= tex.rgb;
     float alpha = vShaded.a * tex.a;
-#endif
-#if KIND == 2
-    float rim = 1.0 - max(dot(n, v), 0.0);
-    float fresnel = rim * rim * rim;
-    color = mix(color, uSkyColor, 0.15 + 0.6 * fresnel);
-    alpha = mix(alpha, 1.0, fresnel * 0.7);
 #endif
     // Roll off the highlights so sunlit pale walls keep their colour instead of clipping.
     color = Exposure(color);
@@ -275,75 +309,6 @@ const char* const kShadowFragment = R"(#version 330 core
 void main() {}
 )";
 
-// The sky is drawn after the opaque meshes, at the far plane, so only the pixels they left
-// empty are shaded. Its colour changes slowly across the screen, so it is worked out at the
-// points of a screen-covering grid and blended between them; only the sun's disc, which is
-// small and sharp, is shaded per pixel, by a quad of its own.
-#define BV_SKY_GLSL                                        \
-    "uniform mat4 uInvViewProj;\n"                         \
-    "uniform vec3 uCameraPos;\n"                           \
-    "uniform vec3 uSunDir;\n"                              \
-    "vec3 RayAt(vec2 ndc) {\n"                             \
-    "    vec4 far = uInvViewProj * vec4(ndc, 1.0, 1.0);\n" \
-    "    return far.xyz / far.w - uCameraPos;\n"           \
-    "}\n"
-
-const char* const kSkyVertex = "#version 330 core\n" BV_SKY_GLSL R"(
-layout(location = 0) in vec2 aNdc;
-uniform vec3 uZenith;
-uniform vec3 uHorizon;   // already mixed with the fog colour when there is fog
-uniform vec3 uBelow;     // under the horizon: the ground colour, or the fog
-uniform vec3 uSunColor;
-out vec3 vColor;
-void main() {
-    vec3 dir = normalize(RayAt(aNdc));
-    float t = dir.y;
-    vec3 color = t >= 0.0 ? mix(uHorizon, uZenith, smoothstep(0.0, 1.0, pow(t, 0.6)))
-                          // Past the edge of the world the fogged ground goes on into the haze.
-                          : mix(uHorizon, uBelow, clamp(-t * 8.0, 0.0, 1.0));
-    // A wide glow and a tighter halo around the sun.
-    float s = max(dot(dir, uSunDir), 0.0);
-    color += uSunColor * (pow(s, 8.0) * 0.12 + pow(s, 90.0) * 0.35);
-    vColor = color;
-    gl_Position = vec4(aNdc, 1.0, 1.0);
-}
-)";
-
-const char* const kSkyFragment = R"(#version 330 core
-in vec3 vColor;
-out vec4 fragColor;
-void main() { fragColor = vec4(vColor, 1.0); }
-)";
-
-const char* const kSunVertex = "#version 330 core\n" BV_SKY_GLSL R"(
-uniform mat4 uViewProj;
-noperspective out vec2 vNdc;
-void main() {
-    // A square a little wider than the disc, one unit out toward the sun, pushed to the
-    // far plane.
-    vec2 corner = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) - 1.0;
-    vec3 up = abs(uSunDir.y) > 0.99 ? vec3(1.0, 0.0, 0.0) : vec3(0.0, 1.0, 0.0);
-    vec3 right = normalize(cross(up, uSunDir));
-    vec3 top = cross(uSunDir, right);
-    vec3 world = uCameraPos + uSunDir + (right * corner.x + top * corner.y) * 0.045;
-    vec4 c = uViewProj * vec4(world, 1.0);
-    vNdc = c.xy / c.w;
-    gl_Position = c.xyww;
-}
-)";
-
-const char* const kSunFragment = "#version 330 core\n" BV_SKY_GLSL R"(
-noperspective in vec2 vNdc;
-out vec4 fragColor;
-void main() {
-    float s = dot(normalize(RayAt(vNdc)), uSunDir);
-    float disc = smoothstep(0.9994, 0.9998, s);
-    fragColor = vec4(vec3(1.0, 0.98, 0.9) * disc, disc);
-}
-)";
-
-#undef BV_SKY_GLSL
-
 const char* const kParticleVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -351,32 +316,43 @@ layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
 out vec2 vUv;
 out vec4 vColor;
-out vec3 vWorld;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    vWorld = aPosition;
     gl_Position = uViewProj * vec4(aPosition, 1.0);
 }
 )";
 
-const char* const kParticleFragment = "#version 330 core\n" BV_FOG_GLSL R"(
+// A particle's colour comes with its fog and its material already folded in (worked out per
+// particle on the processor: a square of a few pixels has one fog), so a pixel only takes
+// the particle's shape: a picture, or the soft round dot worked out in place, which costs
+// software GL less than looking it up.
+const char* const kParticleFragmentBody = R"(
 in vec2 vUv;
 in vec4 vColor;
-in vec3 vWorld;
+#if !DOT
 uniform sampler2D uTex;
-uniform vec4 uColor;
-uniform vec3 uCameraPos;
-uniform int uAdditive;
+#endif
 out vec4 fragColor;
 void main() {
-    vec4 c = uColor * vColor * texture(uTex, vUv);
-    float f = FogFactor(length(vWorld - uCameraPos));
-    if (uAdditive == 1) c.rgb *= c.a * (1.0 - f);
-    else c.rgb = mix(c.rgb, uFogColor, f);
+#if DOT
+    vec2 q = vUv * 2.0 - 1.0;
+    float a = clamp(1.0 - dot(q, q), 0.0, 1.0);
+    vec4 c = vec4(vColor.rgb, vColor.a * a * a);
+#else
+    vec4 c = vColor * texture(uTex, vUv);
+#endif
+#if ADDITIVE
+    c.rgb *= c.a;
+#endif
     fragColor = c;
 }
 )";
+
+std::string ParticleFragment(bool dot, bool additive) {
+    return std::string("#version 330 core\n#define DOT ") + (dot ? "1" : "0") +
+           "\n#define ADDITIVE " + (additive ? "1" : "0") + "\n" + kParticleFragmentBody;
+}
 
 const char* const kBlobVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -442,7 +418,5 @@ void main() {
 #endif
 }
 )";
-
-#undef BV_FOG_GLSL
 
 }  // namespace bv::client::shaders

@@ -26,21 +26,17 @@ struct MeshVariant {
     friend bool operator==(const MeshVariant&, const MeshVariant&) = default;
 };
 
-/// Meshes: lit, unlit, water and sky surfaces.
+/// Meshes: lit, unlit, water and sky surfaces. Water takes its texture coordinates from
+/// its world position (x, z) times the material's texture scale, plus its offset.
 std::string MeshVertex(const MeshVariant& variant);
 std::string MeshFragment(const MeshVariant& variant);
 /// Depth-only pass of shadow casters, from the sun.
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
-/// The gradient sky behind cameras that clear to the sky (a grid over the screen), and the
-/// sun's disc on it.
-extern const char* const kSkyVertex;
-extern const char* const kSkyFragment;
-extern const char* const kSunVertex;
-extern const char* const kSunFragment;
-/// Camera-facing particle squares, built on the CPU.
+/// Camera-facing particle squares, built on the CPU: the soft dot (`dot`) or a picture,
+/// blended or added.
 extern const char* const kParticleVertex;
-extern const char* const kParticleFragment;
+std::string ParticleFragment(bool dot, bool additive);
 /// Soft ovals on the ground under moving objects.
 extern const char* const kBlobVertex;
 extern const char* const kBlobFragment;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "cutscenes/cutscene_names.h"
 #include "mission/aircraft_tuning.h"
 #include "mission/mission_names.h"
 #include "mission/park_plane.h"
@@ -12,11 +13,13 @@
 #include "platform/aircraft/flight_audio.h"
 #include "platform/aircraft/flight_controller.h"
 #include "platform/aircraft/pilot_input.h"
+#include "platform/physics/collider.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "scenes/aircraft_meshes.h"
 #include "scenes/gameplay_parts.h"
+#include "state/layers.h"
 
 namespace bv::scenes {
 namespace {
@@ -36,6 +39,9 @@ const std::array<AircraftInfo, kAircraftCount> kAircraft = {{
 
 /// Where the chase camera sits behind and above the aircraft.
 constexpr Vector3 kCameraAnchor{0.0f, 3.5f, -16.0f};
+/// The zone sensor: a small ball in the middle of the fuselage.
+constexpr Vector3 kSensorAt{0.0f, 0.2f, 0.5f};
+constexpr float kSensorRadius = 1.0f;
 
 std::shared_ptr<Material> ParticleMaterial(Color c, bool additive) {
     auto m = Material::Create(ShaderKind::Particle, c);
@@ -139,6 +145,7 @@ GameObject* Fire(GameObject* parent) {
     s.endColor = Color(0.3f, 0.3f, 0.3f, 0.0f);
     s.simulationSpace = SimulationSpace::World;
     s.maxParticles = 150;
+    fire->SetLayerRecursively(layers::kEffects);
     fire->SetActive(false);
     return fire;
 }
@@ -148,6 +155,31 @@ struct Built {
     FlightController* controller = nullptr;
     std::vector<Transform*> hubs;
 };
+
+/// The parts every copy of an aircraft shows: the effects as children 0 to 2, then (on a
+/// flown copy) the camera anchor, then the body with its propeller hubs.
+void AddParts(GameObject* root, int index, bool anchor, std::vector<Transform*>& hubs) {
+    const AircraftLook& look = LookOf(index);
+    // Children 0 to 2 carry the effects the mission plays; their order is fixed.
+    SmokeTrail(root, kSmokeLeftName, look.smokeLeft);
+    SmokeTrail(root, kSmokeRightName, look.smokeRight);
+    WaterShower(root);
+    for (int i = 0; i < 3; ++i) root->Child(i)->SetLayerRecursively(layers::kEffects);
+    if (anchor) {
+        GameObject* a = GameObject::Create(FlightController::kCameraAnchorName, root);
+        a->GetTransform().SetLocalPosition(kCameraAnchor);
+    }
+    GameObject* body = GameObject::Create(std::string(kBodyName), root);
+    auto material = Material::Create(ShaderKind::Lit, Color::White());
+    material->SetGlossiness(0.35f);
+    body->AddComponent<MeshRenderer>(look.body, material);
+    for (size_t i = 0; i < look.hubs.size(); ++i) {
+        GameObject* hub = GameObject::Create("Propeller " + std::to_string(i + 1), body);
+        hub->GetTransform().SetLocalPosition(look.hubs[i]);
+        hub->AddComponent<MeshRenderer>(look.propeller, material);
+        hubs.push_back(&hub->GetTransform());
+    }
+}
 
 Built BuildCommon(int index) {
     const AircraftLook& look = LookOf(index);
@@ -160,23 +192,21 @@ Built BuildCommon(int index) {
     b.controller = BuildAircraft(def);
     b.root = b.controller->GetGameObject();
     b.controller->onBeforeStart = mission::TuneForLevel;
-    // Children 0 to 2 carry the effects the mission plays; their order is fixed.
-    SmokeTrail(b.root, kSmokeLeftName, look.smokeLeft);
-    SmokeTrail(b.root, kSmokeRightName, look.smokeRight);
-    WaterShower(b.root);
-    GameObject* anchor = GameObject::Create(FlightController::kCameraAnchorName, b.root);
-    anchor->GetTransform().SetLocalPosition(kCameraAnchor);
-    GameObject* body = GameObject::Create(std::string(kBodyName), b.root);
-    auto material = Material::Create(ShaderKind::Lit, Color::White());
-    material->SetGlossiness(0.35f);
-    body->AddComponent<MeshRenderer>(look.body, material);
-    for (size_t i = 0; i < look.hubs.size(); ++i) {
-        GameObject* hub = GameObject::Create("Propeller " + std::to_string(i + 1), body);
-        hub->GetTransform().SetLocalPosition(look.hubs[i]);
-        hub->AddComponent<MeshRenderer>(look.propeller, material);
-        b.hubs.push_back(&hub->GetTransform());
-    }
+    AddParts(b.root, index, true, b.hubs);
     return b;
+}
+
+/// The zone sensor: the aircraft as the task zones see it. A trigger inside the fuselage on
+/// a layer that meets only the zones' layer, so rings, pads, water and buildings never hear
+/// of it and the zones count the aircraft once, however many colliders it has.
+void ZoneSensor(GameObject* root) {
+    GameObject* sensor = GameObject::Create(std::string(kSensorName), root);
+    sensor->SetTag(cutscenes::kPlayerTag);
+    sensor->SetLayer(layers::kSensor);
+    sensor->GetTransform().SetLocalPosition(kSensorAt);
+    auto* sphere = sensor->AddComponent<SphereCollider>();
+    sphere->SetRadius(kSensorRadius);
+    sphere->SetIsTrigger(true);
 }
 
 }  // namespace
@@ -198,12 +228,24 @@ Template PlayerAircraft(int index) {
         b.root->AddComponent<AiPilot>()->SetEnabled(false);
         auto* park = b.root->AddComponent<parkPlane>();
         park->Fire = Fire(b.root);
+        ZoneSensor(b.root);
         AircraftKind kind = kAircraft[static_cast<size_t>(index)].kind;
         park->ISPropeller = kind != AircraftKind::Jet;
         park->Pro2 = kind == AircraftKind::TwinProp;
         park->Pro4 = kind == AircraftKind::QuadProp;
         for (Transform* hub : b.hubs) park->Pro.emplace_back(hub);
         return b.root;
+    };
+}
+
+Template AircraftModel(int index) {
+    index = std::clamp(index, 0, kAircraftCount - 1);
+    return [index]() -> GameObject* {
+        GameObject* root =
+            GameObject::Create(std::string(kAircraft[static_cast<size_t>(index)].name));
+        std::vector<Transform*> hubs;
+        AddParts(root, index, false, hubs);
+        return root;
     };
 }
 

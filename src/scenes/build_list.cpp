@@ -4,8 +4,10 @@
 
 #include "scenes/ad_objects.h"
 #include "scenes/gameplay_scene.h"
+#include "scenes/intro_scenes.h"
 #include "scenes/menu_scene.h"
 #include "scenes/splash_scene.h"
+#include "state/layers.h"
 #include "state/scene_list.h"
 
 namespace bv::scenes {
@@ -20,14 +22,18 @@ void BuildMenuWithConsent(Scene& scene) {
 
 }  // namespace
 
-// The intro scenes (3, 4 and "rescue_scene") join the list as they are built; until then a
-// level that has one is played without it.
 std::vector<SceneEntry> BuildList() {
+    layers::RegisterNames();
     return {
         {scenes_list::kSplashIndex, std::string(scenes_list::kSplashName), BuildSplashScene},
         {scenes_list::kMainMenuIndex, std::string(scenes_list::kMainMenuName),
          BuildMenuWithConsent},
         {scenes_list::kGameplayIndex, std::string(scenes_list::kGameplayName), BuildGameplayScene},
+        {scenes_list::kCutSceneIndex, std::string(scenes_list::kCutSceneName), BuildCutScene},
+        {scenes_list::kThunderStormIndex, std::string(scenes_list::kThunderStormName),
+         BuildThunderStormScene},
+        {scenes_list::kRescueSceneIndex, std::string(scenes_list::kRescueSceneName),
+         BuildRescueScene},
     };
 }
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "cutscenes/cutscene_names.h"
 #include "mission/box_carrier.h"
 #include "mission/brake_hold.h"
 #include "mission/game_manager.h"
@@ -20,7 +21,6 @@
 #include "platform/ui/virtual_joystick.h"
 #include "scenes/gameplay_parts.h"
 #include "scenes/ui_kit.h"
-#include "state/level_table.h"
 
 namespace bv::scenes {
 namespace {
@@ -250,13 +250,21 @@ void Controls(GameManager& gm, GameObject* hud) {
     brake->GetGameObject()->AddComponent<BrakeHold>();
     gm.Brake_Btn = brake->GetGameObject();
 
-    // The drop button of the cargo levels: drawn and pressable only once a zone allows it.
-    // On a cargo level it drops the box, on a rescue level it releases the water.
-    Button* drop =
-        MakeButton("TaskButtonAction", hud, {kBottomRight, {-230.0f, 270.0f}, {170.0f, 120.0f}},
-                   "DROP", pal::kGood, TaskButtonAction, 36);
+    // The task buttons, drawn and pressable only while a zone allows it: the drop of the
+    // cargo levels (revealed by their flood zones) and the water of the rescue levels
+    // (revealed by their rescue zones). They sit in the same place; a level has one kind of
+    // zone.
+    const Place taskPlace{kBottomRight, {-230.0f, 270.0f}, {170.0f, 120.0f}};
+    Button* drop = MakeButton("drop_box", hud, taskPlace, "DROP", pal::kGood, DropButtonAction, 36);
     drop->GetGameObject()->AddComponent<CaptionFollowsImage>();
+    drop->GetGameObject()->SetTag(cutscenes::kFloodButtonTag);
     gm.box_btn = drop->GetGameObject();
+    Button* save =
+        MakeButton("shower_play", hud, taskPlace, "WATER", pal::kAccent, SaveButtonAction, 36);
+    save->GetGameObject()->AddComponent<CaptionFollowsImage>();
+    save->GetGameObject()->SetTag(cutscenes::kSaveButtonTag);
+    save->SetEnabled(false);
+    save->GetGameObject()->GetComponent<Image>()->SetEnabled(false);
 
     // Tutorial arrows: at the throttle, at the yaw buttons, at the stick.
     Image* a0 = Panel("Throttle Arrow", hud, {kBottomRight, {-200.0f, 420.0f}, {110.0f, 110.0f}},
@@ -294,15 +302,12 @@ void OpponentMarkers(GameObject* hud) {
 
 }  // namespace
 
-void TaskButtonAction() {
-    GameManager* gm = GameManager::Instance.Get();
-    if (!gm) return;
-    const int level = gm->GetCurrentLevelNumber();
-    if (levels::Is(level, levels::Kind::Cargo)) {
-        gm->drop_box();
-    } else if (levels::Is(level, levels::Kind::Rescue)) {
-        gm->shower_play();
-    }
+void DropButtonAction() {
+    if (GameManager* gm = GameManager::Instance.Get()) gm->drop_box();
+}
+
+void SaveButtonAction() {
+    if (GameManager* gm = GameManager::Instance.Get()) gm->shower_play();
 }
 
 void BuildHud(GameManager& gm, GameObject* canvas) {

@@ -23,9 +23,10 @@ const MissionSounds& Sounds();
 /// The in-flight display under `canvas`: instruments, banners, controls. Fills the
 /// controller's HUD fields.
 void BuildHud(GameManager& gm, GameObject* canvas);
-/// What the task button does: drop the box on a cargo level, release the water on a
-/// rescue level, nothing elsewhere.
-void TaskButtonAction();
+/// What the task buttons do: the drop button lets the box fall, the water button releases
+/// the shower.
+void DropButtonAction();
+void SaveButtonAction();
 /// The panels over the game: mission complete and failed, pause, quit, loading, advert,
 /// rate and level select.
 void BuildPanels(GameManager& gm, GameObject* canvas);

@@ -8,6 +8,7 @@
 #include "mission/objective_line.h"
 #include "mission/opponent_marker.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/music_sting.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
@@ -24,58 +25,34 @@
 #include "scenes/aircraft_templates.h"
 #include "scenes/gameplay_parts.h"
 #include "scenes/mission_templates.h"
+#include "scenes/music_tracks.h"
+#include "scenes/outdoor.h"
+#include "scenes/sky_dome.h"
 #include "scenes/ui_kit.h"
 #include "scenes/world_builder.h"
+#include "state/layers.h"
 #include "state/level_table.h"
+#include "world/level_music.h"
+#include "world/real_sky.h"
 #include "world/thunder_storm.h"
 
 namespace bv::scenes {
 namespace {
 
+/// Degrees a second the clouds drift round.
+constexpr float kSkyTurnSpeed = 0.6f;
+constexpr float kSunIntensity = 1.1f;
+
 void Sky(RenderSettings& rs) {
+    const SkyLook fair = FairSky();
     rs.fog = true;
     rs.fogMode = FogMode::Linear;
-    rs.fogColor = Color::Rgb8(186, 214, 238);
+    rs.fogColor = fair.haze;
     rs.fogStartDistance = 1400.0f;
     rs.fogEndDistance = 5200.0f;
-    rs.skyZenithColor = Color::Rgb8(62, 130, 218);
-    rs.skyHorizonColor = Color::Rgb8(190, 220, 244);
+    rs.skyZenithColor = fair.zenith;
+    rs.skyHorizonColor = fair.horizon;
     rs.ambientLight = Color::Rgb8(112, 118, 132);
-}
-
-Light* Sun() {
-    GameObject* go = GameObject::Create("Sun");
-    go->GetTransform().SetRotation(Quaternion::Euler(48.0f, -35.0f, 0.0f));
-    auto* sun = go->AddComponent<Light>(LightType::Directional);
-    sun->SetColor(Color::Rgb8(255, 246, 228));
-    sun->SetIntensity(1.1f);
-    sun->SetShadows(LightShadows::Soft);
-    return sun;
-}
-
-ParticleSystem* Rain(GameObject* parent, int index) {
-    GameObject* go = GameObject::Create("Rain " + std::to_string(index + 1), parent);
-    // Three sheets of rain around the camera: ahead, left and right.
-    const Vector3 at[] = {{0.0f, 40.0f, 60.0f}, {-50.0f, 40.0f, 20.0f}, {50.0f, 40.0f, 20.0f}};
-    go->GetTransform().SetLocalPosition(at[index]);
-    go->GetTransform().SetLocalRotation(Quaternion::Euler(90.0f, 0.0f, 0.0f));
-    auto* ps = go->AddComponent<ParticleSystem>();
-    ParticleSettings& s = ps->Settings();
-    s.shape = ParticleShape::Box;
-    s.shapeBox = {90.0f, 90.0f, 1.0f};
-    // Streaks falling fast and close together, not a drift of flakes.
-    s.rateOverTime = 900.0f;
-    s.startLifetime = 0.9f;
-    s.startSpeed = 85.0f;
-    s.startSize = 0.07f;
-    s.velocityStretch = 0.035f;
-    s.startColor = Color::Rgb8(215, 228, 245, 190);
-    s.endColor = Color::Rgb8(215, 228, 245, 120);
-    s.simulationSpace = SimulationSpace::World;
-    s.maxParticles = 900;
-    s.randomSeed = 17u + static_cast<uint32_t>(index);
-    go->SetActive(false);
-    return ps;
 }
 
 /// The splash made where the aircraft hits the water. A copy is placed upright whatever the
@@ -84,6 +61,7 @@ Template WaterSplash() {
     return [] {
         GameObject* go = GameObject::Create("Water Splash");
         GameObject* jet = GameObject::Create("Jet", go);
+        jet->SetLayer(layers::kEffects);
         jet->GetTransform().SetLocalRotation(Quaternion::Euler(-90.0f, 0.0f, 0.0f));
         auto* ps = jet->AddComponent<ParticleSystem>();
         ParticleSettings& s = ps->Settings();
@@ -173,20 +151,6 @@ std::string MissionDescription(int level) {
     return "Mission " + std::to_string(level) + ": " + std::string(goal);
 }
 
-// What the city's far copies may leave out. Road paint, kerbs, paving and roof slabs are
-// under a metre tall, and paint is narrower than 4 m; the edges of paving and decks are
-// lower than half a metre; a hill is wider than 150 m and stays a hill however coarse the
-// cells; houses whose feet are more than 6 m apart in height stand up a slope from each
-// other; a copse covers less than 0.3 of its ground and one box over it would make a wall,
-// so it shows only at twice the size.
-constexpr FarCopySettings kCityFarCopies{.flatHeight = 1.0f,
-                                         .leaveOutFlatNarrowerThan = 4.0f,
-                                         .leaveOutWallsLowerThan = 0.5f,
-                                         .keepWiderThan = 150.0f,
-                                         .sameLevelWithin = 6.0f,
-                                         .scatteredCover = 0.3f,
-                                         .scatteredSizeFactor = 2.0f};
-
 /// Made once per process on the preparation worker, while the first gameplay scene is
 /// being built.
 const Prepared<const MissionSounds*>& PreparedSounds() {
@@ -207,6 +171,18 @@ const Prepared<bool>& PreparedPictures() {
     return pictures;
 }
 
+/// The fair and the storm's skies and the water's ripples (several milliseconds each to
+/// paint), likewise.
+const Prepared<bool>& PreparedSkies() {
+    static const Prepared<bool> skies = Prepared<bool>::Start([] {
+        SkyTexture(FairSky());
+        SkyTexture(StormSky());
+        WaterTexture();
+        return true;
+    });
+    return skies;
+}
+
 }  // namespace
 
 SceneBuild BuildGameplayScene(Scene&) {
@@ -214,16 +190,22 @@ SceneBuild BuildGameplayScene(Scene&) {
     WorldBuilder::PrepareCity();
     const Prepared<const MissionSounds*>& sounds = PreparedSounds();
     const Prepared<bool>& pictures = PreparedPictures();
+    const Prepared<bool>& skies = PreparedSkies();
     Sky(RenderSettings::Current());
-    Light* sun = Sun();
+    Light* sun = AddSun(kSunIntensity);
     RenderSettings::Current().sun = sun;
-    RenderSettings::Current().farCopies = kCityFarCopies;
+    RenderSettings::Current().farCopies = CityFarCopies();
     co_await NextStep();
     WorldBuilder world(*co_await WorldBuilder::CityLayout());
     co_await world.BuildInSteps();
+    co_await skies;
+    DressWater(world.WaterMaterial());
+    SenseZonesOnly();
     co_await NextStep();
 
     GameObject* camera = MainCamera();
+    Camera* mainCamera = camera->GetComponent<Camera>();
+    AddDetailCamera(*mainCamera);
     GameObject* splashMarker = GameObject::Create("Water Splash Point");
     splashMarker->SetTag(mission::kWaterSplashTag);
     CargoBox();
@@ -243,14 +225,23 @@ SceneBuild BuildGameplayScene(Scene&) {
     gm->FailSound = clips.fail;
     gm->CrashSound = clips.crash;
     gm->WaterSound = clips.water;
-    for (int i = 0; i < 3; ++i) gm->rain[static_cast<size_t>(i)] = Rain(camera, i)->GetGameObject();
+    for (int i = 0; i < 3; ++i) {
+        GameObject* sheet = RainSheet(camera, i)->GetGameObject();
+        sheet->SetActive(false);
+        gm->rain[static_cast<size_t>(i)] = sheet;
+    }
     GameObject* storm = GameObject::Create("Thunder Storm");
     auto* thunder = storm->AddComponent<ThunderStorm>();
     thunder->sun = sun;
     thunder->audio = audio;
     thunder->thunder = clips.thunder;
+    thunder->stormSky = SkyTexture(StormSky());
     storm->SetActive(false);
     gm->thunder_storm = storm;
+    const MusicTracks& music = Music();
+    auto* levelMusic = GameObject::Create("Music Cue")->AddComponent<LevelMusic>();
+    levelMusic->calm = music.calm;
+    levelMusic->tense = music.tense;
     for (int level = levels::kFirstLevel; level <= levels::kLastLevel; ++level) {
         gm->MissionDescriptions.push_back(MissionDescription(level));
     }
@@ -260,6 +251,9 @@ SceneBuild BuildGameplayScene(Scene&) {
     GameObject* hudCanvas = ui::MakeCanvas("HUD Canvas", 0);
     BuildHud(*gm, hudCanvas);
     Minimap* map = Minimap::Build("MiniMap");
+    // The map shows the world below, never the sky's dome.
+    map->GetGameObject()->AddComponent<Camera>()->SetCullingMask(Camera::kEverything &
+                                                                 ~(1u << layers::kSky));
     gm->MiniMap = map->GetGameObject()->Parent();
     map->defaultHeight = 900.0f;
     if (Image* display = map->Display()) {
@@ -296,6 +290,12 @@ SceneBuild BuildGameplayScene(Scene&) {
     co_await NextStep();
     GameObject* panels = ui::MakeCanvas("Panels Canvas", 10);
     BuildPanels(*gm, panels);
+    if (GameObject* won = gm->MC_Panel.Get())
+        won->AddComponent<MusicSting>()->sting = music.success;
+    if (GameObject* lost = gm->MF_Panel.Get())
+        lost->AddComponent<MusicSting>()->sting = music.failure;
+    // Last, so the sky camera turns with the chase camera in the same frame.
+    thunder->sky = BuildSky(mainCamera, {SkyTexture(FairSky()), kSkyTurnSpeed, sun});
     if (GameplaySceneHooks::onBuilt) GameplaySceneHooks::onBuilt();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/ui/image.h"
 #include "scenes/cross_promotion.h"
 #include "scenes/menu_parts.h"
+#include "world/quality_choice.h"
 
 namespace bv::scenes {
 namespace {
@@ -14,9 +15,17 @@ using namespace ui;
 namespace pal = ui::palette;
 namespace look = menu_look;
 
+/// The quality button is named after the operation it calls.
+constexpr std::string_view kQualityButton = "QualityChoice::Next";
+
+/// "HIGH": the chosen level's name as the button shows it.
+std::string QualityLevelName() {
+    return QualityChoice::Caption().substr(QualityChoice::kCaptionPrefix.size());
+}
+
 void Settings(Vehicle_selection& vs, GameObject* canvas, GameObject** layer) {
     GameObject* card =
-        Card(canvas, "Settings", {1000.0f, 680.0f}, "SETTINGS", pal::kSky, layer, look::kCard);
+        Card(canvas, "Settings", {1000.0f, 820.0f}, "SETTINGS", pal::kSky, layer, look::kCard);
     Label("Sound Caption", card, {kTop, {-250.0f, -200.0f}, {360.0f, 100.0f}}, "SOUND", 44,
           pal::kDim, TextAnchor::MiddleLeft, true);
     // One switch in two faces: the one shown says what a press does to the sound.
@@ -47,6 +56,21 @@ void Settings(Vehicle_selection& vs, GameObject* canvas, GameObject** layer) {
     vs.tick2 = option("ControlsSetting false", 340.0f, "BUTTONS", false);
     // Every mission starts on the on-screen buttons, so that is the choice shown first.
     vs.tick->SetActive(false);
+
+    // The quality level, a step at a time; the note says what waits for the next start.
+    Label("Quality Caption", card, {kTop, {-250.0f, -480.0f}, {360.0f, 100.0f}}, "QUALITY", 44,
+          pal::kDim, TextAnchor::MiddleLeft, true);
+    Button* quality =
+        MakeButton(std::string(kQualityButton), card, {kTop, {215.0f, -480.0f}, {490.0f, 100.0f}},
+                   QualityLevelName(), pal::kPanelLight, nullptr);
+    Text* shown = quality->GetGameObject()->GetComponentInChildren<Text>();
+    quality->OnClick().AddListener([shown] {
+        QualityChoice::Next();
+        if (shown) shown->SetText(QualityLevelName());
+    });
+    quality->OnClick().AddListener(Do(vs, &Vehicle_selection::play_audio_tick));
+    Label("Quality Note", card, {kTop, {0.0f, -590.0f}, {900.0f, 50.0f}},
+          std::string(QualityChoice::Note()), 28, pal::kDim, TextAnchor::MiddleCenter, false);
 
     MakeButton("Settings false", card, {kBottom, {0.0f, 50.0f}, {360.0f, 110.0f}}, "CLOSE",
                pal::kAccent, ShowPanel(*layer, false));

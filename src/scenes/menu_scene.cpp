@@ -3,10 +3,12 @@
 #include <vector>
 
 #include "platform/audio/audio_source.h"
+#include "platform/audio/music_cue.h"
 #include "platform/render/camera.h"
 #include "scenes/cross_promotion.h"
 #include "scenes/gameplay_parts.h"
 #include "scenes/menu_parts.h"
+#include "scenes/music_tracks.h"
 
 namespace bv::scenes {
 
@@ -28,6 +30,9 @@ void BuildMenuScene(Scene&) {
     audio->SetPlayOnAwake(false);
     auto* vs = cam->AddComponent<Vehicle_selection>();
     vs->BtnClick = Sounds().click;
+
+    // The menu's theme (already playing when the splash came first).
+    GameObject::Create("Music Cue")->AddComponent<MusicCue>()->track = Music().menu;
 
     BuildGarageStage(*vs);
 

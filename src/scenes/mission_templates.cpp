@@ -3,7 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "cutscenes/task_zone_trigger.h"
+#include "cutscenes/actvie_cam.h"
+#include "cutscenes/flood_trigger.h"
+#include "cutscenes/look.h"
 #include "mission/check_point.h"
 #include "mission/disapear_ring.h"
 #include "mission/flight_checkpoint.h"
@@ -13,12 +15,16 @@
 #include "mission/mission_names.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_builders.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "scenes/aircraft_templates.h"
+#include "scenes/ui_kit.h"
+#include "state/layers.h"
+#include "state/level_table.h"
 
 namespace bv::scenes {
 namespace {
@@ -29,6 +35,17 @@ constexpr Color kGateInner = Color::Rgb8(120, 240, 255);
 constexpr Color kPadColor = Color::Rgb8(60, 230, 90, 200);
 constexpr Color kZoneColor = Color::Rgb8(255, 120, 40, 110);
 constexpr Color kFinishColor = Color::Rgb8(240, 40, 60);
+/// The zone camera: how far out from the zone's middle (a share of its radius) and how far
+/// above the task height it stands, looking down on the aircraft over the zone; its lens,
+/// and the part of the screen it fills (over the main picture).
+constexpr float kZoneCameraStandOff = 0.5f;  // of the zone's radius
+constexpr float kZoneCameraRise = 160.0f;
+constexpr float kZoneCameraFieldOfView = 22.0f;
+constexpr float kZoneCameraDepth = 5.0f;
+/// Under the banner and left of the game speeds: over the sky, clear of the HUD.
+constexpr Rect kZoneCameraRect{0.45f, 0.57f, 0.23f, 0.21f};
+constexpr float kZoneFrameWidth = 8.0f;
+constexpr int kZoneFrameOrder = 1;
 
 struct Looks {
     std::shared_ptr<Mesh> ring = MeshBuilders::Torus(kRingRadius, 1.6f, 32, 8);
@@ -159,16 +176,58 @@ GameObject* MakeFinish(const RouteSpec& route, GameObject* parent) {
     return finish;
 }
 
+/// The zone's own view, shown while the aircraft is over it: a picture over the sky from
+/// high up beside the zone, turned to keep the aircraft in frame.
+GameObject* ZoneCamera(const RouteSpec& route, GameObject* zone) {
+    GameObject* go = GameObject::Create("Zone Camera", zone);
+    const float back = route.zoneRadius * kZoneCameraStandOff;
+    go->GetTransform().SetLocalPosition({back, kTaskHeight + kZoneCameraRise, -back});
+    auto* cam = go->AddComponent<Camera>();
+    cam->SetDepth(kZoneCameraDepth);
+    cam->SetFieldOfView(kZoneCameraFieldOfView);
+    cam->SetNearClipPlane(1.0f);
+    cam->SetFarClipPlane(4000.0f);
+    cam->SetViewportRect(kZoneCameraRect);
+    cam->SetClearFlags(CameraClearFlags::Skybox);
+    cam->SetCullingMask((1u << layers::kDefault) | layers::kDetailMask);
+    go->GetTransform().LookAt(route.zoneCentre);
+    go->AddComponent<look>();
+    // A frame round the picture, shown and hidden with the camera.
+    GameObject* canvas = ui::MakeCanvas("Zone View", kZoneFrameOrder, go);
+    GameObject* frame = GameObject::Create("Zone View Frame", canvas);
+    auto* rt = frame->AddComponent<RectTransform>();
+    rt->SetAnchors(
+        {kZoneCameraRect.x, kZoneCameraRect.y},
+        {kZoneCameraRect.x + kZoneCameraRect.width, kZoneCameraRect.y + kZoneCameraRect.height});
+    rt->SetSizeDelta({kZoneFrameWidth * 2.0f, kZoneFrameWidth * 2.0f});
+    auto* image = frame->AddComponent<Image>();
+    image->SetColor(ui::palette::kPanel);
+    image->SetFrameWidth(kZoneFrameWidth);
+    image->SetRaycastTarget(false);
+    go->SetActive(false);
+    return go;
+}
+
+/// The end of a cargo or rescue route. Cargo levels drop the box in a flood zone (its
+/// button is the drop button, tagged "flood_btn"); rescue levels release the water in a
+/// rescue zone (the save button, "save_btn"). Both show the zone's camera while the
+/// aircraft is inside.
 GameObject* MakeZone(const RouteSpec& route, GameObject* parent) {
     GameObject* zone = GameObject::Create(std::string(mission::kLastMember), parent);
     zone->SetTag(kTaskZoneTag);
+    zone->SetLayer(layers::kZones);
     zone->GetTransform().SetPosition(route.zoneCentre);
     float r = route.zoneRadius;
     const Looks& look = Look();
     Visual("Zone Column", zone, look.column, look.zoneMaterial, {0.0f, 90.0f, 0.0f},
            {r, 180.0f, r});
     Trigger(zone, {r * 2.0f, 200.0f, r * 2.0f}, {0.0f, 100.0f, 0.0f});
-    zone->AddComponent<TaskZoneTrigger>();
+    GameObject* camera = ZoneCamera(route, zone);
+    if (levels::Is(route.level, levels::Kind::Rescue)) {
+        zone->AddComponent<actvie_cam>()->cam = camera;
+    } else {
+        zone->AddComponent<flood_trigger>()->cam = camera;
+    }
     return zone;
 }
 

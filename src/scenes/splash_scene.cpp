@@ -4,18 +4,27 @@
 #include <string>
 
 #include "menus/start_scene.h"
+#include "platform/audio/music_cue.h"
 #include "platform/render/camera.h"
 #include "scenes/ad_objects.h"
 #include "scenes/cross_promotion.h"
 #include "scenes/loading_panel.h"
+#include "scenes/music_tracks.h"
 #include "scenes/splash_art.h"
 #include "scenes/ui_kit.h"
+#include "world/quality_adjustment.h"
 
 namespace bv::scenes {
 namespace {
 
 using namespace ui;
 namespace pal = ui::palette;
+
+/// Memory up to which the first launch picks quality Low, Medium and High (else Ultra): a
+/// phone or a small laptop, a plain desktop, a good one.
+constexpr int kLowQualityMegabytes = 4096;
+constexpr int kMediumQualityMegabytes = 8192;
+constexpr int kHighQualityMegabytes = 16384;
 
 constexpr Color kCard = Color::Rgb8(20, 34, 60, 245);
 constexpr Color kStarLit = Color::Rgb8(255, 200, 40);
@@ -135,6 +144,13 @@ void BuildSplashScene(Scene&) {
     start->LoadingPanel = Ref<GameObject>(backdrop);
     start->starPanel = Ref<GameObject>(StarPanel(canvas, *start));
     start->thankyouPanel = Ref<GameObject>(ThanksPanel(canvas));
+    // At the first launch the quality level is chosen from the device's memory.
+    auto* quality = GameObject::Create("QualityAdjustment")->AddComponent<QualityAdjustment>();
+    quality->lowQualityValue = kLowQualityMegabytes;
+    quality->mediumQualityValue = kMediumQualityMegabytes;
+    quality->highQualityValue = kHighQualityMegabytes;
+    // The menu's theme starts here and plays on into the menu.
+    GameObject::Create("Music Cue")->AddComponent<MusicCue>()->track = Music().menu;
     AddAdManager();
     // The first scene of a launch starts the banner feed, so the menu finds it ready.
     CrossPromotionManager();

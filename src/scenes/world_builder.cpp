@@ -12,6 +12,7 @@
 #include "platform/render/mesh_builders.h"
 #include "platform/render/mesh_renderer.h"
 #include "scenes/world_meshes.h"
+#include "state/layers.h"
 #include "world/solids_streaming.h"
 
 namespace bv::scenes {
@@ -45,15 +46,21 @@ namespace {
 
 std::vector<BlockMeshes> MergeBlocks(const WorldLayout& world) {
     std::vector<WorldMeshParts> blocks(static_cast<size_t>(kBlocksPerSide * kBlocksPerSide));
+    std::vector<WorldMeshParts> details(blocks.size());
     auto blockAt = [&](float x, float z) -> WorldMeshParts& {
         return blocks[static_cast<size_t>(BlockIndex(z) * kBlocksPerSide + BlockIndex(x))];
     };
+    auto detailsAt = [&](float x, float z) -> WorldMeshParts& {
+        return details[static_cast<size_t>(BlockIndex(z) * kBlocksPerSide + BlockIndex(x))];
+    };
     WorldMeshes meshes(world);
     meshes.AddGround([&](float x, float z) -> WorldMeshParts& { return blockAt(x, z); });
-    for (const Building& b : world.Buildings())
-        meshes.AddBuilding(b, blockAt(b.parts[0].center.x, b.parts[0].center.z));
+    for (const Building& b : world.Buildings()) {
+        const float x = b.parts[0].center.x, z = b.parts[0].center.z;
+        meshes.AddBuilding(b, b.style == BuildingStyle::House ? detailsAt(x, z) : blockAt(x, z));
+    }
     for (const Hill& h : world.Hills()) meshes.AddHill(h, blockAt(h.peak.x, h.peak.z));
-    for (const Tree& t : world.Trees()) meshes.AddTree(t, blockAt(t.base.x, t.base.z));
+    for (const Tree& t : world.Trees()) meshes.AddTree(t, detailsAt(t.base.x, t.base.z));
     for (const Street& s : world.Streets()) {
         Vector2 mid = (s.from + s.to) * 0.5f;
         meshes.AddStreet(s, blockAt(mid.x, mid.y));
@@ -63,6 +70,7 @@ std::vector<BlockMeshes> MergeBlocks(const WorldLayout& world) {
     std::vector<BlockMeshes> out(blocks.size());
     for (size_t i = 0; i < blocks.size(); ++i) {
         if (!blocks[i].solid.empty()) out[i].solid = MeshBuilders::Merge(blocks[i].solid);
+        if (!details[i].solid.empty()) out[i].details = MeshBuilders::Merge(details[i].solid);
         if (!blocks[i].water.empty()) out[i].water = MeshBuilders::Merge(blocks[i].water);
     }
     return out;
@@ -139,13 +147,20 @@ void WorldBuilder::BuildBlocks(GameObject* root, const std::vector<BlockMeshes>&
     for (int j = 0; j < kBlocksPerSide; ++j) {
         for (int i = 0; i < kBlocksPerSide; ++i) {
             const BlockMeshes& meshes = blocks[static_cast<size_t>(j * kBlocksPerSide + i)];
-            if (!meshes.solid && !meshes.water) continue;
+            if (!meshes.solid && !meshes.details && !meshes.water) continue;
             GameObject* block =
                 GameObject::Create("Block " + std::to_string(i) + "," + std::to_string(j), root);
             ++stats.blocks;
             if (meshes.solid) {
                 stats.triangles += meshes.solid->TriangleCount();
                 block->AddComponent<MeshRenderer>(meshes.solid, opaque_);
+                ++stats.renderers;
+            }
+            if (meshes.details) {
+                GameObject* small = GameObject::Create(kDetailsName, block);
+                small->SetLayer(layers::kDetails);
+                stats.triangles += meshes.details->TriangleCount();
+                small->AddComponent<MeshRenderer>(meshes.details, opaque_);
                 ++stats.renderers;
             }
             if (meshes.water) {

@@ -1,8 +1,10 @@
 #pragma once
 // Turns the city of WorldLayout into scene objects: merged low-poly meshes per 800 m block
-// (so the whole city draws in a few dozen calls), static colliders for everything solid
-// (buildings, hills, bridge decks and the ground crash the aircraft), the airfields'
-// paving tagged "OBSTACLE" (safe to touch) and the river and sea as "WATER" triggers.
+// (so the whole city draws in a few dozen calls; its trees and houses in a mesh of their own
+// on the "Details" layer, which the detail camera stops drawing a few kilometres out), static
+// colliders for everything solid (buildings, hills, bridge decks and the ground crash the
+// aircraft), the airfields' paving tagged "OBSTACLE" (safe to touch) and the river and sea as
+// "WATER" triggers.
 
 #include <memory>
 #include <vector>
@@ -27,9 +29,11 @@ struct WorldBuildStats {
     int waterTriggers = 0;
 };
 
-/// The merged meshes of one block: solid ground and buildings, and the water surface.
+/// The merged meshes of one block: solid ground and buildings, the small things on them
+/// (trees and houses), and the water surface.
 struct BlockMeshes {
     std::shared_ptr<Mesh> solid;
+    std::shared_ptr<Mesh> details;
     std::shared_ptr<Mesh> water;
 };
 
@@ -37,6 +41,8 @@ class WorldBuilder {
 public:
     /// Side of one merged block, metres.
     static constexpr float kBlockSize = 800.0f;
+    /// The child of a block holding its trees and houses.
+    static constexpr const char* kDetailsName = "Trees and houses";
 
     explicit WorldBuilder(const WorldLayout& world) : world_(world) {}
 
@@ -55,6 +61,8 @@ public:
     SceneBuild BuildInSteps(WorldBuildStats* stats = nullptr);
     /// The "World" object, once the first step has run.
     GameObject* Root() const { return root_; }
+    /// The material every water surface of the built world shares (null before the first step).
+    const std::shared_ptr<Material>& WaterMaterial() const { return water_; }
 
 private:
     void BuildBlocks(GameObject* root, const std::vector<BlockMeshes>& blocks,

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "cutscenes/cutscene_names.h"
 #include "mission/check_point.h"
 #include "mission/game_manager.h"
 #include "mission/mission_names.h"
@@ -253,11 +254,14 @@ void Autopilot::Fly(GameObject& plane, Command& c) {
         SteerTo(plane, over, c, 45.0f);
         HoldSpeed(plane, approachSpeed + 10.0f, c);
         Avoid(plane, c);
-        // Press the task button once a zone has made it usable, as a player would.
+        // Press the task button once a zone has made it usable, as a player would: the drop
+        // over a flood zone, the water over a rescue zone.
         GameManager* gm = GameManager::Instance.Get();
-        if (GameObject* btn = gm ? gm->box_btn.Get() : nullptr) {
-            auto* button = btn->GetComponent<Button>();
-            auto* image = btn->GetComponent<Image>();
+        GameObject* buttons[] = {gm ? gm->box_btn.Get() : nullptr,
+                                 GameObject::FindWithTag(cutscenes::kSaveButtonTag)};
+        for (GameObject* btn : buttons) {
+            auto* button = btn ? btn->GetComponent<Button>() : nullptr;
+            auto* image = btn ? btn->GetComponent<Image>() : nullptr;
             if (button && image && button->Enabled() && image->Enabled()) button->Press();
         }
         return;

@@ -67,7 +67,11 @@ TEST(CommandLineTest, HelpListsEveryOption) {
                                "--ads",
                                "--ad-demo",
                                "--promo-feed",
-                               "--preload-gameplay"}) {
+                               "--preload-gameplay",
+                               "--intro",
+                               "--quality",
+                               "--no-sky-water",
+                               "--bench-sky-water"}) {
         EXPECT_THAT(r.output, testing::HasSubstr(std::string("  ") + option + " ")) << option;
     }
 }
@@ -114,7 +118,8 @@ TEST(CommandLineTest, WrongOptionsExitWithAClearMessage) {
                "address names another host"},
           Case{"--headless --preload-gameplay 1", "--preload-gameplay takes START,ALLOW"},
           Case{"--headless --preload-gameplay 1,-2", "--preload-gameplay takes START,ALLOW"},
-          Case{"--headless --autopilot --preload-gameplay 0,1", "which --autopilot --headless"}}) {
+          Case{"--headless --autopilot --preload-gameplay 0,1", "which --autopilot --headless"},
+          Case{"--headless --quality 5", "--quality takes a whole number from 0 to 4"}}) {
         GameRun r = Game(c.args);
         EXPECT_EQ(r.code, 2) << c.args;
         EXPECT_THAT(r.output, testing::HasSubstr(c.says)) << c.args;
@@ -267,6 +272,24 @@ TEST(CommandLineTest, MeasuredBackgroundLoadReportsOnceTheMissionIsUp) {
         Game("--headless --frames 150 --preload-gameplay 0.2,1 --data-dir '" + dir.string() + "'");
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_THAT(r.output, testing::HasSubstr("background load: ready ")) << r.output;
+    std::filesystem::remove_all(dir);
+}
+
+// --quality draws this run at its level and leaves the saved choice as it was.
+TEST(CommandLineTest, QualityHoldsForOneRunAndIsNotSaved) {
+    const std::filesystem::path dir = MakeTempDir("bv_cli_quality");
+    GameRun r = Game("--headless --frames 30 --quality 1 --level 16 --intro --data-dir '" +
+                     dir.string() + "'");
+    EXPECT_EQ(r.code, 0) << r.output;
+    std::string saved;
+    if (FILE* f = std::fopen((dir / "prefs.dat").c_str(), "r")) {
+        std::array<char, 4096> buf;
+        size_t n;
+        while ((n = std::fread(buf.data(), 1, buf.size(), f)) > 0) saved.append(buf.data(), n);
+        std::fclose(f);
+    }
+    EXPECT_THAT(saved, testing::HasSubstr("CurrentLevel"));
+    EXPECT_THAT(saved, testing::Not(testing::HasSubstr("QualitySettings")));
     std::filesystem::remove_all(dir);
 }
 

@@ -501,6 +501,43 @@ TEST_P(GameSceneDrawTest, SkyGroundColoursAndTheBrakeButton) {
 INSTANTIATE_TEST_SUITE_P(TwoWindowSizes, GameSceneDrawTest,
                          testing::Values(std::pair{640, 360}, std::pair{1024, 576}));
 
+// Each intro a second in: black cinema bars, a picture of many colours between them, and a
+// sky (blue on a fair day, grey under the storm) at its top.
+struct IntroShot {
+    const char* scene;
+    bool fair;
+};
+void PrintTo(const IntroShot& i, std::ostream* os) { *os << i.scene; }
+class IntroDrawTest : public ClientDrawTest, public testing::WithParamInterface<IntroShot> {};
+
+TEST_P(IntroDrawTest, BarsASkyAndAPictureBetweenThem) {
+    engine_->SetBuildList(scenes::BuildList());
+    engine_->LoadScene(GetParam().scene);
+    Png shot = Draw(60, 640, 360);
+    SKIP_IF_NO_GL();
+    ASSERT_EQ(shot.width, 640);
+    for (int y : {3, 356}) {
+        EXPECT_THAT(shot.At(20, y), NearColor(std::array<int, 3>{0, 0, 0}, 2)) << y;
+    }
+    std::set<std::array<int, 3>> colours;
+    for (int y = 50; y < 310; y += 3)
+        for (int x = 0; x < 640; x += 3) colours.insert(shot.At(x, y));
+    EXPECT_GT(colours.size(), 150u);
+    const auto sky = shot.At(320, 48);
+    if (GetParam().fair) {
+        EXPECT_GT(sky[2], sky[0] + 20) << "blue";
+        EXPECT_GT(sky[2], 150) << "and bright";
+    } else {
+        EXPECT_LT(std::abs(sky[2] - sky[0]), 40) << "grey";
+        EXPECT_LT(sky[0] + sky[1] + sky[2], 450) << "and dark";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ThreeIntros, IntroDrawTest,
+                         testing::Values(IntroShot{"cut_scene", true},
+                                         IntroShot{"thunder_strom", false},
+                                         IntroShot{"rescue_scene", true}));
+
 // The pause panel over a mission, worked by a controller: the selection drawn on the
 // Joystick option sits on the rectangle the model hits there, at 4:3, 16:9 and 21:9, and its
 // like neighbour (Tilt) is drawn plain and unframed.

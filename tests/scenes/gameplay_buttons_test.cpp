@@ -239,21 +239,26 @@ TEST_F(GameplayButtons, EveryPauseButtonIsReachableWithoutAMouse) {
     EXPECT_EQ(name(), "Pause_Resume");  // back on the button that opened the panel
 }
 
-TEST_F(GameplayButtons, PanelButtonsLeaveForTheRightLevel) {
+// Next and Restart take the intros from the level table: the scene that opens first, then
+// the level the gameplay scene plays once that intro's own timer has handed over.
+TEST_F(GameplayButtons, PanelButtonsLeaveForTheRightSceneAndLevel) {
     struct Case {
         int level;
         const char* panel;
         const char* button;
+        std::string_view scene;
         int next;
     };
-    // Levels 16 and 17 open with an intro that is not in this build: the gameplay scene
-    // plays them straight away.
+    const std::string_view play = scenes_list::kGameplayName;
     const Case cases[] = {
-        {3, "Mission Complete", "WinAd", 4},
-        {15, "Mission Complete", "WinAd", 16},
-        {16, "Mission Complete", "RestartMission", 16},
-        {17, "Mission Failed", "FailAD", 17},
-        {36, "Level Select", "level_selection 7", 7},
+        {3, "Mission Complete", "WinAd", play, 4},
+        {15, "Mission Complete", "WinAd", scenes_list::kCutSceneName, 16},
+        {16, "Mission Complete", "WinAd", scenes_list::kThunderStormName, 17},
+        {27, "Mission Complete", "WinAd", play, 28},
+        {16, "Mission Complete", "RestartMission", scenes_list::kCutSceneName, 16},
+        {17, "Mission Failed", "FailAD", scenes_list::kThunderStormName, 17},
+        {28, "Mission Failed", "FailAD", play, 28},
+        {36, "Level Select", "level_selection 7", play, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.panel) + " " + c.button + " at level " +
@@ -268,8 +273,11 @@ TEST_F(GameplayButtons, PanelButtonsLeaveForTheRightLevel) {
         ASSERT_NE(panel, nullptr);
         panel->SetActive(true);
         ASSERT_TRUE(Press(c.button));
-        EXPECT_EQ(LevelAfterLoad(), c.next);
+        Frames(2);
+        EXPECT_EQ(SceneManager::GetActiveScene()->Name(), c.scene);
         EXPECT_EQ(Prefs::GetInt(keys::kCurrentLevel, -1), c.next);
+        if (c.scene != play) RunSeconds(9.1);
+        EXPECT_EQ(LevelAfterLoad(), c.next);
     }
 }
 

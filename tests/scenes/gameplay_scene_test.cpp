@@ -223,8 +223,16 @@ TEST_F(GameplaySceneTest, NoTwoHudPanelsShownTogetherOverlapOnAnyScreenShape) {
             UiSystem& ui = *engine_->GetSystem<UiSystem>();
             const std::vector<UiNode> panels = HudPanels(gm, ui);
             ASSERT_GT(panels.size(), 8u) << where;
+            // The drop and water buttons share their place: a level has one kind of zone,
+            // so they never show together.
+            const auto taskPair = [](const UiNode& a, const UiNode& b) {
+                return a.object->Name() != b.object->Name() &&
+                       (a.object->Name() == "drop_box" || a.object->Name() == "shower_play") &&
+                       (b.object->Name() == "drop_box" || b.object->Name() == "shower_play");
+            };
             for (size_t i = 0; i < panels.size(); ++i) {
                 for (size_t j = i + 1; j < panels.size(); ++j) {
+                    if (taskPair(panels[i], panels[j])) continue;
                     EXPECT_FALSE(Overlap(panels[i].screenRect, panels[j].screenRect))
                         << where << ": " << panels[i].object->Name() << " and "
                         << panels[j].object->Name();

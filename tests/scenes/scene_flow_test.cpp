@@ -1,8 +1,6 @@
-// Every transition between scenes that the game's build list can run today, as one table:
-// where it starts, what sets it off, after how long, what it stores and where it leads. The
-// intro scenes are not built yet, so the levels that have one land in the gameplay scene
-// with the level stored (their rows say so), and the intro scenes' own hand-over to
-// "Level 1" has no row yet.
+// Every transition between scenes that the game's build list can run, as one table: where it
+// starts, what sets it off, after how long, what it stores and where it leads. The intro
+// scenes' own hand-over to "Level 1" is in intro_scenes_test.cpp.
 
 #include <gtest/gtest.h>
 
@@ -100,8 +98,11 @@ protected:
 
 constexpr int kMenu = scenes_list::kMainMenuIndex;
 constexpr int kGameplay = scenes_list::kGameplayIndex;
+constexpr int kCutScene = scenes_list::kCutSceneIndex;
+constexpr int kStorm = scenes_list::kThunderStormIndex;
+constexpr int kRescue = scenes_list::kRescueSceneIndex;
 
-TEST_F(SceneFlow, EveryTransitionTheBuildCanRunToday) {
+TEST_F(SceneFlow, EveryTransitionTheBuildCanRun) {
     const Row rows[] = {
         {"launch: the engine starts the splash", From::Launch, 3,
          [] { SceneManager::LoadScene(scenes_list::kSplashIndex); }, 0.0, Kind::Immediate,
@@ -114,38 +115,34 @@ TEST_F(SceneFlow, EveryTransitionTheBuildCanRunToday) {
          Kind::Immediate, kMenu, keys::kReview, 5},
         {"menu: a plain level, 1 s", From::Menu, 0, [] { Menu().Level_To_Play(4); }, 1.0,
          Kind::Background, kGameplay, keys::kCurrentLevel, 4},
-        {"menu: level 16 (cut_scene not built: its level without it), 0.7 s", From::Menu, 0,
-         [] { Menu().Level_To_Play(16); }, 0.7, Kind::Background, kGameplay, keys::kCurrentLevel,
-         16},
-        {"menu: level 17 (thunder_strom not built), 0.7 s", From::Menu, 0,
-         [] { Menu().Level_To_Play(17); }, 0.7, Kind::Background, kGameplay, keys::kCurrentLevel,
-         17},
-        {"menu: level 28 (rescue_scene not built), 0.7 s", From::Menu, 0,
-         [] { Menu().Level_To_Play(28); }, 0.7, Kind::Background, kGameplay, keys::kCurrentLevel,
-         28},
+        {"menu: level 16, its cut_scene, 0.7 s", From::Menu, 0, [] { Menu().Level_To_Play(16); },
+         0.7, Kind::Immediate, kCutScene, keys::kCurrentLevel, 16},
+        {"menu: level 17, its thunder_strom, 0.7 s", From::Menu, 0,
+         [] { Menu().Level_To_Play(17); }, 0.7, Kind::Immediate, kStorm, keys::kCurrentLevel, 17},
+        {"menu: level 28, its rescue_scene, 0.7 s", From::Menu, 0, [] { Menu().Level_To_Play(28); },
+         0.7, Kind::Immediate, kRescue, keys::kCurrentLevel, 28},
         {"menu: advert, then the stored plain level", From::Menu, 12, [] { Menu().show_admob(); },
          3.0, Kind::Background, kGameplay, keys::kCurrentLevel, 12},
         {"menu: advert, then the stored intro level", From::Menu, 20,
-         [] { Menu().show_admob_first(); }, 2.7, Kind::Background, kGameplay, keys::kCurrentLevel,
+         [] { Menu().show_admob_first(); }, 2.7, Kind::Immediate, kCutScene, keys::kCurrentLevel,
          20},
         {"menu: quit confirmed, 0.7 s", From::Menu, 0, [] { Menu().Quit_Yes(); }, 0.7, Kind::Quit,
          0, keys::kCurrentLevel, 0},
         {"gameplay: home", From::Gameplay, 5, [] { Mission().Home(); }, 0.0, Kind::Immediate, kMenu,
          keys::kCurrentLevel, 5},
-        {"gameplay: next from 15 (cut_scene not built)", From::Gameplay, 15,
-         [] { Mission().NextMission(); }, 0.0, Kind::Immediate, kGameplay, keys::kCurrentLevel, 16},
-        {"gameplay: next from 16 (thunder_strom not built)", From::Gameplay, 16,
-         [] { Mission().NextMission(); }, 0.0, Kind::Immediate, kGameplay, keys::kCurrentLevel, 17},
+        {"gameplay: next from 15, the cut_scene", From::Gameplay, 15,
+         [] { Mission().NextMission(); }, 0.0, Kind::Immediate, kCutScene, keys::kCurrentLevel, 16},
+        {"gameplay: next from 16, the thunder_strom", From::Gameplay, 16,
+         [] { Mission().NextMission(); }, 0.0, Kind::Immediate, kStorm, keys::kCurrentLevel, 17},
         {"gameplay: next from any other level", From::Gameplay, 27, [] { Mission().NextMission(); },
          0.0, Kind::Immediate, kGameplay, keys::kCurrentLevel, 28},
         {"gameplay: next while the extra level is played", From::Gameplay, 36,
          [] { Mission().NextMission(); }, 0.0, Kind::Immediate, kGameplay, keys::kCurrentLevel, 36},
-        {"gameplay: restart at 16 (cut_scene not built)", From::Gameplay, 16,
-         [] { Mission().RestartMission(); }, 0.0, Kind::Immediate, kGameplay, keys::kCurrentLevel,
+        {"gameplay: restart at 16, its cut_scene again", From::Gameplay, 16,
+         [] { Mission().RestartMission(); }, 0.0, Kind::Immediate, kCutScene, keys::kCurrentLevel,
          16},
-        {"gameplay: restart at 17 (thunder_strom not built)", From::Gameplay, 17,
-         [] { Mission().RestartMission(); }, 0.0, Kind::Immediate, kGameplay, keys::kCurrentLevel,
-         17},
+        {"gameplay: restart at 17, its thunder_strom again", From::Gameplay, 17,
+         [] { Mission().RestartMission(); }, 0.0, Kind::Immediate, kStorm, keys::kCurrentLevel, 17},
         {"gameplay: restart at any other level", From::Gameplay, 28,
          [] { Mission().RestartMission(); }, 0.0, Kind::Immediate, kGameplay, keys::kCurrentLevel,
          28},

@@ -77,12 +77,15 @@ protected:
         return hit.collider->GetGameObject()->Tag();
     }
 
-    /// The flat triangles of every block's merged solid mesh.
+    /// The flat triangles of every block's merged solid meshes (its big shapes and its
+    /// trees and houses).
     std::vector<FlatFace> FlatFaces() const {
         std::vector<FlatFace> out;
         root_->ForEachInTree([&](GameObject& o) {
             const auto* r = o.GetComponent<MeshRenderer>();
-            if (!r || o.Name().rfind("Block ", 0) != 0) return;
+            const bool solid =
+                o.Name().rfind("Block ", 0) == 0 || o.Name() == WorldBuilder::kDetailsName;
+            if (!r || !solid) return;
             const Mesh& m = *r->GetMesh();
             const auto& p = m.Vertices();
             const auto& idx = m.Indices();
@@ -107,7 +110,8 @@ TEST_F(WorldBuilderTest, TheCityDrawsInAFewMergedMeshes) {
     root_->ForEachInTree(
         [&](GameObject& o) { renderers += o.GetComponent<MeshRenderer>() != nullptr; });
     EXPECT_EQ(renderers, stats_.renderers);
-    EXPECT_LE(stats_.renderers, 128);
+    // A block's big shapes, its trees and houses, its water.
+    EXPECT_LE(stats_.renderers, 160);
     EXPECT_GT(stats_.triangles, 100000);
     // About 183k, with the faces nobody can see left out (290k with them).
     EXPECT_LT(stats_.triangles, 195000);

@@ -3,7 +3,9 @@
 #include "platform/app/application.h"
 #include "platform/app/screen.h"
 #include "platform/audio/audio_source.h"
+#include "platform/render/quality_settings.h"
 #include "state/build_settings.h"
+#include "world/moving_water_singleton.h"
 
 #include <unistd.h>
 #include <atomic>
@@ -31,6 +33,8 @@ void EngineTest::SetUp() {
     Screen::SetSize(1920, 1080);
     AudioListener::volume = 1.0f;
     SystemInfo::OverrideSystemMemorySize(std::nullopt);
+    QualitySettings::SetOverride(std::nullopt);
+    MovingWaterSingleton::playing = true;
     Application::SetReachabilityProbe(nullptr);
     Application::SetUrlOpener([this](const std::string& address) {
         openedUrls_.push_back(address);

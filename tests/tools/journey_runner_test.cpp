@@ -84,7 +84,8 @@ TEST_F(JourneyTest, TheGamesJourneysPlayFromLaunchThroughTheMenuIntoTheirMission
         EXPECT_THAT(printed_, Contains(HasSubstr(j.flownLevelKey))) << j.file;
         EXPECT_TRUE(engine_->QuitRequested()) << j.file;
     }
-    EXPECT_TRUE(log_->Has("scene 3 is not in this build; loading 2 instead"));
+    // The intro scenes are in the build: no level is played without its intro.
+    EXPECT_EQ(log_->CountContaining("is not in this build"), 0);
 }
 
 // Saved keys at the top of a script are written before the first frame: the splash reads

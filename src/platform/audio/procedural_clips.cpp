@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/audio/white_noise.h"
 #include "platform/math/math.h"
 
 namespace bv {
@@ -12,15 +13,7 @@ namespace {
 
 constexpr float kTwoPi = 2.0f * kPi;
 
-struct Noise {
-    uint32_t state;
-    float Next() {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return static_cast<float>(state) / 2147483648.0f - 1.0f;
-    }
-};
+using Noise = WhiteNoise;
 
 size_t Frames(float seconds) {
     return static_cast<size_t>(std::max(1.0f, seconds * ProceduralClips::kFrequency));

@@ -110,6 +110,7 @@ bool InputSystem::ApplyKey(const InputEvent& e) {
     (down ? downFrame_ : upFrame_)[i] = frame_;
     const bool mouse = e.key >= KeyCode::Mouse0 && e.key <= KeyCode::Mouse2;
     if (down && !mouse) keyDownFrame_ = frame_;
+    if (down) pressFrame_ = frame_;
     return true;
 }
 
@@ -137,6 +138,7 @@ bool InputSystem::ApplyTouch(const InputEvent& e) {
             if (lifted) return wait();  // the same finger again: a new touch next frame
             if (t) break;               // already down: treat as a move
             touches_.push_back({e.fingerId, e.position, {}, TouchPhase::Began});
+            pressFrame_ = frame_;
             return true;
         case InputEventType::TouchMove:
             if (!t) return true;
@@ -238,6 +240,11 @@ bool Input::GetKeyDown(KeyCode k) {
 bool Input::GetKeyUp(KeyCode k) {
     InputSystem* s = Reader();
     return s && s->GetKeyUp(k);
+}
+
+bool Input::AnyPress() {
+    InputSystem* s = System();
+    return s && s->AnyPress();
 }
 
 int Input::TouchCount() {

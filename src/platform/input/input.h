@@ -54,6 +54,9 @@ public:
     bool GetKeyUp(KeyCode k) const;
     /// A key of the keyboard or a controller (not a mouse button) went down this frame.
     bool AnyKeyDown() const { return keyDownFrame_ == frame_; }
+    /// Any new press this frame: a key, a mouse button or a finger touching the screen,
+    /// never one held over from an earlier frame.
+    bool AnyPress() const { return pressFrame_ == frame_; }
     int TouchCount() const { return static_cast<int>(touches_.size()); }
     /// Touches in the order their fingers went down; an index out of range reads a
     /// default touch and logs an error.
@@ -87,6 +90,7 @@ private:
     static int Index(KeyCode k);
 
     uint64_t frame_ = 0;
+    uint64_t pressFrame_ = kNever;
     std::array<bool, kKeyCodeCount> held_{};
     std::array<uint64_t, kKeyCodeCount> downFrame_;
     std::array<uint64_t, kKeyCodeCount> upFrame_;
@@ -116,6 +120,8 @@ public:
     static bool GetKey(KeyCode k);
     static bool GetKeyDown(KeyCode k);
     static bool GetKeyUp(KeyCode k);
+    /// A new press this frame: a key, a mouse button or a touch.
+    static bool AnyPress();
     static int TouchCount();
     static Touch GetTouch(int index);
     static float GetAxis(std::string_view name);

@@ -87,12 +87,19 @@ void Renderables::Visible(const Camera& camera, const CullOptions& options,
     }
 }
 
-void Renderables::VisibleParticles(const Camera& camera, std::vector<ParticleSystem*>& out) {
+void Renderables::VisibleParticles(const Camera& camera, std::vector<ParticleSystem*>& out,
+                                   float distanceScale) {
     out.clear();
+    const GameObject* camObject = camera.GetGameObject();
+    if (!camObject) return;
+    const Vector3 eye = camObject->GetTransform().Position();
     for (ParticleSystem* ps : Registry<ParticleSystem>::All()) {
         GameObject* go = ps->GetGameObject();
         if (!go || ps->ParticleCount() == 0 || !go->ActiveInHierarchy()) continue;
-        if (!camera.DrawsLayer(go->Layer())) continue;
+        const int layer = go->Layer();
+        if (!camera.DrawsLayer(layer)) continue;
+        const float reach = camera.CullDistanceFor(layer) * distanceScale;
+        if ((go->GetTransform().Position() - eye).SqrMagnitude() > reach * reach) continue;
         out.push_back(ps);
     }
 }

@@ -55,8 +55,10 @@ public:
     /// mask, no farther than that layer's culling distance.
     static void Visible(const Camera& camera, const CullOptions& options,
                         std::vector<VisibleRenderer>& out);
-    /// Particle systems with live particles on layers the camera draws.
-    static void VisibleParticles(const Camera& camera, std::vector<ParticleSystem*>& out);
+    /// Particle systems with live particles on layers the camera draws, whose emitter is no
+    /// farther than that layer's culling distance times `distanceScale`.
+    static void VisibleParticles(const Camera& camera, std::vector<ParticleSystem*>& out,
+                                 float distanceScale = 1.0f);
 };
 
 }  // namespace bv
