@@ -12,6 +12,7 @@
 #include "client/draw_quality.h"
 #include "client/gpu_meshes.h"
 #include "client/gpu_textures.h"
+#include "client/map_cache.h"
 #include "client/mesh_pass.h"
 #include "client/particle_pass.h"
 #include "client/shadow_map.h"
@@ -39,6 +40,8 @@ public:
     void SkipCameras() { stats_ = {}; }
     const RenderStats& Stats() const { return stats_; }
     GpuTextures& Textures() { return textures_; }
+    /// Pictures the map camera's still city has been drawn into so far.
+    int MapPictures() const { return mapCache_.Pictures(); }
     /// Frees uploads whose meshes and textures are gone (between scenes).
     void Sweep();
 
@@ -62,7 +65,8 @@ private:
     ShadowMap shadowMap_;
     BlobShadows blobShadows_;
     bool blobsOn_ = false;
-    PassState shadowState_, blobState_, particleState_;
+    MapCache mapCache_;
+    PassState shadowState_, blobState_, particleState_, mapState_;
     GpuTier tier_ = GpuTier::Hardware;
     ParticlePass particlePass_;
     SceneLighting lighting_;
