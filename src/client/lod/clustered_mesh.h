@@ -11,9 +11,8 @@ namespace bv::client {
 /// and face the same way become one (at their mean position and colour); triangles that
 /// collapse are dropped, and so are faces turned to the ground. The corners of faces eight
 /// cells long or more stay as they are. Shapes smaller than a cell vanish, larger ones keep
-/// their outline; a shape no wider than four cells (a tree) is clustered on a grid of its
-/// own two cells across, whatever way its faces turn, and what is left of it is flat shaded.
-/// The material runs keep their order, each with what is left of its triangles.
+/// their outline. The material runs keep their order, each with what is left of its
+/// triangles.
 std::shared_ptr<Mesh> SimplifiedMesh(const Mesh& mesh, float cell);
 
 }  // namespace bv::client

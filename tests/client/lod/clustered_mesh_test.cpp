@@ -16,7 +16,6 @@ namespace {
 
 using test::Corner;
 using test::FaceNormal;
-using test::Middle;
 
 /// A 40 m red block and a 1 m blue box a little way off, merged, each in its own run.
 std::shared_ptr<Mesh> BigAndSmall() {
@@ -86,45 +85,6 @@ TEST(ClusteredMeshTest, BigFacesKeepTheirCornersAndColourWhenSmallThingsAreMerge
         }
     }
     EXPECT_EQ(corners, 6) << "the two triangles of the grass";
-}
-
-// A tree far off: its crown's fifty-odd facets become a few flat faces of its own colour, its
-// trunk (thinner than half a cell) goes; a small box beside it stays the same box.
-TEST(ClusteredMeshTest, SmallShapesBecomeAFewFlatFacesOfTheirOwn) {
-    auto crown = MeshBuilders::Faceted(*MeshBuilders::Sphere(0.5f, 7, 5));
-    auto trunk = MeshBuilders::Cylinder(0.5f, 1.0f, 5);
-    auto box = MeshBuilders::Box();
-    const Color leaves = Color::Rgb8(70, 140, 60), walls = Color::Rgb8(200, 180, 150);
-    const MergePart parts[] = {
-        {crown.get(), Matrix4x4::TRS({0, 6, 0}, Quaternion::Identity(), {7, 6, 7}), leaves},
-        {trunk.get(), Matrix4x4::TRS({0, 1.5f, 0}, Quaternion::Identity(), {0.8f, 3, 0.8f}),
-         Color::Rgb8(110, 78, 50)},
-        {box.get(), Matrix4x4::TRS({20, 2.5f, 0}, Quaternion::Identity(), {5, 5, 5}), walls},
-    };
-    const auto mesh = MeshBuilders::Merge(parts);
-    const int crownTriangles = crown->TriangleCount();
-    const auto far = SimplifiedMesh(*mesh, 2.0f);
-
-    int green = 0, boxFaces = 0;
-    for (size_t t = 0; t < static_cast<size_t>(far->TriangleCount()); ++t) {
-        const Vector3 n = FaceNormal(*far, t).Normalized();
-        for (int k = 0; k < 3; ++k) {
-            const uint32_t v = far->Indices()[t * 3 + static_cast<size_t>(k)];
-            EXPECT_NEAR((far->Normals()[v] - n).Magnitude(), 0.0f, 1e-3f) << "flat shaded";
-        }
-        const Color c = far->Colors()[far->Indices()[t * 3]];
-        if (Middle(*far, t).x > 10.0f) {
-            ++boxFaces;
-            EXPECT_EQ(c, walls);
-        } else {
-            ++green;
-            EXPECT_NEAR(c.g, leaves.g, 1e-3f) << "leaves, no bark";
-        }
-    }
-    EXPECT_GT(green, 4);
-    EXPECT_LE(green, crownTriangles / 3);
-    EXPECT_EQ(boxFaces, 10) << "all but its bottom";
-    EXPECT_NEAR(far->GetBounds().max.x, 22.5f, 1e-3f);
 }
 
 }  // namespace
