@@ -28,6 +28,8 @@ constexpr const char* kNoSound = "No sound device: the game runs silent";
 constexpr const char* kNoSoundWhy = "Sound could not start: ";
 constexpr const char* kFirstFrame = "First frame drawn ";
 constexpr const char* kSceneDrawn = "Scene drawn: ";
+// The baked font atlas, kept in the data folder for the next start.
+constexpr const char* kFontCacheFile = "font_atlas.bin";
 
 // Taken while the program starts (before main), so the first frame's time counts the
 // whole start: video, shaders, the engine and the first scene.
@@ -64,7 +66,8 @@ Client::~Client() {
 bool Client::Open(const ClientOptions& options, std::string& error) {
     options_ = options;
     ui_ = std::make_unique<UiRenderer>();
-    ui_->StartFontBake();
+    ui_->StartFontBake(options.dataDir.empty() ? std::filesystem::path{}
+                                               : options.dataDir / kFontCacheFile);
     if (!window_.Open(options.window, error)) {
         ui_.reset();
         return false;
