@@ -301,7 +301,6 @@ int Client::Run(Engine& engine) {
                             times.Summary().c_str(), times.Count() ? times.First() : 0.0);
             }
         }
-        std::printf("map pictures: %d\n", renderer_->MapPictures());
         // On a shared machine the CPU a frame costs varies far less than the time it takes.
         if (frame > benchFirst) {
             std::printf("cpu: %.2f ms a frame after the first (every thread of the game)\n",

@@ -55,8 +55,6 @@ public:
     void Draw();
     const FrameTimes& Times() const { return times_; }
     const DrawCounts& Draws() const { return draws_; }
-    /// Pictures the map camera's still city has been drawn into (0 before a window opens).
-    int MapPictures() const { return renderer_ ? renderer_->MapPictures() : 0; }
 
 private:
     void PumpEvents(Engine& engine);

@@ -44,8 +44,6 @@ class MeshPass {
 public:
     /// Forgets the programs built so far (each is built on its first use).
     void Reset();
-    /// The copies it draws big meshes from for cameras looking straight down.
-    TopDownCopies& FromAbove() { return fromAbove_; }
     /// Forgets the copies made for cameras looking down at meshes that are gone.
     void Sweep() { fromAbove_.Sweep(); }
     /// Hands the queued drawing to the driver every `draws` draw calls (0: never).

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "client/live_renderers.h"
-
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -12,6 +10,15 @@
 
 namespace bv::client {
 namespace {
+
+/// Renderers of a scene still being prepared in the background are not drawn.
+void KeepLive(std::vector<VisibleRenderer>& list) {
+    const Engine* engine = Engine::CurrentOrNull();
+    if (!engine) return;
+    std::erase_if(list, [&](const VisibleRenderer& v) {
+        return !engine->IsLive(*v.renderer->GetGameObject());
+    });
+}
 
 // How many draws software GL queues before its pixel workers are given them.
 constexpr int kSoftwareFlushDraws = 16;
@@ -59,7 +66,7 @@ bool Renderer::Init(GpuTier tier, std::string& /*error*/) {
     textures_.Init();
     // The passes build their programs when first used, so the first picture (the splash)
     // does not wait on shaders it does not draw with.
-    shadowState_ = blobState_ = particleState_ = mapState_ = {};
+    shadowState_ = blobState_ = particleState_ = {};
     meshPass_.Reset();
     meshPass_.SetFlushInterval(tier == GpuTier::Software ? kSoftwareFlushDraws : 0);
     return true;
@@ -80,7 +87,6 @@ void Renderer::Sweep() {
     textures_.Sweep();
     lods_.Sweep();
     meshPass_.Sweep();
-    mapCache_.Sweep();
 }
 
 ShadowInput Renderer::DrawShadows(int width, int height) {
@@ -154,16 +160,27 @@ void Renderer::DrawCameras(int width, int height) {
 void Renderer::DrawCamera(Camera& camera, int width, int height, const ShadowInput& shadow,
                           bool backdrop) {
     const std::shared_ptr<Texture>& target = camera.TargetTexture();
-    const bool intoTexture = target && target->IsRenderTexture();
     int tw = width, th = height;
-    if (intoTexture) {
+    if (target && target->IsRenderTexture()) {
         const GpuTexture& t = textures_.Target(target);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
         tw = t.width;
         th = t.height;
+    } else {
+        gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     const PixelRect px = ToPixels(camera.ViewportRect(), tw, th);
     if (px.w <= 0 || px.h <= 0) return;
     ++stats_.cameras;
+    gl::Viewport(px.x, px.y, px.w, px.h);
+    // A camera that fills its target needs no scissor (software rasterizers clip each
+    // triangle that crosses the scissor's edges against it as well).
+    if (px.x == 0 && px.y == 0 && px.w == tw && px.h == th) {
+        gl::Disable(GL_SCISSOR_TEST);
+    } else {
+        gl::Scissor(px.x, px.y, px.w, px.h);
+        gl::Enable(GL_SCISSOR_TEST);
+    }
 
     const float scale = QualitySettings::Current().drawDistanceScale;
     const float aspect = static_cast<float>(px.w) / static_cast<float>(px.h);
@@ -176,32 +193,6 @@ void Renderer::DrawCamera(Camera& camera, int width, int height, const ShadowInp
     // A camera may see through the scene's fog (the minimap, hundreds of metres up).
     SceneLighting lighting = lighting_;
     if (!camera.DrawsFog()) lighting.fogMode = 0;
-
-    CullOptions o;
-    o.aspect = aspect;
-    o.distanceScale = scale;
-    o.fogLimit = lighting.FullFogDistance();
-    Renderables::Visible(camera, o, visible_);
-    KeepLive(visible_);
-    stats_.renderers += static_cast<int>(visible_.size());
-    // A map looking down takes the still city from its picture (drawn first, into a
-    // framebuffer of its own, when it has to be).
-    const bool fromPicture = view.fromAbove && intoTexture && Ready(mapCache_, mapState_) &&
-                             mapCache_.Prepare(camera, view, aspect, scale, lighting, visible_,
-                                               meshPass_, meshes_, lods_, textures_);
-    stats_.drawCalls += mapCache_.LastDrawCalls();
-    stats_.triangles += mapCache_.LastTriangles();
-
-    gl::BindFramebuffer(GL_FRAMEBUFFER, intoTexture ? textures_.Target(target).framebuffer : 0);
-    gl::Viewport(px.x, px.y, px.w, px.h);
-    // A camera that fills its target needs no scissor (software rasterizers clip each
-    // triangle that crosses the scissor's edges against it as well).
-    if (px.x == 0 && px.y == 0 && px.w == tw && px.h == th) {
-        gl::Disable(GL_SCISSOR_TEST);
-    } else {
-        gl::Scissor(px.x, px.y, px.w, px.h);
-        gl::Enable(GL_SCISSOR_TEST);
-    }
 
     gl::DepthMask(GL_TRUE);
     switch (camera.ClearFlags()) {
@@ -226,11 +217,14 @@ void Renderer::DrawCamera(Camera& camera, int width, int height, const ShadowInp
         case CameraClearFlags::Nothing:
             break;
     }
-    if (fromPicture) {
-        mapCache_.Lay(camera, view, scale);
-        ++stats_.drawCalls;
-    }
 
+    CullOptions o;
+    o.aspect = aspect;
+    o.distanceScale = scale;
+    o.fogLimit = lighting.FullFogDistance();
+    Renderables::Visible(camera, o, visible_);
+    KeepLive(visible_);
+    stats_.renderers += static_cast<int>(visible_.size());
     // Shadows fall in the pictures on the window, not in the minimap's.
     meshPass_.Prepare(visible_, view, lighting, target ? ShadowInput{} : shadow, meshes_, lods_);
     // A backdrop is painted over wherever the next camera draws, and what it holds (the

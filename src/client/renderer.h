@@ -12,7 +12,6 @@
 #include "client/draw_quality.h"
 #include "client/gpu_meshes.h"
 #include "client/gpu_textures.h"
-#include "client/map_cache.h"
 #include "client/mesh_pass.h"
 #include "client/particle_pass.h"
 #include "client/shadow_map.h"
@@ -40,8 +39,6 @@ public:
     void SkipCameras() { stats_ = {}; }
     const RenderStats& Stats() const { return stats_; }
     GpuTextures& Textures() { return textures_; }
-    /// Pictures the map camera's still city has been drawn into so far.
-    int MapPictures() const { return mapCache_.Pictures(); }
     /// Frees uploads whose meshes and textures are gone (between scenes).
     void Sweep();
 
@@ -65,8 +62,7 @@ private:
     ShadowMap shadowMap_;
     BlobShadows blobShadows_;
     bool blobsOn_ = false;
-    MapCache mapCache_;
-    PassState shadowState_, blobState_, particleState_, mapState_;
+    PassState shadowState_, blobState_, particleState_;
     GpuTier tier_ = GpuTier::Hardware;
     ParticlePass particlePass_;
     SceneLighting lighting_;

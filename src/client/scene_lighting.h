@@ -30,7 +30,6 @@ struct SceneLighting {
     Vector3 fogColor;
 
     static SceneLighting From(const RenderSettings& settings);
-    bool operator==(const SceneLighting&) const = default;
     /// The distance past which the fog hides everything (more than 99.5% of the colour is
     /// the fog's); infinite without fog.
     float FullFogDistance() const;

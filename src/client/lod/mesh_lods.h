@@ -50,7 +50,6 @@ public:
     /// What the copies may leave out (the running scene's say). Copies made under other
     /// settings are let go.
     void UseSettings(const FarCopySettings& settings);
-    const FarCopySettings& Settings() const { return settings_; }
     /// The mesh to draw for `mesh` (placed by `localToWorld`) seen from `eye` (world) at
     /// `distance` metres: itself near by, a coarser copy farther out. A copy is made on
     /// first use and remade when the mesh changes; until it is ready another level that

@@ -45,29 +45,15 @@ const std::shared_ptr<Mesh>& TopDownCopies::For(const std::shared_ptr<Mesh>& mes
     return e ? e->copy : mesh;
 }
 
-int TopDownCopies::WantedLevel(float metresPerPixel) {
-    // The coarsest clustered copy whose cells are no wider than a pixel and a half.
+const TiledMesh& TopDownCopies::TilesFor(Entry& e, const std::shared_ptr<Mesh>& mesh,
+                                         float metresPerPixel, MeshLods& lods) {
+    // The coarsest clustered copy whose cells are no wider than a pixel and a half; until it
+    // is made a finer one that is, else the mesh's own upward faces.
     int want = -1;
     while (want + 1 < MeshLods::kClusteredLevels &&
            MeshLods::ClusterCell(want + 1) <= kCellsPerPixel * metresPerPixel) {
         ++want;
     }
-    return want;
-}
-
-bool TopDownCopies::Final(const std::shared_ptr<Mesh>& mesh, const Matrix4x4& localToWorld,
-                          float metresPerPixel, MeshLods& lods) {
-    const Entry* e = Copy(mesh, localToWorld);
-    if (!e || !e->tiles) return true;
-    const int want = WantedLevel(metresPerPixel);
-    return want < 0 || lods.ClusteredTiles(mesh, want, false) != nullptr;
-}
-
-const TiledMesh& TopDownCopies::TilesFor(Entry& e, const std::shared_ptr<Mesh>& mesh,
-                                         float metresPerPixel, MeshLods& lods) {
-    // Until the wanted copy is made a finer one that is stands in, else the mesh's own
-    // upward faces.
-    const int want = WantedLevel(metresPerPixel);
     for (int l = want; l >= 0; --l) {
         const TiledMesh* source = lods.ClusteredTiles(mesh, l, l == want);
         if (!source) continue;

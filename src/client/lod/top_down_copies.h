@@ -33,10 +33,6 @@ public:
     void Ranges(const std::shared_ptr<Mesh>& mesh, float sqrDistance, const Matrix4x4& localToWorld,
                 Vector3 eye, const Frustum& view, float metresPerPixel, MeshLods& lods,
                 std::vector<MeshRange>& out);
-    /// Whether `Ranges` draws `mesh` from the copy it will keep drawing it from: false while
-    /// the clustered copy a map of `metresPerPixel` wants is still being made.
-    bool Final(const std::shared_ptr<Mesh>& mesh, const Matrix4x4& localToWorld,
-               float metresPerPixel, MeshLods& lods);
     /// Forgets the copies of meshes that are gone.
     void Sweep();
     size_t Count() const { return copies_.size(); }
@@ -53,8 +49,6 @@ private:
     };
     Entry* Copy(const std::shared_ptr<Mesh>& mesh, const Matrix4x4& localToWorld);
     /// The copy in tiles a map of `metresPerPixel` draws a wide mesh from.
-    /// The clustered level a map of `metresPerPixel` draws wide meshes from (-1: none).
-    static int WantedLevel(float metresPerPixel);
     static const TiledMesh& TilesFor(Entry& e, const std::shared_ptr<Mesh>& mesh,
                                      float metresPerPixel, MeshLods& lods);
     std::unordered_map<const Mesh*, Entry> copies_;
