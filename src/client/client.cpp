@@ -27,6 +27,9 @@ constexpr size_t kRecentFrames = 60;
 constexpr const char* kNoSound = "No sound device: the game runs silent";
 constexpr const char* kNoSoundWhy = "Sound could not start: ";
 constexpr const char* kFirstFrame = "First frame drawn ";
+constexpr const char* kSceneDrawn = "Scene drawn: ";
+// The baked font atlas, kept in the data folder for the next start.
+constexpr const char* kFontCacheFile = "font_atlas.bin";
 
 // Taken while the program starts (before main), so the first frame's time counts the
 // whole start: video, shaders, the engine and the first scene.
@@ -63,7 +66,8 @@ Client::~Client() {
 bool Client::Open(const ClientOptions& options, std::string& error) {
     options_ = options;
     ui_ = std::make_unique<UiRenderer>();
-    ui_->StartFontBake();
+    ui_->StartFontBake(options.dataDir.empty() ? std::filesystem::path{}
+                                               : options.dataDir / kFontCacheFile);
     if (!window_.Open(options.window, error)) {
         ui_.reset();
         return false;
@@ -205,8 +209,10 @@ int Client::Run(Engine& engine) {
     if (!measuring) lastFrame = -1;  // until the measured frames start
     Scene* lastScene = nullptr;
     std::string lastSceneName;
+    bool sceneChanged = false;
     double cpuAfterFirst = 0.0;
     int benchFirst = 1;
+    auto lastEnd = clock::now();
     while (!engine.QuitRequested()) {
         const auto start = clock::now();
         PumpEvents(engine);
@@ -217,6 +223,7 @@ int Client::Run(Engine& engine) {
             (lastScene && lastScene->Name() != lastSceneName)) {
             lastScene = engine.ActiveScene();
             lastSceneName = lastScene ? lastScene->Name() : std::string();
+            sceneChanged = true;
             renderer_->Sweep();
             if (options_.benchFrames > 0) sceneTimes_.emplace_back(lastSceneName, FrameTimes{});
         }
@@ -240,7 +247,17 @@ int Client::Run(Engine& engine) {
             // the audio system hands what already plays over to the device.
             if (options_.sound) OpenSound(engine);
             cpuAfterFirst = ProcessCpuMs();
+        } else if (sceneChanged && lastScene) {
+            // A load asked for in one frame takes effect at the start of the next: the
+            // player waits from the picture of the asking frame to this one.
+            char line[160];
+            std::snprintf(line, sizeof line, "%s\"%s\" %.0f ms after the frame that asked for it",
+                          kSceneDrawn, lastScene->Name().c_str(),
+                          std::chrono::duration<double, std::milli>(end - lastEnd).count());
+            Log::Info(line);
         }
+        sceneChanged = false;
+        lastEnd = end;
         const double ms = std::chrono::duration<double, std::milli>(end - start).count();
         if (!measuring &&
             std::chrono::duration<double>(end - loopStart).count() >= options_.benchAfterSeconds) {
@@ -251,12 +268,14 @@ int Client::Run(Engine& engine) {
             cpuAfterFirst = ProcessCpuMs();
             continue;
         }
-        if (measuring) {
+        // The first frame is the start-up, printed on its own; each scene's own figures keep
+        // the frame that built it.
+        if (measuring && frame > 1) {
             times_.Add(ms);
-            if (!sceneTimes_.empty()) sceneTimes_.back().second.Add(ms);
             const RenderStats& s = renderer_->Stats();
             draws_.Add(s.drawCalls, s.triangles);
         }
+        if (measuring && !sceneTimes_.empty()) sceneTimes_.back().second.Add(ms);
         if (recent_.size() < kRecentFrames) {
             recent_.push_back(ms);
         } else {

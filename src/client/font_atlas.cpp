@@ -1,8 +1,14 @@
 #include "client/font_atlas.h"
 
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string_view>
+
+#include "client/font_cache.h"
+#include "platform/core/log.h"
+#include "platform/storage/durable_file.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -16,6 +22,10 @@ namespace bv::client {
 namespace {
 
 constexpr const char* kFontPackage = " (install the fonts-dejavu-core package)";
+constexpr const char* kCacheUnused = "Font atlas: the kept atlas is baked anew: ";
+constexpr const char* kCacheUnwritten = "Font atlas: the baked atlas could not be kept: ";
+// Far more than an atlas of the whole side and every glyph's record.
+constexpr size_t kCacheMaxBytes = 4u << 20;
 
 // Latin-1 covers the game's texts; the rest are typographic marks its messages may hold.
 std::vector<char32_t> Repertoire() {
@@ -43,9 +53,10 @@ FontAtlas::FontAtlas() = default;
 FontAtlas::~FontAtlas() = default;
 
 bool FontAtlas::Load(const std::filesystem::path& regular, const std::filesystem::path& bold,
-                     std::string& error) {
+                     std::string& error, const std::filesystem::path& cache) {
     pixels_.clear();
     glyphs_.clear();
+    fromCache_ = false;
     auto read = [&](const std::filesystem::path& path, std::unique_ptr<Face>& out) {
         std::ifstream in(path, std::ios::binary);
         if (!in) {
@@ -68,14 +79,46 @@ bool FontAtlas::Load(const std::filesystem::path& regular, const std::filesystem
     stbtt_GetFontVMetrics(&regular_->info, &asc, &desc, &gap);
     ascent_ = static_cast<float>(asc) * regular_->scale;
     descent_ = static_cast<float>(desc) * regular_->scale;
+    const auto bytes = [](const Face& f) {
+        return std::string_view(reinterpret_cast<const char*>(f.data.data()), f.data.size());
+    };
+    const uint64_t key = FontCache::KeyOf(bytes(*regular_), bytes(*bold_), 2 * Repertoire().size());
+    if (!cache.empty() && Restore(cache, key)) {
+        fromCache_ = true;
+        ++version_;
+        return true;
+    }
     pixels_.assign(static_cast<size_t>(kAtlasSide) * kAtlasSide, 0);
     penX_ = penY_ = rowHeight_ = 1;
     if (!Bake(*regular_, false, error) || !Bake(*bold_, true, error)) {
         pixels_.clear();
+        glyphs_.clear();
         return false;
     }
+    if (!cache.empty()) Keep(cache, key);
     ++version_;
     return true;
+}
+
+bool FontAtlas::Restore(const std::filesystem::path& cache, uint64_t key) {
+    std::string bytes;
+    const FileResult read = ReadWholeFile(cache, bytes, kCacheMaxBytes);
+    // No file yet is the first start: nothing to say.
+    if (!read) {
+        if (read.err != ENOENT) Log::Info(kCacheUnused + read.Describe());
+        return false;
+    }
+    std::string why;
+    if (!FontCache::Decode(bytes, key, 2 * Repertoire().size(), glyphs_, pixels_, why)) {
+        Log::Info(kCacheUnused + why);
+        return false;
+    }
+    return true;
+}
+
+void FontAtlas::Keep(const std::filesystem::path& cache, uint64_t key) const {
+    const FileResult written = ReplaceFileDurably(cache, FontCache::Encode(key, glyphs_, pixels_));
+    if (!written) Log::Info(kCacheUnwritten + written.Describe());
 }
 
 bool FontAtlas::Bake(Face& face, bool bold, std::string& error) {

@@ -35,11 +35,15 @@ public:
     FontAtlas(const FontAtlas&) = delete;
     FontAtlas& operator=(const FontAtlas&) = delete;
 
-    /// Reads both faces and bakes the atlas. On failure fills `error` (a missing font
-    /// names the package that has it) and leaves the atlas empty.
+    /// Reads both faces and bakes the atlas, or takes it from `cache` when that file was
+    /// baked from these faces (a missing, stale or damaged one is baked anew and replaced).
+    /// On failure fills `error` (a missing font names the package that has it) and leaves
+    /// the atlas empty.
     bool Load(const std::filesystem::path& regular, const std::filesystem::path& bold,
-              std::string& error);
+              std::string& error, const std::filesystem::path& cache = {});
     bool Loaded() const { return !pixels_.empty(); }
+    /// Whether the last Load took the atlas from its cache file.
+    bool FromCache() const { return fromCache_; }
 
     /// The glyph of a code point; characters outside the atlas read as '?'.
     const Glyph& Find(char32_t codepoint, bool bold) const;
@@ -59,6 +63,9 @@ public:
 private:
     struct Face;
     bool Bake(Face& face, bool bold, std::string& error);
+    /// Takes the atlas from `cache` when it holds one baked from these faces.
+    bool Restore(const std::filesystem::path& cache, uint64_t key);
+    void Keep(const std::filesystem::path& cache, uint64_t key) const;
 
     std::unique_ptr<Face> regular_;
     std::unique_ptr<Face> bold_;
@@ -67,6 +74,7 @@ private:
     int penX_ = 0, penY_ = 0, rowHeight_ = 0;
     float ascent_ = 0.0f, descent_ = 0.0f;
     int version_ = 0;
+    bool fromCache_ = false;
 };
 
 /// Decodes UTF-8 into code points; a broken sequence reads as U+FFFD and decoding goes on.

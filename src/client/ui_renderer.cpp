@@ -65,10 +65,11 @@ UiRenderer::~UiRenderer() {
     if (atlas_) gl::DeleteTextures(1, &atlas_);
 }
 
-void UiRenderer::StartFontBake() {
+void UiRenderer::StartFontBake(const std::filesystem::path& cache) {
     if (fontBaker_.joinable() || fontBaked_) return;
+    fontCache_ = cache;
     fontBaker_ = std::thread([this] {
-        fontOk_ = font_.Load(FontAtlas::kRegularPath, FontAtlas::kBoldPath, fontError_);
+        fontOk_ = font_.Load(FontAtlas::kRegularPath, FontAtlas::kBoldPath, fontError_, fontCache_);
         fontBaked_ = true;
     });
 }
@@ -92,7 +93,7 @@ bool UiRenderer::Init(const GpuTextures& textures, std::string& error) {
 
     if (fontBaker_.joinable()) fontBaker_.join();
     if (!fontBaked_) {
-        fontOk_ = font_.Load(FontAtlas::kRegularPath, FontAtlas::kBoldPath, fontError_);
+        fontOk_ = font_.Load(FontAtlas::kRegularPath, FontAtlas::kBoldPath, fontError_, fontCache_);
         fontBaked_ = true;
     }
     if (!fontOk_) {

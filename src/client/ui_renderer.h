@@ -4,6 +4,7 @@
 // their state's tint, the keyboard / controller selection lit and framed, and texts with a
 // soft shadow for readability over the sky and city.
 
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -33,8 +34,9 @@ public:
     /// Plain rectangles use the white texture of `textures` (initialised first).
     bool Init(const GpuTextures& textures, std::string& error);
     /// Starts baking the font on a worker thread, so it is ready by the time the window
-    /// and its context are; Init waits for it. Without this, Init bakes it itself.
-    void StartFontBake();
+    /// and its context are; Init waits for it. Without this, Init bakes it itself. A
+    /// `cache` file keeps the baked atlas for the next start.
+    void StartFontBake(const std::filesystem::path& cache = {});
     /// Lays out this frame's UI and tells whether a shown plain, solid image paints the whole
     /// window (a loading screen): the cameras are then hidden under it and need not draw,
     /// nor does whatever UI lies beneath it. Call before Draw in the same frame.
@@ -104,6 +106,7 @@ private:
     bool fontBaked_ = false;
     bool fontOk_ = false;
     std::string fontError_;
+    std::filesystem::path fontCache_;
     std::vector<Vertex> vertices_;
     std::vector<UiNode> nodes_;
     /// The frame nodes_ was laid out for by CoversWindow, and the first node drawn (the

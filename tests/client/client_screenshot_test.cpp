@@ -15,6 +15,7 @@
 #include <string>
 
 #include "client/client.h"
+#include "client/client_draw_fixture.h"
 #include "mission/game_manager.h"
 #include "platform/app/screen.h"
 #include "platform/core/behaviour.h"
@@ -34,111 +35,11 @@
 #include "state/scene_list.h"
 #include "support/engine_fixture.h"
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb_image.h>
-#pragma GCC diagnostic pop
-
 namespace bv::test {
 namespace {
 
-struct Png {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-    std::array<int, 3> At(int x, int y) const {
-        const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-        return {p[0], p[1], p[2]};
-    }
-    /// Mean squared deviation of the pixels' brightness: 0 for a blank picture.
-    double Variance() const {
-        double sum = 0, sq = 0;
-        const size_t n = rgb.size() / 3;
-        for (size_t i = 0; i < n; ++i) {
-            double v = (rgb[i * 3] + rgb[i * 3 + 1] + rgb[i * 3 + 2]) / 3.0;
-            sum += v;
-            sq += v * v;
-        }
-        const double mean = sum / static_cast<double>(n);
-        return sq / static_cast<double>(n) - mean * mean;
-    }
-};
-
-Png LoadPng(const std::filesystem::path& path) {
-    Png png;
-    int channels = 0;
-    unsigned char* data = stbi_load(path.string().c_str(), &png.width, &png.height, &channels, 3);
-    if (data) {
-        png.rgb.assign(data, data + static_cast<size_t>(png.width) * png.height * 3);
-        stbi_image_free(data);
-    }
-    return png;
-}
-
-MATCHER_P2(NearColor, expected, tolerance, "") {
-    for (int i = 0; i < 3; ++i) {
-        if (std::abs(arg[i] - expected[i]) > tolerance) {
-            *result_listener << "is (" << arg[0] << ", " << arg[1] << ", " << arg[2] << ")";
-            return false;
-        }
-    }
-    return true;
-}
-
-std::string ReadText(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-bool HaveDisplay() { return std::getenv("DISPLAY") != nullptr; }
-// The game binary with `args`: on the display when there is one, otherwise drawing into
-// SDL's offscreen surface on the software renderer (no X server to start or share).
-std::string GameCommand(const std::string& args) {
-    return std::string("'" BV_GAME_BINARY "' ") + (HaveDisplay() ? "" : "--offscreen ") + args;
-}
-
-GameObject* UnlitBox(const std::string& name, Vector3 at, Vector3 size, Color c, int layer = 0) {
-    GameObject* go = GameObject::Create(name);
-    go->GetTransform().SetPosition(at);
-    go->SetLayer(layer);
-    go->AddComponent<MeshRenderer>(MeshBuilders::Box(size), Material::Create(ShaderKind::Unlit, c));
-    return go;
-}
-
-class ClientDrawTest : public EngineTest {
+class RoundPanelDrawTest : public ClientDrawTest {
 protected:
-    /// Draws `frames` frames of the scene built so far into a 320x180 window and reads
-    /// the saved screenshot back. Skips when no display or offscreen GL is available.
-    Png Draw(int frames = 2, int width = 320, int height = 180) {
-        client::ClientOptions o;
-        o.window.width = width;
-        o.window.height = height;
-        o.window.offscreen = true;
-        o.window.hidden = true;
-        o.window.vsync = false;
-        o.window.samples = 0;  // exact colours at edges
-        o.frames = frames;
-        o.sound = false;
-        o.screenshot = dataDir_ / "shot.png";
-        o.dataDir = dataDir_;
-        std::string error;
-        if (!client_.Open(o, error)) {
-            skipped_ = error;
-            return {};
-        }
-        EXPECT_EQ(client_.Run(*engine_), 0);
-        return LoadPng(o.screenshot);
-    }
-    /// A camera clearing to black and an empty canvas over it.
-    static GameObject* CanvasOverBlack() {
-        Camera* camera = GameObject::Create("Cam")->AddComponent<Camera>();
-        camera->SetClearFlags(CameraClearFlags::SolidColor);
-        camera->SetBackgroundColor(Color::Rgb8(0, 0, 0));
-        GameObject* canvas = GameObject::Create("Canvas");
-        canvas->AddComponent<Canvas>();
-        return canvas;
-    }
     /// Two orange 600-unit panels over black, a round one (radius 90) on the left and a
     /// square one on the right, both framed `frame` units wide (0: filled), drawn at 640x360.
     /// Their places on the screen go into `round` and `square`; empty when GL is missing.
@@ -167,12 +68,7 @@ protected:
         square = qn.screenRect;
         return shot;
     }
-    client::Client client_;
-    std::string skipped_;
 };
-
-#define SKIP_IF_NO_GL() \
-    if (!skipped_.empty()) GTEST_SKIP() << "no OpenGL here: " << skipped_
 
 // One camera, solid background; what its mask and its layers' distances leave out
 // shows the background, what it draws shows the material's colour.
@@ -328,7 +224,7 @@ TEST_F(ClientDrawTest, TheSelectedButtonIsLitAndFramed) {
 
 // A plain panel with a corner radius leaves its corners to what is behind it and fills the
 // rest; with none, or a picture, it stays square.
-TEST_F(ClientDrawTest, RoundedPanelsLeaveTheirCornersOut) {
+TEST_F(RoundPanelDrawTest, RoundedPanelsLeaveTheirCornersOut) {
     UiRect a, b;
     Png shot = DrawRoundAndSquare(0.0f, a, b);
     SKIP_IF_NO_GL();
@@ -352,7 +248,7 @@ TEST_F(ClientDrawTest, RoundedPanelsLeaveTheirCornersOut) {
 
 // A panel with a frame width draws only that much along its edges, round or square, and
 // leaves its middle to what is behind it.
-TEST_F(ClientDrawTest, FramedPanelsDrawOnlyTheirEdges) {
+TEST_F(RoundPanelDrawTest, FramedPanelsDrawOnlyTheirEdges) {
     UiRect r, q;
     Png shot = DrawRoundAndSquare(60.0f, r, q);
     SKIP_IF_NO_GL();
