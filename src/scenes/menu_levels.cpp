@@ -84,12 +84,12 @@ void LevelButton(Vehicle_selection& vs, GameObject* page, int level, Vector2 at)
     vs.level_stars.push_back(lit);
 }
 
-GameObject* Page(Vehicle_selection& vs, GameObject* panel, const PageSpec& spec, int number) {
+GameObject* Page(Vehicle_selection& vs, GameObject* panel, const PageSpec& levels, int number) {
     GameObject* page = Fill("Page " + std::to_string(number), panel);
-    for (int level = spec.first; level <= spec.last; ++level) {
-        int slot = level - spec.first;
+    for (int level = levels.first; level <= levels.last; ++level) {
+        int slot = level - levels.first;
         int row = slot / kColumns, col = slot % kColumns;
-        int inRow = std::min(kColumns, spec.last - spec.first + 1 - row * kColumns);
+        int inRow = std::min(kColumns, levels.last - levels.first + 1 - row * kColumns);
         // Short rows stand in the middle; the extra level alone on its row takes two places.
         float x = (static_cast<float>(col) - static_cast<float>(inRow - 1) * 0.5f) * kSpacing.x;
         float y = kGridTop - static_cast<float>(row) * kSpacing.y;
