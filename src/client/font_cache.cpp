@@ -3,22 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/core/hash.h"
+
 namespace bv::client {
 namespace {
 
 constexpr std::string_view kMagic = "BVFONT1\n";
-constexpr uint64_t kFnvOffset = 1469598103934665603ull;
-constexpr uint64_t kFnvPrime = 1099511628211ull;
 // A code point (with the bold bit above it), the rectangle and the three metrics.
 constexpr size_t kGlyphBytes = 8 + 4 * 4 + 3 * 4;
-
-uint64_t Fnv(std::string_view bytes, uint64_t h = kFnvOffset) {
-    for (const char c : bytes) {
-        h ^= static_cast<unsigned char>(c);
-        h *= kFnvPrime;
-    }
-    return h;
-}
 
 template <class T>
 void Put(std::string& out, T value) {
@@ -60,7 +52,7 @@ uint64_t FontCache::KeyOf(std::string_view regular, std::string_view bold, size_
     Put(settings, FontAtlas::kAtlasSide);
     Put(settings, static_cast<uint64_t>(glyphs));
     Put(settings, static_cast<uint64_t>(regular.size()));
-    return Fnv(settings, Fnv(bold, Fnv(regular)));
+    return Fnv1a(settings, Fnv1a(bold, Fnv1a(regular)));
 }
 
 std::string FontCache::Encode(uint64_t key, const std::unordered_map<uint64_t, Glyph>& glyphs,
@@ -80,7 +72,7 @@ std::string FontCache::Encode(uint64_t key, const std::unordered_map<uint64_t, G
     }
     out.append(reinterpret_cast<const char*>(pixels.data()),
                static_cast<size_t>(rows) * FontAtlas::kAtlasSide);
-    Put(out, Fnv(out));
+    Put(out, Fnv1a(out));
     return out;
 }
 
@@ -95,7 +87,7 @@ bool FontCache::Decode(std::string_view bytes, uint64_t key, size_t glyphCount,
     }
     uint64_t sum = 0;
     std::memcpy(&sum, bytes.data() + bytes.size() - sizeof sum, sizeof sum);
-    if (Fnv(bytes.substr(0, bytes.size() - sizeof sum)) != sum) {
+    if (Fnv1a(bytes.substr(0, bytes.size() - sizeof sum)) != sum) {
         why = "it is damaged";
         return false;
     }

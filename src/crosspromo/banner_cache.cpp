@@ -5,6 +5,8 @@
 #include <limits>
 #include <system_error>
 
+#include "platform/core/hash.h"
+
 namespace bv {
 namespace {
 
@@ -32,11 +34,7 @@ std::string Keep(std::string_view text) {
 
 /// Eight hex digits of the key's FNV-1a hash.
 std::string ShortHash(std::string_view key) {
-    uint64_t h = 14695981039346656037ull;
-    for (char c : key) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 1099511628211ull;
-    }
+    const uint64_t h = Fnv1a(key);
     char buffer[9];
     std::snprintf(buffer, sizeof buffer, "%08x", static_cast<unsigned>(h ^ (h >> 32)));
     return buffer;
