@@ -5,6 +5,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/render/quality_settings.h"
 #include "platform/web/web_address.h"
 #include "scenes/aircraft_templates.h"
 #include "state/level_table.h"
@@ -279,7 +280,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.intro = true;
         } else if (a == "--quality") {
             int v;
-            if (!intValue(v, 0, 4)) return std::nullopt;
+            if (!intValue(v, 0, static_cast<int>(QualitySettings::Levels().size()) - 1))
+                return std::nullopt;
             o.quality = v;
         } else if (a == "--no-sky-water") {
             o.skyAndWater = false;

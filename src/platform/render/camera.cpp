@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <algorithm>
-
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/registry.h"
 
@@ -13,13 +10,9 @@ namespace bv {
 namespace {
 constexpr std::string_view kMainCameraTag = "MainCamera";
 
-/// A camera that may draw: switched on, shown, and not in a scene still held in the
-/// background (the gameplay scene's camera would paint its sky over the whole menu).
-bool Draws(const Camera& c) {
-    if (!c.GetGameObject() || !c.IsActiveAndEnabled()) return false;
-    const Engine* engine = Engine::CurrentOrNull();
-    return !engine || engine->IsLive(*c.GetGameObject());
-}
+/// A camera that may draw: switched on and shown (a scene still held in the background
+/// reads as not active, so its camera never paints over the running scene).
+bool Draws(const Camera& c) { return c.GetGameObject() && c.IsActiveAndEnabled(); }
 }  // namespace
 
 Camera::Camera() { Registry<Camera>::Add(this); }
