@@ -19,7 +19,6 @@ namespace {
 using namespace ui;
 namespace pal = ui::palette;
 
-constexpr Color kStarLit = Color::Rgb8(255, 200, 40);
 constexpr Color kStarDim = Color::Rgb8(70, 80, 100);
 /// Shown on the success panel of the levels that have no line of their own.
 constexpr std::string_view kWellFlown = "Well flown, Captain!";
@@ -73,7 +72,7 @@ void MissionComplete(GameManager& gm, GameObject* canvas) {
             float size = k == 1 ? 170.0f : 140.0f;
             Panel("Star " + std::to_string(k + 1), display,
                   {kCenter, {(static_cast<float>(k) - 1.0f) * 190.0f, lift}, {size, size}},
-                  k < n ? kStarLit : kStarDim, Star());
+                  k < n ? pal::kStarLit : kStarDim, Star());
         }
         display->SetActive(false);
         gm.Stars[static_cast<size_t>(n - 1)] = display;
@@ -194,7 +193,7 @@ void RateUs(GameManager& gm, GameObject* canvas) {
     for (int k = 0; k < 5; ++k) {
         Panel("Star " + std::to_string(k + 1), card,
               {kCenter, {(static_cast<float>(k) - 2.0f) * 130.0f, 40.0f}, {110.0f, 110.0f}},
-              kStarLit, Star());
+              pal::kStarLit, Star());
     }
     MakeButton("rateUspopUp_close", card, {kBottom, {-170.0f, 40.0f}, {280.0f, 100.0f}}, "LATER",
                pal::kPanelLight, Click(&GameManager::rateUspopUp_close))

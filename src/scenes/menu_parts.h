@@ -35,7 +35,7 @@ inline constexpr Color kScreen = Color::Rgb8(11, 22, 42);
 /// Cards of the menu are solid: the bright main menu must not show through them.
 inline constexpr Color kCard = Color::Rgb8(20, 34, 60);
 inline constexpr Color kBar = Color::Rgb8(10, 20, 38, 215);
-inline constexpr Color kStarLit = Color::Rgb8(255, 200, 40);
+inline constexpr Color kStarLit = ui::palette::kStarLit;
 inline constexpr Color kStarDim = Color::Rgb8(60, 72, 96);
 inline constexpr Color kLockShade = Color::Rgb8(10, 18, 34, 248);
 inline constexpr Color kCoin = Color::Rgb8(255, 196, 40);

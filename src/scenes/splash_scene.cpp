@@ -26,8 +26,6 @@ constexpr int kLowQualityMegabytes = 4096;
 constexpr int kMediumQualityMegabytes = 8192;
 constexpr int kHighQualityMegabytes = 16384;
 
-constexpr Color kCard = Color::Rgb8(20, 34, 60, 245);
-constexpr Color kStarLit = Color::Rgb8(255, 200, 40);
 constexpr Color kStarDark = Color::Rgb8(64, 76, 100);
 constexpr Color kSunGlow = Color::Rgb8(255, 196, 120, 200);
 constexpr Color kBackdrop = Color::Rgb8(8, 16, 30, 210);
@@ -68,7 +66,7 @@ void Art(GameObject* canvas) {
 /// A card in the middle with a title band.
 GameObject* Card(GameObject* canvas, const char* name, Vector2 size, const char* title,
                  const char* text) {
-    Image* card = Panel(name, canvas, {kCenter, {0.0f, -40.0f}, size}, kCard);
+    Image* card = Panel(name, canvas, {kCenter, {0.0f, -40.0f}, size}, pal::kCard);
     GameObject* c = card->GetGameObject();
     Image* band = Panel("Title Band", c, {kTop, {}, {size.x, 120.0f}}, pal::kAccent);
     Label("Title", band->GetGameObject(), {kCenter, {}, {size.x - 40.0f, 110.0f}}, title, 60,
@@ -88,8 +86,8 @@ GameObject* StarPanel(GameObject* canvas, StartScene& start) {
         auto* button = dark->GetGameObject()->AddComponent<Button>();
         button->SetTargetGraphic(dark);
         button->OnClick().AddListener(Call(ref, [n](StartScene& s) { s.Stars(n); }));
-        Image* lit =
-            Panel("Lit", dark->GetGameObject(), {kCenter, {}, {150.0f, 150.0f}}, kStarLit, Star());
+        Image* lit = Panel("Lit", dark->GetGameObject(), {kCenter, {}, {150.0f, 150.0f}},
+                           pal::kStarLit, Star());
         lit->SetRaycastTarget(false);
         start.starImage[static_cast<size_t>(n - 1)] = Ref<Image>(lit);
     }

@@ -46,6 +46,8 @@ inline constexpr Color kText = Color::White();
 inline constexpr Color kDim = Color::Rgb8(170, 186, 210);
 inline constexpr Color kShade = Color::Rgb8(0, 0, 0, 150);
 inline constexpr Color kCard = Color::Rgb8(20, 34, 60, 245);
+/// A lit star of a rating or of a level's result.
+inline constexpr Color kStarLit = Color::Rgb8(255, 200, 40);
 }  // namespace palette
 
 /// A screen-filling canvas root that scales from the reference resolution.
