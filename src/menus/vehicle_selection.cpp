@@ -85,7 +85,11 @@ void Vehicle_selection::Start() {
 }
 
 void Vehicle_selection::Update() {
-    SetText(total_coins, std::to_string(Prefs::GetInt(keys::kCoins, kCoinsDefault)));
+    // The balance changes only with a purchase or a reward: its text is set when it does.
+    if (const int coins = Prefs::GetInt(keys::kCoins, kCoinsDefault); coins != shownCoins_) {
+        shownCoins_ = coins;
+        SetText(total_coins, std::to_string(coins));
+    }
     BackKey();
     if (CameraMovement) OrbitCamera();
     ZoomCamera();

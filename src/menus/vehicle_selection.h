@@ -11,6 +11,7 @@
 //   vehicle_selection_settings.cpp  sound, steering, quit, links, adverts, the back key
 
 #include <array>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -187,6 +188,8 @@ private:
     /// or the gameplay scene prepared in the background.
     static constexpr float kIntroDelay = 0.7f;
     static constexpr float kPlainDelay = 1.0f;
+    /// The balance the coin counter shows (none yet before the first frame).
+    int shownCoins_ = std::numeric_limits<int>::min();
 
     void OrbitCamera();
     void ZoomCamera();

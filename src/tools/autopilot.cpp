@@ -257,8 +257,8 @@ void Autopilot::Fly(GameObject& plane, Command& c) {
         // Press the task button once a zone has made it usable, as a player would: the drop
         // over a flood zone, the water over a rescue zone.
         GameManager* gm = GameManager::Instance.Get();
-        GameObject* buttons[] = {gm ? gm->box_btn.Get() : nullptr,
-                                 GameObject::FindWithTag(cutscenes::kSaveButtonTag)};
+        if (!saveButton_) saveButton_ = GameObject::FindWithTag(cutscenes::kSaveButtonTag);
+        GameObject* buttons[] = {gm ? gm->box_btn.Get() : nullptr, saveButton_.Get()};
         for (GameObject* btn : buttons) {
             auto* button = btn ? btn->GetComponent<Button>() : nullptr;
             auto* image = btn ? btn->GetComponent<Image>() : nullptr;

@@ -141,6 +141,8 @@ private:
     Ref<parkPlane> park_;
     /// The computer-flown aircraft of the level, if it has one.
     Ref<GameObject> opponent_;
+    /// The rescue levels' water button, found once the task phase begins.
+    Ref<GameObject> saveButton_;
     Phase phase_ = Phase::Takeoff;
     int ringsPassed_ = 0;
     Vector3 goAroundPoint_;
