@@ -43,17 +43,9 @@ namespace {
 constexpr float kSkyTurnSpeed = 0.6f;
 constexpr float kSunIntensity = 1.1f;
 
-void Sky(RenderSettings& rs) {
-    const SkyLook fair = FairSky();
-    rs.fog = true;
-    rs.fogMode = FogMode::Linear;
-    rs.fogColor = fair.haze;
-    rs.fogStartDistance = 1400.0f;
-    rs.fogEndDistance = 5200.0f;
-    rs.skyZenithColor = fair.zenith;
-    rs.skyHorizonColor = fair.horizon;
-    rs.ambientLight = Color::Rgb8(112, 118, 132);
-}
+/// The fair day's fog over the city, metres from the camera.
+constexpr float kFogStart = 1400.0f;
+constexpr float kFogEnd = 5200.0f;
 
 /// The splash made where the aircraft hits the water. A copy is placed upright whatever the
 /// template's root says, so the emitter that jets up is a child tilted on its own.
@@ -191,10 +183,7 @@ SceneBuild BuildGameplayScene(Scene&) {
     const Prepared<const MissionSounds*>& sounds = PreparedSounds();
     const Prepared<bool>& pictures = PreparedPictures();
     const Prepared<bool>& skies = PreparedSkies();
-    Sky(RenderSettings::Current());
-    Light* sun = AddSun(kSunIntensity);
-    RenderSettings::Current().sun = sun;
-    RenderSettings::Current().farCopies = CityFarCopies();
+    Light* sun = LightOutdoors(FairSky(), true, kFogStart, kFogEnd, kSunIntensity);
     co_await NextStep();
     WorldBuilder world(*co_await WorldBuilder::CityLayout());
     co_await world.BuildInSteps();

@@ -92,20 +92,9 @@ const std::shared_ptr<Mesh>& FigureMesh(Color clothes) {
 }  // namespace
 
 IntroWorld BuildIntroWorld(const IntroWeather& weather, Vector3 at, Vector3 lookAt) {
-    RenderSettings& rs = RenderSettings::Current();
-    rs.fog = weather.fog;
-    rs.fogMode = FogMode::Linear;
-    rs.fogColor = weather.sky.haze;
-    rs.fogStartDistance = weather.fogStart;
-    rs.fogEndDistance = weather.fogEnd;
-    rs.skyZenithColor = weather.sky.zenith;
-    rs.skyHorizonColor = weather.sky.horizon;
-    rs.ambientLight = Color::Rgb8(112, 118, 132);
-    rs.farCopies = CityFarCopies();
-
     IntroWorld out;
-    out.sun = AddSun(weather.sunIntensity);
-    rs.sun = out.sun;
+    out.sun = LightOutdoors(weather.sky, weather.fog, weather.fogStart, weather.fogEnd,
+                            weather.sunIntensity);
 
     // The camera comes first: the world's streamed colliders follow the first camera.
     GameObject* cam = GameObject::Create("Intro Camera");

@@ -132,6 +132,23 @@ void SkyWaterSwitch::Set(bool shown) {
     }
 }
 
+Light* LightOutdoors(const SkyLook& sky, bool fog, float fogStart, float fogEnd,
+                     float sunIntensity) {
+    RenderSettings& rs = RenderSettings::Current();
+    rs.fog = fog;
+    rs.fogMode = FogMode::Linear;
+    rs.fogColor = sky.haze;
+    rs.fogStartDistance = fogStart;
+    rs.fogEndDistance = fogEnd;
+    rs.skyZenithColor = sky.zenith;
+    rs.skyHorizonColor = sky.horizon;
+    rs.ambientLight = Color::Rgb8(112, 118, 132);
+    rs.farCopies = CityFarCopies();
+    Light* sun = AddSun(sunIntensity);
+    rs.sun = sun;
+    return sun;
+}
+
 Light* AddSun(float intensity) {
     GameObject* go = GameObject::Create("Sun");
     go->GetTransform().SetRotation(Quaternion::Euler(48.0f, -35.0f, 0.0f));

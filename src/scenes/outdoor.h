@@ -9,6 +9,7 @@
 #include "platform/render/material.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/texture.h"
+#include "scenes/sky_dome.h"
 
 namespace bv {
 class Camera;
@@ -61,6 +62,12 @@ FarCopySettings CityFarCopies();
 
 /// The scene's sun, high in the south-west, warm white, casting soft shadows.
 Light* AddSun(float intensity);
+
+/// Lights an outdoor scene over the city: the sky's colours, linear fog in its haze from
+/// `fogStart` to `fogEnd` metres (when `fog`), the ambient light and the city's far copies,
+/// and adds the scene's sun (`AddSun`), which it returns.
+Light* LightOutdoors(const SkyLook& sky, bool fog, float fogStart, float fogEnd,
+                     float sunIntensity);
 
 /// One of three sheets of rain hanging round a camera (0 ahead, 1 to the left, 2 to the
 /// right), on the effects layer; `density` scales how many streaks fall.

@@ -1,6 +1,5 @@
 #include "world/level_music.h"
 
-#include "platform/audio/music_player.h"
 #include "state/level_table.h"
 #include "state/saved_level.h"
 
@@ -12,16 +11,8 @@ bool LevelMusic::IsTense(int level) {
 }
 
 void LevelMusic::Start() {
-    chosen_ = IsTense(levels::SavedLevel(levels::SavedLevelRead::kMission)) ? tense : calm;
-    Update();
-}
-
-void LevelMusic::Update() {
-    if (cued_) return;
-    std::shared_ptr<AudioClip> clip = IfReady(chosen_);
-    if (!clip) return;
-    cued_ = true;
-    MusicPlayer::Get().CrossFadeTo(std::move(clip));
+    track = IsTense(levels::SavedLevel(levels::SavedLevelRead::kMission)) ? tense : calm;
+    MusicCue::Start();
 }
 
 }  // namespace bv

@@ -4,24 +4,19 @@
 // whatever played before (the menu's theme, an intro's track) once it is made.
 
 #include "platform/audio/coming_clip.h"
-#include "platform/core/behaviour.h"
+#include "platform/audio/music_cue.h"
 
 namespace bv {
 
-class LevelMusic : public Behaviour {
+class LevelMusic : public MusicCue {
 public:
     ComingClip calm;
     ComingClip tense;
 
     void Start() override;
-    void Update() override;
 
     /// Whether `level` flies to the tenser loop.
     static bool IsTense(int level);
-
-private:
-    ComingClip chosen_;
-    bool cued_ = false;
 };
 
 }  // namespace bv
