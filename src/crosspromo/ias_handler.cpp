@@ -43,12 +43,12 @@ void IAS_Handler::Update() {
 void IAS_Handler::LoadTexture() {
     IAS_Manager* ias = IAS_Manager::Instance.Get();
     if (!ias || !ListReady(*ias, backscreen_ad)) return;
-    if (!ias->GetAdTexture(bannerID, backscreen_ad)) {
+    auto texture = ias->GetAdTexture(bannerID, backscreen_ad);
+    if (!texture) {
         nothingToShow_ = true;
         return;
     }
-    if (Image* image = TextureIas.Get())
-        image->SetTexture(ias->GetAdTexture(bannerID, backscreen_ad));
+    if (Image* image = TextureIas.Get()) image->SetTexture(std::move(texture));
     textureSet = true;
     Show(true);
 }

@@ -189,7 +189,6 @@ void IAS_ManagerComponent::UpdateInstalledPackages() {
     _InstalledApps.clear();
     const std::string publisher = JarLoader::GetPackageList(kPublisherPackages);
     const std::string partner = JarLoader::GetPackageList(kPartnerPackages);
-    if (publisher.empty() && partner.empty()) return;
     for (const std::string* answer : {&publisher, &partner}) {
         if (!answer->empty()) AppendInstalledPackages(*answer, _InstalledApps);
     }

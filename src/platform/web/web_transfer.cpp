@@ -1,7 +1,6 @@
 #include "platform/web/web_transfer.h"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <iterator>
@@ -11,6 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/render/image_decode.h"
 #include "platform/storage/durable_file.h"
+#include "platform/web/web_address.h"
 
 namespace bv {
 namespace {
@@ -20,7 +20,6 @@ namespace {
 // the encryption off what the address promised.
 constexpr const char* kNetworkProtocols = "http,https";
 constexpr const char* kSecureProtocols = "https";
-constexpr std::string_view kHttpsPrefix = "https:";
 
 constexpr const char* kErrorTooLarge = "Response body larger than the limit of ";
 constexpr const char* kErrorHeadersTooLarge = "Response headers larger than the limit of ";
@@ -35,14 +34,6 @@ constexpr const char* kErrorFileNotRegular = "Not a regular file: ";
 constexpr const char* kErrorFileRead = "Cannot read file: ";
 constexpr const char* kErrorFileOutside = "File address outside the folder of this request: ";
 constexpr const char* kErrorFileNotAllowed = "File addresses are not allowed for this request";
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-    }
-    return true;
-}
 
 // `path` with every link resolved lies inside `root`; neither needs to exist yet.
 bool Inside(const std::filesystem::path& path, const std::filesystem::path& root) {
@@ -78,8 +69,9 @@ WebTransfer::WebTransfer(WebJob job)
     set(CURLOPT_ERRORBUFFER, errorBuffer_.data());
     set(CURLOPT_NOSIGNAL, 1L);
     set(CURLOPT_PROTOCOLS_STR, kNetworkProtocols);
-    set(CURLOPT_REDIR_PROTOCOLS_STR,
-        StartsWithNoCase(job_.url, kHttpsPrefix) ? kSecureProtocols : kNetworkProtocols);
+    set(CURLOPT_REDIR_PROTOCOLS_STR, ParseWebAddress(job_.url).scheme == WebScheme::Https
+                                         ? kSecureProtocols
+                                         : kNetworkProtocols);
     // curl's defaults, said out loud: a banner feed must come from the server it names.
     set(CURLOPT_SSL_VERIFYPEER, 1L);
     set(CURLOPT_SSL_VERIFYHOST, 2L);
