@@ -32,9 +32,9 @@ protected:
         engine_->SetBuildList(BuildList());
         StartMission(*engine_, level, 0);
         Frames(3);
-        gm_ = GameManager::Instance.Get();
-        EXPECT_NE(gm_, nullptr);
-        return *gm_;
+        gm_ = GameManager::Instance;
+        EXPECT_NE(gm_.Get(), nullptr);
+        return *gm_.Get();
     }
     UiSystem& Ui() { return *engine_->GetSystem<UiSystem>(); }
     bool Press(const std::string& name) { return Ui().PressButton(name); }
@@ -44,10 +44,12 @@ protected:
     int LevelAfterLoad() {
         Frames(2);
         GameManager* gm = GameManager::Instance.Get();
-        return gm && gm != gm_ ? gm->GetCurrentLevelNumber() : -1;
+        // The mission's first manager reads empty once its scene is gone, so a new one
+        // that happens to live at the same address still counts as new.
+        return gm && gm != gm_.Get() ? gm->GetCurrentLevelNumber() : -1;
     }
 
-    GameManager* gm_ = nullptr;
+    Ref<GameManager> gm_;
 };
 
 TEST_F(GameplayButtons, SpeedPauseAndQuitButtonsDoWhatTheySay) {
