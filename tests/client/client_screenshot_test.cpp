@@ -134,6 +134,38 @@ TEST_F(ClientDrawTest, CamerasDrawInDepthOrderAndTargetsStayOffScreen) {
                 NearColor(std::array<int, 3>{0, 0, 255}, 2));
 }
 
+// The backdrop is behind everything the camera in front draws, however near its own objects
+// stand, and what that camera draws see-through lies over the backdrop, not over its clear.
+TEST_F(ClientDrawTest, BackdropStaysBehindAndShowsThroughSeeThroughThings) {
+    Camera* mainCam = GameObject::Create("Main")->AddComponent<Camera>();
+    mainCam->SetClearFlags(CameraClearFlags::DepthOnly);
+    mainCam->SetCullingMask(1u);
+    Camera* skyCam = GameObject::Create("SkyboxCamera")->AddComponent<Camera>();
+    skyCam->SetDepth(-10.0f);
+    skyCam->SetClearFlags(CameraClearFlags::SolidColor);
+    skyCam->SetBackgroundColor(Color::Rgb8(0, 0, 0));
+    skyCam->SetCullingMask(1u << 8);
+
+    // A wall of the sky's layer right in front of both cameras, wider than the view.
+    UnlitBox("SkyWall", {0, 0, 2}, {40, 40, 0.1f}, Color::Rgb8(0, 0, 255), 8);
+    UnlitBox("Far", {0, 0, 30}, {4, 4, 1}, Color::Rgb8(255, 255, 255));
+    GameObject* glass = UnlitBox("Glass", {-8, 0, 20}, {4, 4, 1}, Color::Rgb8(255, 0, 0));
+    auto tinted = Material::Create(ShaderKind::Transparent, Color::Rgb8(255, 0, 0, 128));
+    glass->GetComponent<MeshRenderer>()->SetMaterial(tinted);
+
+    Png shot = Draw();
+    SKIP_IF_NO_GL();
+    ASSERT_EQ(shot.width, 320);
+    const float aspect = 320.0f / 180.0f;
+    EXPECT_THAT(shot.At(160, 90), NearColor(std::array<int, 3>{255, 255, 255}, 2));
+    EXPECT_THAT(shot.At(5, 5), NearColor(std::array<int, 3>{0, 0, 255}, 2));
+    // Half the backdrop's blue through the glass, with the glass's own (shaded) red on it.
+    Vector3 g = mainCam->WorldToViewportPoint({-8, 0, 20}, aspect);
+    const auto through = shot.At(static_cast<int>(g.x * 320), 90);
+    EXPECT_NEAR(through[2], 127, 4);
+    EXPECT_GT(through[0], 10);
+}
+
 // The lit path: sun, sky clear and fog give a picture with a gradient sky above a
 // shaded box, not a flat fill.
 TEST_F(ClientDrawTest, SkyAndLightingGiveAShadedPicture) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/app/screen.h"
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
@@ -11,6 +13,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
 
 namespace bv {
 namespace {
@@ -27,6 +30,11 @@ constexpr float kMapCameraDepth = -10.0f;
 constexpr const char* kCameraName = "MapCamera";
 constexpr const char* kCanvasName = "MapCanvas";
 constexpr const char* kImageName = "Map";
+// The map texture's side stays within these, pixels, whatever the screen.
+constexpr int kSmallestTexture = 64;
+constexpr int kLargestTexture = 1024;
+// While the map is hidden, its image's place on the screen is looked for this seldom.
+constexpr int kFitRetryFrames = 30;
 
 }  // namespace
 
@@ -123,6 +131,38 @@ void Minimap::Follow() {
     ReachGround(at.y + height_);
 }
 
-void Minimap::LateUpdate() { Follow(); }
+void Minimap::FitTexture() {
+    const int w = Screen::Width(), h = Screen::Height();
+    if (w == fittedWidth_ && h == fittedHeight_) return;
+    if (fitRetryIn_ > 0) {
+        --fitRetryIn_;
+        return;
+    }
+    Image* image = display_.Get();
+    Camera* cam = camera_.Get();
+    const Engine* engine = Engine::CurrentOrNull();
+    const UiSystem* ui = engine ? engine->GetSystem<UiSystem>() : nullptr;
+    if (!image || !cam || !ui) return;
+    UiNode node;
+    if (!ui->ScreenRectOf(*image->GetGameObject(), node)) {
+        fitRetryIn_ = kFitRetryFrames;
+        return;
+    }
+    fittedWidth_ = w;
+    fittedHeight_ = h;
+    const float shown = std::max(node.screenRect.width, node.screenRect.height);
+    const int side =
+        std::clamp(static_cast<int>(std::lround(shown)), kSmallestTexture, kLargestTexture);
+    if (texture_ && texture_->Width() == side && texture_->Height() == side) return;
+    texture_ = Texture::CreateRenderTexture(side, side);
+    texture_->SetFilter(FilterMode::Point);  // shown pixel for pixel
+    cam->SetTargetTexture(texture_);
+    image->SetTexture(texture_);
+}
+
+void Minimap::LateUpdate() {
+    FitTexture();
+    Follow();
+}
 
 }  // namespace bv

@@ -34,7 +34,9 @@ public:
     float zoomFactor = 1.25f;
     /// Turn the map with the target's heading, so "up" on the map is straight ahead.
     bool rotateWithTarget = true;
-    /// Side of the square map texture, pixels.
+    /// Side of the square map texture, pixels, until the map is first shown; from then on
+    /// the texture takes the side its image has on the screen (again when the screen's size
+    /// changes), so each of its pixels is drawn once and shows as one.
     int textureSize = 256;
     /// The lowest ground the map must show (a sea bed, a valley floor): from any height of
     /// the target the camera sees down to it.
@@ -66,6 +68,8 @@ public:
 private:
     void Follow();
     void FitView();
+    /// Gives the texture the side of the image that shows it, once the image is laid out.
+    void FitTexture();
     /// Lengthens the view from a camera at `cameraHeight` so it reaches the lowest ground.
     void ReachGround(float cameraHeight);
 
@@ -74,6 +78,10 @@ private:
     Ref<Image> display_;
     std::shared_ptr<Texture> texture_;
     float height_ = 0.0f;
+    /// The screen size the texture was fitted for, and frames left before trying again
+    /// while the map is hidden.
+    int fittedWidth_ = 0, fittedHeight_ = 0;
+    int fitRetryIn_ = 0;
 };
 
 }  // namespace bv

@@ -3,12 +3,15 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/app/screen.h"
+#include "platform/core/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/texture.h"
 #include "platform/rigs/minimap.h"
 #include "platform/storage/prefs.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/ui_system.h"
 #include "support/engine_fixture.h"
 
 namespace bv::test {
@@ -95,6 +98,39 @@ TEST_F(MinimapTest, KeepsItsHeightAcrossRunsWithinItsRange) {
     map = BuildMap();
     EXPECT_EQ(map->Height(), map->maxHeight);
     EXPECT_EQ(log_->CountContaining("Minimap: saved height"), 1);
+}
+
+// The texture has the side the map's image has on the screen, and follows the screen's
+// size; a hidden map keeps the texture it has until it is shown again.
+TEST_F(MinimapTest, TextureTakesTheSideOfItsImageOnTheScreen) {
+    Screen::SetSize(1280, 720);
+    Minimap* map = BuildMap();
+    const auto shownSide = [&] {
+        UiNode node;
+        EXPECT_TRUE(engine_->GetOrAddSystem<UiSystem>().ScreenRectOf(
+            *map->Display()->GetGameObject(), node));
+        return static_cast<int>(std::lround(node.screenRect.width));
+    };
+    const int small = shownSide();
+    ASSERT_NE(small, map->textureSize);
+    EXPECT_EQ(map->MapTexture()->Width(), small);
+    EXPECT_EQ(map->MapTexture()->Height(), small);
+    EXPECT_EQ(map->MapTexture()->Filter(), FilterMode::Point);
+    EXPECT_EQ(map->Display()->GetTexture(), map->MapTexture());
+    EXPECT_EQ(map->MapCamera()->TargetTexture(), map->MapTexture());
+
+    GameObject* canvas = map->GetGameObject()->Parent()->Child(1);
+    canvas->SetActive(false);
+    Screen::SetSize(2560, 1440);
+    Frames(2);
+    EXPECT_EQ(map->MapTexture()->Width(), small);
+    canvas->SetActive(true);
+    Frames(40);
+    const int large = shownSide();
+    EXPECT_GT(large, small);
+    EXPECT_EQ(map->MapTexture()->Width(), large);
+    EXPECT_EQ(map->Display()->GetTexture(), map->MapTexture());
+    EXPECT_EQ(map->MapCamera()->TargetTexture(), map->MapTexture());
 }
 
 }  // namespace
