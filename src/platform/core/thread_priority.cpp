@@ -1,0 +1,27 @@
+#include "platform/core/thread_priority.h"
+
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
+namespace bv {
+namespace {
+
+#if defined(__linux__)
+// Ten steps below normal: about a tenth of a core's share when the game's threads want it.
+constexpr int kBackgroundNice = 10;
+#endif
+
+}  // namespace
+
+void RunThisThreadInTheBackground() {
+#if defined(__linux__)
+    // On Linux each thread has a niceness of its own, set through its thread id.
+    const auto tid = static_cast<id_t>(syscall(SYS_gettid));
+    (void)setpriority(PRIO_PROCESS, tid, kBackgroundNice);
+#endif
+}
+
+}  // namespace bv
