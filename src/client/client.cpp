@@ -152,7 +152,8 @@ void Client::Draw() {
     if (ui_->CoversWindow(width_, height_)) {
         renderer_->SkipCameras();
     } else {
-        renderer_->DrawCameras(width_, height_);
+        const UiRenderer::Bands& hidden = ui_->CoveredBands();
+        renderer_->DrawCameras(width_, height_, hidden.top, hidden.bottom);
     }
     ui_->Draw(renderer_->Textures(), width_, height_);
     if (showOverlay_) ui_->DrawOverlay(OverlayText(), width_, height_);
@@ -297,8 +298,10 @@ int Client::Run(Engine& engine) {
         // with the frame that built it.
         if (!sceneTimes_.empty()) {
             for (const auto& [name, times] : sceneTimes_) {
-                std::printf("scene '%s': %s, its first frame %.2f ms\n", name.c_str(),
-                            times.Summary().c_str(), times.Count() ? times.First() : 0.0);
+                std::printf(
+                    "scene '%s': %s, its first frame %.2f ms, the longest after it %.2f ms\n",
+                    name.c_str(), times.Summary().c_str(), times.Count() ? times.First() : 0.0,
+                    times.MaxAfterFirst());
             }
         }
         // On a shared machine the CPU a frame costs varies far less than the time it takes.

@@ -27,6 +27,10 @@ double FrameTimes::Max() const {
     return samples_.empty() ? 0.0 : *std::max_element(samples_.begin(), samples_.end());
 }
 
+double FrameTimes::MaxAfterFirst() const {
+    return samples_.size() < 2 ? 0.0 : *std::max_element(samples_.begin() + 1, samples_.end());
+}
+
 std::string FrameTimes::Summary() const {
     char line[200];
     std::snprintf(line, sizeof line,

@@ -15,6 +15,8 @@ public:
     /// The value below which `fraction` (0..1) of the frames fall (nearest rank); 0 when empty.
     double Percentile(double fraction) const;
     double Max() const;
+    /// The longest frame but the first (which builds a scene); 0 with fewer than two.
+    double MaxAfterFirst() const;
     /// The first frame's time; 0 when empty.
     double First() const { return samples_.empty() ? 0.0 : samples_.front(); }
     /// "frames 600: average 4.21 ms, p50 4.10 ms, p95 5.02 ms, p99 6.40 ms, max 9.77 ms"

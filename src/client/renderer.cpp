@@ -116,8 +116,10 @@ ShadowInput Renderer::DrawShadows(int width, int height) {
     return shadow;
 }
 
-void Renderer::DrawCameras(int width, int height) {
+void Renderer::DrawCameras(int width, int height, int hiddenTop, int hiddenBottom) {
     stats_ = {};
+    openFrom_ = std::clamp(hiddenBottom, 0, height);
+    openTo_ = std::max(openFrom_, height - std::clamp(hiddenTop, 0, height));
     const RenderSettings& scene = RenderSettings::Current();
     lods_.UseSettings(scene.farCopies);
     // Far copies let go of (the camera moved round a wide mesh, the scene changed what its
@@ -171,14 +173,22 @@ void Renderer::DrawCamera(Camera& camera, int width, int height, const ShadowInp
     }
     const PixelRect px = ToPixels(camera.ViewportRect(), tw, th);
     if (px.w <= 0 || px.h <= 0) return;
+    // On the window, the rows that lie under something opaque are not drawn.
+    PixelRect open = px;
+    if (!target) {
+        const int from = std::max(px.y, openFrom_), to = std::min(px.y + px.h, openTo_);
+        open.y = from;
+        open.h = to - from;
+        if (open.h <= 0) return;
+    }
     ++stats_.cameras;
     gl::Viewport(px.x, px.y, px.w, px.h);
     // A camera that fills its target needs no scissor (software rasterizers clip each
     // triangle that crosses the scissor's edges against it as well).
-    if (px.x == 0 && px.y == 0 && px.w == tw && px.h == th) {
+    if (open.x == 0 && open.y == 0 && open.w == tw && open.h == th) {
         gl::Disable(GL_SCISSOR_TEST);
     } else {
-        gl::Scissor(px.x, px.y, px.w, px.h);
+        gl::Scissor(open.x, open.y, open.w, open.h);
         gl::Enable(GL_SCISSOR_TEST);
     }
 

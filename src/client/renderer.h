@@ -33,8 +33,10 @@ public:
     /// Needs the window's context current. On failure `error` names the program that failed.
     bool Init(GpuTier tier, std::string& error);
     GpuTier Tier() const { return tier_; }
-    /// Draws every camera; the window's drawable area is `width` x `height` pixels.
-    void DrawCameras(int width, int height);
+    /// Draws every camera; the window's drawable area is `width` x `height` pixels, of
+    /// which the rows `hiddenTop` from the top and `hiddenBottom` from the bottom are left
+    /// undrawn on the window (something opaque lies over them).
+    void DrawCameras(int width, int height, int hiddenTop = 0, int hiddenBottom = 0);
     /// A frame whose UI hides every camera: nothing is drawn, and the stats say so.
     void SkipCameras() { stats_ = {}; }
     const RenderStats& Stats() const { return stats_; }
@@ -70,6 +72,8 @@ private:
     std::vector<VisibleRenderer> visible_;
     std::vector<ParticleSystem*> particles_;
     RenderStats stats_;
+    /// The rows of the window the cameras on it draw this frame, bottom first (GL's way up).
+    int openFrom_ = 0, openTo_ = 0;
 };
 
 /// The projection the client draws a camera with: its own, with the far plane stretched

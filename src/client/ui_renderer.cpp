@@ -36,16 +36,12 @@ Color Brighten(Color c) {
             c.b + (1.0f - c.b) * kSelectedLift, c.a};
 }
 
-/// The plain, solid, square-cornered image of `n` that covers the whole window, or null:
-/// nothing drawn before it shows. Controls are left out, as their tint changes with their
-/// state.
-const Image* WholeWindowImage(const UiNode& n, int width, int height) {
-    constexpr float kSlack = 0.5f;
-    const UiRect& r = n.screenRect;
-    if (r.x > kSlack || r.y > kSlack || r.x + r.width < static_cast<float>(width) - kSlack ||
-        r.y + r.height < static_cast<float>(height) - kSlack)
-        return nullptr;
+/// The plain, solid, square-cornered, unturned image of `n`, or null: nothing drawn before
+/// it shows through it. Controls are left out, as their tint changes with their state.
+const Image* SolidImage(const UiNode& n) {
     if (n.object->GetComponent<Selectable>()) return nullptr;
+    const Quaternion turn = n.object->GetTransform().LocalRotation();
+    if (std::abs(turn.w) < 0.9999f) return nullptr;
     for (const Image* image : n.object->GetComponents<Image>()) {
         if (image->IsActiveAndEnabled() && !image->GetTexture() && image->GetColor().a >= 1.0f &&
             image->CornerRadius() <= 0.0f && image->FrameWidth() <= 0.0f &&
@@ -53,6 +49,17 @@ const Image* WholeWindowImage(const UiNode& n, int width, int height) {
             return image;
     }
     return nullptr;
+}
+
+constexpr float kSlack = 0.5f;
+
+/// The solid image of `n` that covers the whole window, or null.
+const Image* WholeWindowImage(const UiNode& n, int width, int height) {
+    const UiRect& r = n.screenRect;
+    if (r.x > kSlack || r.y > kSlack || r.x + r.width < static_cast<float>(width) - kSlack ||
+        r.y + r.height < static_cast<float>(height) - kSlack)
+        return nullptr;
+    return SolidImage(n);
 }
 
 }  // namespace
@@ -352,6 +359,7 @@ bool UiRenderer::CoversWindow(int width, int height) {
     const UiSystem* ui = engine ? engine->GetSystem<UiSystem>() : nullptr;
     drawFrom_ = 0;
     cover_ = nullptr;
+    bands_ = {};
     if (!ui) return false;
     ui->BuildLayout(nodes_);
     laidOutFor_ = engine->Clock().frameCount;
@@ -372,7 +380,25 @@ bool UiRenderer::CoversWindow(int width, int height) {
         }
     }
     drawFrom_ = covered ? coveredFrom : 0;
+    if (!covered) FindBands(width, height);
     return covered;
+}
+
+void UiRenderer::FindBands(int width, int height) {
+    // Solid bars across the whole width at the top and the bottom (an intro's letterbox):
+    // the cameras need not draw the rows they wholly cover.
+    const auto w = static_cast<float>(width), h = static_cast<float>(height);
+    for (size_t i = drawFrom_; i < nodes_.size(); ++i) {
+        const UiRect& r = nodes_[i].screenRect;
+        if (r.x > kSlack || r.x + r.width < w - kSlack || r.height < 1.0f) continue;
+        const bool top = r.y <= kSlack, bottom = r.y + r.height >= h - kSlack;
+        if ((!top && !bottom) || !SolidImage(nodes_[i])) continue;
+        if (top) bands_.top = std::max(bands_.top, static_cast<int>(std::floor(r.y + r.height)));
+        if (bottom)
+            bands_.bottom = std::max(bands_.bottom, height - static_cast<int>(std::ceil(r.y)));
+    }
+    bands_.top = std::clamp(bands_.top, 0, height);
+    bands_.bottom = std::clamp(bands_.bottom, 0, height - bands_.top);
 }
 
 void UiRenderer::Draw(GpuTextures& textures, int width, int height) {

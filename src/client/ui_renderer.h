@@ -41,6 +41,13 @@ public:
     /// window (a loading screen): the cameras are then hidden under it and need not draw,
     /// nor does whatever UI lies beneath it. Call before Draw in the same frame.
     bool CoversWindow(int width, int height);
+    /// Rows of pixels at the top and at the bottom of the window that shown solid bars
+    /// across its whole width hide, as CoversWindow found them this frame.
+    struct Bands {
+        int top = 0;
+        int bottom = 0;
+    };
+    const Bands& CoveredBands() const { return bands_; }
     /// Every shown canvas of the running engine, on a window of this many pixels.
     void Draw(GpuTextures& textures, int width, int height);
     /// A small panel of lines at the top left (the frame-time overlay).
@@ -48,6 +55,8 @@ public:
     const FontAtlas& Font() const { return font_; }
 
 private:
+    void FindBands(int width, int height);
+
     struct Vertex {
         float x, y, u, v;
         uint8_t r, g, b, a;
@@ -115,6 +124,8 @@ private:
     size_t drawFrom_ = 0;
     /// The image that covers the window this frame; drawn as a clear.
     const Image* cover_ = nullptr;
+    /// What solid bars hide of the cameras' picture this frame.
+    Bands bands_;
     std::vector<std::pair<const Graphic*, Color>> tints_;
     std::vector<Vector2> fill_;
     std::vector<GlyphQuad> glyphs_;

@@ -9,15 +9,19 @@
 #include <vector>
 
 #include "client/client.h"
+#include "client/ui_renderer.h"
+#include "platform/app/screen.h"
 #include "platform/render/bitmap.h"
 #include "platform/render/camera.h"
 #include "platform/render/image_decode.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_builders.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
 #include "support/engine_fixture.h"
 
 namespace bv::test {
@@ -79,9 +83,90 @@ protected:
         return {p[0], p[1], p[2]};
     }
 
+    /// A bar `height` canvas units tall across the whole width, at the top or the bottom.
+    Image* Bar(const char* name, Color c, bool top, float height) {
+        Image* image = Panel(name, c, {0, height});
+        auto* rt = image->GetGameObject()->GetComponent<RectTransform>();
+        const float edge = top ? 1.0f : 0.0f;
+        rt->SetAnchors({0, edge}, {1, edge});
+        rt->SetPivot({0.5f, edge});
+        rt->SetAnchoredPosition({0, 0});
+        return image;
+    }
+
     GameObject* canvas_ = nullptr;
     std::string skipped_;
 };
+
+// Solid bars across the whole width (an intro's letterbox) hide the rows they wholly cover
+// from the cameras; a bar the world shows through or beside hides nothing.
+TEST_F(UiCover, SolidBarsAcrossTheWindowHideTheirRowsFromTheCameras) {
+    struct Case {
+        const char* what;
+        Color color;
+        float corner;
+        bool button;
+        float widthShort;  // canvas units short of the whole width
+        bool hides;
+    };
+    const Case cases[] = {
+        {"solid", Color::Rgb8(10, 10, 10), 0, false, 0, true},
+        {"see-through", Color::Rgb8(10, 10, 10, 250), 0, false, 0, false},
+        {"rounded", Color::Rgb8(10, 10, 10), 8, false, 0, false},
+        {"a button's, tinted by its state", Color::Rgb8(10, 10, 10), 0, true, 0, false},
+        {"short of the edges", Color::Rgb8(10, 10, 10), 0, false, 20, false},
+    };
+    const int w = Screen::Width(), h = Screen::Height();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        Image* top = Bar("Top", c.color, true, 90.5f);
+        Image* bottom = Bar("Bottom", c.color, false, 60.0f);
+        for (Image* bar : {top, bottom}) {
+            bar->SetCornerRadius(c.corner);
+            if (c.button) bar->GetGameObject()->AddComponent<Button>();
+            bar->GetGameObject()->GetComponent<RectTransform>()->SetSizeDelta(
+                {-c.widthShort, bar == top ? 90.5f : 60.0f});
+        }
+        Frames(1);
+        UiNode topNode, bottomNode;
+        const UiSystem& ui = engine_->GetOrAddSystem<UiSystem>();
+        ASSERT_TRUE(ui.ScreenRectOf(*top->GetGameObject(), topNode));
+        ASSERT_TRUE(ui.ScreenRectOf(*bottom->GetGameObject(), bottomNode));
+        client::UiRenderer renderer;
+        EXPECT_FALSE(renderer.CoversWindow(w, h));
+        const client::UiRenderer::Bands bands = renderer.CoveredBands();
+        if (c.hides) {
+            // Only whole rows: a bar ending part-way down a row leaves that row drawn.
+            const UiRect& t = topNode.screenRect;
+            EXPECT_EQ(bands.top, static_cast<int>(std::floor(t.y + t.height)));
+            EXPECT_NE(t.y + t.height, std::floor(t.y + t.height)) << "the fixture ends mid-row";
+            EXPECT_EQ(bands.bottom, h - static_cast<int>(std::ceil(bottomNode.screenRect.y)));
+            EXPECT_GT(bands.bottom, 0);
+        } else {
+            EXPECT_EQ(bands.top, 0);
+            EXPECT_EQ(bands.bottom, 0);
+        }
+    }
+}
+
+// In the picture, the solid bar's rows take its colour and the see-through bar's rows the
+// camera's picture under it.
+TEST_F(UiCover, TheWorldShowsUnderASeeThroughBarAndNotUnderASolidOne) {
+    Bar("Top", Color::Rgb8(0, 0, 250), true, 200.0f);
+    Bar("Bottom", Color::Rgb8(0, 0, 0, 128), false, 200.0f);
+    int drawCalls = -1;
+    Bitmap shot = Draw(drawCalls);
+    if (!skipped_.empty()) GTEST_SKIP() << "no OpenGL here: " << skipped_;
+    ASSERT_EQ(shot.width, 320);
+    EXPECT_GT(drawCalls, 0);
+    EXPECT_EQ(At(shot, 160, 2), (std::array<int, 3>{0, 0, 250}));
+    EXPECT_EQ(At(shot, 160, 90), (std::array<int, 3>{255, 255, 255}));
+    const auto under = At(shot, 160, 177);
+    EXPECT_NEAR(under[0], 127, 3);
+    EXPECT_NEAR(under[2], 127, 3);
+}
 
 TEST_F(UiCover, ASolidScreenHidesTheCamerasAndWhatIsUnderIt) {
     Panel("Under", Color::Rgb8(0, 200, 0), {600, 600});
