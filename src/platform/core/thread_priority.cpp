@@ -10,8 +10,8 @@ namespace bv {
 namespace {
 
 #if defined(__linux__)
-// Ten steps below normal: about a tenth of a core's share when the game's threads want it.
-constexpr int kBackgroundNice = 10;
+// The lowest: it takes hardly anything from the game's threads when they want the processor.
+constexpr int kBackgroundNice = 19;
 #endif
 
 }  // namespace
