@@ -25,6 +25,7 @@
 #include "platform/storage/durable_file.h"
 #include "scenes/ad_objects.h"
 #include "scenes/build_list.h"
+#include "scenes/gameplay_scene.h"
 #include "scenes/outdoor.h"
 #include "state/build_settings.h"
 #include "state/level_table.h"
@@ -197,6 +198,8 @@ int RunWindowed(const bv::app::Options& o, const std::filesystem::path& dataDir,
     bv::Engine engine(config);
     ApplyRunOptions(o);
     co.window.samples = bv::QualitySettings::Current().multisamples;
+    // Straight into a mission: its city is made while the window and its drawing open.
+    if (o.level || o.aircraft) bv::scenes::PrepareGameplay();
     std::string error;
     if (!client.Open(co, error)) {
         std::fprintf(stderr, "brisvalley: %s\n", error.c_str());

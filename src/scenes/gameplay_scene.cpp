@@ -177,9 +177,16 @@ const Prepared<bool>& PreparedSkies() {
 
 }  // namespace
 
+void PrepareGameplay() {
+    WorldBuilder::PrepareCity();
+    PreparedSounds();
+    PreparedPictures();
+    PreparedSkies();
+}
+
 SceneBuild BuildGameplayScene(Scene&) {
     // The slow data first: the worker makes it while the steps before it run.
-    WorldBuilder::PrepareCity();
+    PrepareGameplay();
     const Prepared<const MissionSounds*>& sounds = PreparedSounds();
     const Prepared<bool>& pictures = PreparedPictures();
     const Prepared<bool>& skies = PreparedSkies();

@@ -20,4 +20,10 @@ struct GameplaySceneHooks {
 /// In steps: a background load (the menu's) spreads them over frames.
 SceneBuild BuildGameplayScene(Scene& scene);
 
+/// Starts making what the gameplay scene and the intros build from (the city, the mission's
+/// sounds and pictures, the skies) on the running engine's worker; the scenes then wait
+/// only for what is not made yet. A run that goes straight into a mission asks before its
+/// window opens, so the two overlap.
+void PrepareGameplay();
+
 }  // namespace bv::scenes
