@@ -1,14 +1,11 @@
 #include "scenes/music_tracks.h"
 
-#include <array>
-#include <exception>
 #include <future>
 #include <initializer_list>
 #include <memory>
 #include <vector>
 
 #include "platform/audio/procedural_music.h"
-#include "platform/core/thread_priority.h"
 
 namespace bv::scenes {
 namespace {
@@ -214,49 +211,24 @@ MusicScore FailureSting() {
 }  // namespace
 
 const MusicTracks& Music() {
-    // One thread makes the tracks one after another, below the threads that draw: on two
-    // cores, five at once took a third of the processor while the first picture was being
-    // made. The menu's theme comes first (it is the first asked for), then the flights'
-    // loops, then the stings.
-    using Made = std::shared_ptr<AudioClip>;
-    struct Track {
-        const char* name;
-        MusicScore (*score)();
-        std::promise<Made> made;
-    };
-    struct Maker {
-        std::array<Track, 5> tracks{{{"Menu Theme", MenuTheme, {}},
-                                     {"Calm Flight", CalmFlight, {}},
-                                     {"Tense Flight", TenseFlight, {}},
-                                     {"Success", SuccessSting, {}},
-                                     {"Failure", FailureSting, {}}}};
-        MusicTracks shared;
-        // Last, so the end of the program waits for the thread before the promises go.
-        std::future<void> done;
-    };
-    static Maker maker = [] {
-        Maker m;
-        ComingClip* into[] = {&m.shared.menu, &m.shared.calm, &m.shared.tense, &m.shared.success,
-                              &m.shared.failure};
-        for (size_t i = 0; i < m.tracks.size(); ++i)
-            *into[i] = m.tracks[i].made.get_future().share();
-        return m;
+    static const MusicTracks tracks = [] {
+        // The menu's theme first: it is the first asked for.
+        using Made = std::shared_ptr<AudioClip>;
+        auto render = [](const char* name, MusicScore (*score)()) {
+            return std::async(
+                       std::launch::async,
+                       [name, score]() -> Made { return ProceduralMusic::Render(name, score()); })
+                .share();
+        };
+        MusicTracks t;
+        t.menu = render("Menu Theme", MenuTheme);
+        t.calm = render("Calm Flight", CalmFlight);
+        t.tense = render("Tense Flight", TenseFlight);
+        t.success = render("Success", SuccessSting);
+        t.failure = render("Failure", FailureSting);
+        return t;
     }();
-    static const bool started = [] {
-        maker.done = std::async(std::launch::async, [] {
-            RunThisThreadInTheBackground();
-            for (Track& t : maker.tracks) {
-                try {
-                    t.made.set_value(ProceduralMusic::Render(t.name, t.score()));
-                } catch (...) {
-                    t.made.set_exception(std::current_exception());
-                }
-            }
-        });
-        return true;
-    }();
-    (void)started;
-    return maker.shared;
+    return tracks;
 }
 
 }  // namespace bv::scenes
