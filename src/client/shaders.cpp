@@ -400,10 +400,13 @@ void main() {
 )";
 
 // Built three ways: MODE 0 plain colour, 1 a picture, 2 glyphs from the distance-field atlas.
+// A plain colour's coverage falls from 1 to 0 as its pixel's distance from the point vUv is
+// measured from (in pixels) passes vEdge: a round corner is one quad, its rim smoothed over
+// a pixel, where a fan of slivers cost software GL far more; plain fills give 0 and 1.
 const char* const kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
-in float vEdge;         // distance-field level drawn as the glyph's edge
+in float vEdge;         // MODE 2: the glyph's edge level; MODE 0: a round corner's radius
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {
@@ -414,7 +417,7 @@ void main() {
 #elif MODE == 1
     fragColor = vColor * texture(uTex, vUv);
 #else
-    fragColor = vColor;
+    fragColor = vec4(vColor.rgb, vColor.a * clamp(vEdge - length(vUv), 0.0, 1.0));
 #endif
 }
 )";

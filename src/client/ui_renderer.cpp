@@ -18,6 +18,8 @@ namespace bv::client {
 namespace {
 
 constexpr const char* kNoFont = "UI text is not drawn: ";
+// What a plain fill's vertices carry for the shader's round-corner term to leave it whole.
+constexpr float kPlainEdge = 1.0f;
 constexpr float kGlyphEdge = 0.5f;
 // The shadow is a fattened copy of the glyphs, a little below them.
 constexpr float kShadowEdge = 0.3f;
@@ -187,12 +189,13 @@ void UiRenderer::Flush() {
 void UiRenderer::Rect(float x0, float y0, float x1, float y1, Color c) {
     Use(white_, 0);
     const uint8_t r = Byte(c.r), g = Byte(c.g), b = Byte(c.b), a = Byte(c.a);
-    vertices_.insert(vertices_.end(), {{x0, y0, 0, 0, r, g, b, a, 0},
-                                       {x1, y0, 1, 0, r, g, b, a, 0},
-                                       {x1, y1, 1, 1, r, g, b, a, 0},
-                                       {x0, y0, 0, 0, r, g, b, a, 0},
-                                       {x1, y1, 1, 1, r, g, b, a, 0},
-                                       {x0, y1, 0, 1, r, g, b, a, 0}});
+    const float e = kPlainEdge;
+    vertices_.insert(vertices_.end(), {{x0, y0, 0, 0, r, g, b, a, e},
+                                       {x1, y0, 0, 0, r, g, b, a, e},
+                                       {x1, y1, 0, 0, r, g, b, a, e},
+                                       {x0, y0, 0, 0, r, g, b, a, e},
+                                       {x1, y1, 0, 0, r, g, b, a, e},
+                                       {x0, y1, 0, 0, r, g, b, a, e}});
 }
 
 void UiRenderer::Frame(const UiRect& r, float gap, float width, Color c) {
@@ -205,11 +208,6 @@ void UiRenderer::Frame(const UiRect& r, float gap, float width, Color c) {
 }
 
 void UiRenderer::RoundedRect(const UiRect& r, float radius, Color c, float frame) {
-    Use(white_, 0);
-    const uint8_t cr = Byte(c.r), cg = Byte(c.g), cb = Byte(c.b), ca = Byte(c.a);
-    const auto put = [&](float x, float y, uint8_t a) {
-        vertices_.push_back({x, y, 0, 0, cr, cg, cb, a, 0});
-    };
     const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
     if (frame > 0.0f && frame < std::min(r.width, r.height) * 0.5f) {
         // The edges between the corners, `frame` deep; the corners whole.
@@ -223,33 +221,23 @@ void UiRenderer::RoundedRect(const UiRect& r, float radius, Color c, float frame
         Rect(x0, y0 + radius, x0 + radius, y1 - radius, c);
         Rect(x1 - radius, y0 + radius, x1, y1 - radius, c);
     }
-    // Each corner a fan out to half a pixel inside the rim, then a ring fading out to half a
-    // pixel beyond it: a step for every three pixels of radius keeps the rim within a fifth
-    // of a pixel of the arc.
-    const int steps = std::clamp(static_cast<int>(std::ceil(radius / 3.0f)), 2, 8);
-    const float inner = std::max(radius - 0.5f, 0.0f), outer = radius + 0.5f;
+    // Each corner one quad from the corner's centre out to half a pixel beyond the rim: the
+    // shader fades it out from half a pixel inside the rim to half a pixel beyond it.
+    const uint8_t cr = Byte(c.r), cg = Byte(c.g), cb = Byte(c.b), ca = Byte(c.a);
+    const float reach = radius + 0.5f;
     const struct {
-        float cx, cy, start;
-    } corners[4] = {{x0 + radius, y0 + radius, kPi},
-                    {x1 - radius, y0 + radius, 1.5f * kPi},
-                    {x1 - radius, y1 - radius, 0.0f},
-                    {x0 + radius, y1 - radius, 0.5f * kPi}};
+        float cx, cy, sx, sy;
+    } corners[4] = {{x0 + radius, y0 + radius, -1.0f, -1.0f},
+                    {x1 - radius, y0 + radius, 1.0f, -1.0f},
+                    {x1 - radius, y1 - radius, 1.0f, 1.0f},
+                    {x0 + radius, y1 - radius, -1.0f, 1.0f}};
     for (const auto& k : corners) {
-        for (int i = 0; i < steps; ++i) {
-            const float a0 =
-                k.start + 0.5f * kPi * static_cast<float>(i) / static_cast<float>(steps);
-            const float a1 =
-                k.start + 0.5f * kPi * static_cast<float>(i + 1) / static_cast<float>(steps);
-            const float c0 = std::cos(a0), s0 = std::sin(a0), c1 = std::cos(a1), s1 = std::sin(a1);
-            put(k.cx, k.cy, ca), put(k.cx + c0 * inner, k.cy + s0 * inner, ca),
-                put(k.cx + c1 * inner, k.cy + s1 * inner, ca);
-            const float ix0 = k.cx + c0 * inner, iy0 = k.cy + s0 * inner, ix1 = k.cx + c1 * inner,
-                        iy1 = k.cy + s1 * inner;
-            const float ox0 = k.cx + c0 * outer, oy0 = k.cy + s0 * outer, ox1 = k.cx + c1 * outer,
-                        oy1 = k.cy + s1 * outer;
-            put(ix0, iy0, ca), put(ox0, oy0, 0), put(ox1, oy1, 0);
-            put(ix0, iy0, ca), put(ox1, oy1, 0), put(ix1, iy1, ca);
-        }
+        const float dx = k.sx * reach, dy = k.sy * reach;
+        const Vertex centre{k.cx, k.cy, 0, 0, cr, cg, cb, ca, reach};
+        const Vertex across{k.cx + dx, k.cy, dx, 0, cr, cg, cb, ca, reach};
+        const Vertex out{k.cx + dx, k.cy + dy, dx, dy, cr, cg, cb, ca, reach};
+        const Vertex down{k.cx, k.cy + dy, 0, dy, cr, cg, cb, ca, reach};
+        vertices_.insert(vertices_.end(), {centre, across, out, centre, out, down});
     }
 }
 
@@ -275,13 +263,19 @@ void UiRenderer::AddImage(const UiNode& node, const Image& image, Color color,
     fill_.clear();
     FillTriangles(image, fill_);
     if (fill_.empty()) return;
-    Use(image.GetTexture() ? textures.Get(image.GetTexture()) : white_, 0);
+    const GLuint texture = image.GetTexture() ? textures.Get(image.GetTexture()) : white_;
+    Use(texture, 0);
     const Quaternion turn = node.object->GetTransform().LocalRotation();
     const uint8_t cr = Byte(color.r), cg = Byte(color.g), cb = Byte(color.b), ca = Byte(color.a);
+    const bool plain = texture == white_;
     for (const Vector2& p : fill_) {
         // Textures are uploaded so that v = 1 is the picture's top row.
         const Vector2 at = OnScreen(p, node.screenRect, turn);
-        vertices_.push_back({at.x, at.y, p.x, p.y, cr, cg, cb, ca, 0});
+        if (plain) {
+            vertices_.push_back({at.x, at.y, 0, 0, cr, cg, cb, ca, kPlainEdge});
+        } else {
+            vertices_.push_back({at.x, at.y, p.x, p.y, cr, cg, cb, ca, 0});
+        }
     }
 }
 

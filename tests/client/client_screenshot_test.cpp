@@ -6,6 +6,8 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -275,6 +277,22 @@ TEST_F(RoundPanelDrawTest, RoundedPanelsLeaveTheirCornersOut) {
                     by = dy > 0 ? b.y + dy : b.y + b.height + dy;
         EXPECT_THAT(at(ax, ay), NearColor(black, 3));
         EXPECT_THAT(at(bx, by), NearColor(orange, 3));
+    }
+    // Along each corner's diagonal the arc is where it should be: full a little inside it,
+    // empty a little beyond it, about half on it.
+    const float radius = 90.0f * a.width / 600.0f;
+    const float s = 0.70710678f;
+    for (auto [sx, sy] : {std::pair{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}}) {
+        const float cx = sx < 0 ? a.x + radius : a.x + a.width - radius;
+        const float cy = sy < 0 ? a.y + radius : a.y + a.height - radius;
+        const auto on = [&](float d) { return at(cx + sx * s * d, cy + sy * s * d); };
+        EXPECT_THAT(on(radius - 2.5f), NearColor(orange, 3));
+        EXPECT_THAT(on(radius + 2.5f), NearColor(black, 3));
+        // The pixel the arc crosses is covered by as much as its middle lies inside it.
+        const float px = std::floor(cx + sx * s * radius), py = std::floor(cy + sy * s * radius);
+        const float inside = radius + 0.5f - std::hypot(px + 0.5f - cx, py + 0.5f - cy);
+        const auto rim = at(px, py);
+        EXPECT_NEAR(rim[0], 200.0f * std::clamp(inside, 0.0f, 1.0f), 30.0f);
     }
 }
 
