@@ -89,7 +89,11 @@ namespace bv::gl {
     X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)           \
     X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)   \
     X(PFNGLDRAWBUFFERPROC, DrawBuffer)                             \
-    X(PFNGLREADBUFFERPROC, ReadBuffer)
+    X(PFNGLREADBUFFERPROC, ReadBuffer)                             \
+    X(PFNGLGENSAMPLERSPROC, GenSamplers)                           \
+    X(PFNGLDELETESAMPLERSPROC, DeleteSamplers)                     \
+    X(PFNGLBINDSAMPLERPROC, BindSampler)                           \
+    X(PFNGLSAMPLERPARAMETERIPROC, SamplerParameteri)
 
 #define BV_GL_DECLARE(type, name) extern type name;
 BV_GL_FUNCTIONS(BV_GL_DECLARE)

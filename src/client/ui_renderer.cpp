@@ -9,6 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/render/texture.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
@@ -72,6 +73,7 @@ UiRenderer::~UiRenderer() {
     if (vbo_) gl::DeleteBuffers(1, &vbo_);
     if (vao_) gl::DeleteVertexArrays(1, &vao_);
     if (atlas_) gl::DeleteTextures(1, &atlas_);
+    if (pictureSamplers_[0]) gl::DeleteSamplers(2, pictureSamplers_);
 }
 
 void UiRenderer::StartFontBake(const std::filesystem::path& cache) {
@@ -99,6 +101,16 @@ bool UiRenderer::Init(const GpuTextures& textures, std::string& error) {
                      {3, 1, GL_FLOAT, false, 20}});
 
     white_ = textures.White();
+    // The UI shows its pictures near their own size, where one mip level looks as smooth
+    // as a blend of two and costs software GL half the lookups.
+    gl::GenSamplers(2, pictureSamplers_);
+    for (int i = 0; i < 2; ++i) {
+        const GLint wrap = i == 0 ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        gl::SamplerParameteri(pictureSamplers_[i], GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        gl::SamplerParameteri(pictureSamplers_[i], GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl::SamplerParameteri(pictureSamplers_[i], GL_TEXTURE_WRAP_S, wrap);
+        gl::SamplerParameteri(pictureSamplers_[i], GL_TEXTURE_WRAP_T, wrap);
+    }
 
     if (fontBaker_.joinable()) fontBaker_.join();
     if (!fontBaked_) {
@@ -134,19 +146,20 @@ void UiRenderer::Begin(int width, int height) {
     batches_.clear();
 }
 
-void UiRenderer::Use(GLuint texture, int mode) {
+void UiRenderer::Use(GLuint texture, int mode, GLuint sampler) {
     const auto at = static_cast<uint32_t>(vertices_.size());
     if (!batches_.empty()) {
         Batch& last = batches_.back();
         last.count = at - last.first;
-        if (last.texture == texture && last.mode == mode) return;
+        if (last.texture == texture && last.mode == mode && last.sampler == sampler) return;
         if (last.count == 0) {
             last.texture = texture;
             last.mode = mode;
+            last.sampler = sampler;
             return;
         }
     }
-    batches_.push_back({texture, mode, at, 0});
+    batches_.push_back({texture, mode, at, 0, sampler});
 }
 
 void UiRenderer::Flush() {
@@ -165,7 +178,7 @@ void UiRenderer::Flush() {
     gl::BufferSubData(GL_ARRAY_BUFFER, 0,
                       static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data());
     int boundProgram = -1;
-    GLuint boundTexture = 0;
+    GLuint boundTexture = 0, boundSampler = 0;
     for (const Batch& b : batches_) {
         if (b.count == 0) continue;
         const int program = b.mode == 1 ? 2 : b.texture == white_ ? 0 : 1;
@@ -180,8 +193,13 @@ void UiRenderer::Flush() {
             boundTexture = b.texture;
             gl::BindTexture(GL_TEXTURE_2D, b.texture);
         }
+        if (b.sampler != boundSampler) {
+            boundSampler = b.sampler;
+            gl::BindSampler(0, b.sampler);
+        }
         gl::DrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
     }
+    if (boundSampler) gl::BindSampler(0, 0);
     vertices_.clear();
     batches_.clear();
 }
@@ -263,8 +281,12 @@ void UiRenderer::AddImage(const UiNode& node, const Image& image, Color color,
     fill_.clear();
     FillTriangles(image, fill_);
     if (fill_.empty()) return;
-    const GLuint texture = image.GetTexture() ? textures.Get(image.GetTexture()) : white_;
-    Use(texture, 0);
+    const std::shared_ptr<Texture>& picture = image.GetTexture();
+    const GLuint texture = picture ? textures.Get(picture) : white_;
+    // Render targets and point-filtered pictures have no mip levels to pick from.
+    const bool smooth = picture && texture != white_ && !picture->IsRenderTexture() &&
+                        picture->Filter() != FilterMode::Point;
+    Use(texture, 0, smooth ? pictureSamplers_[picture->Wrap() == WrapMode::Clamp ? 1 : 0] : 0);
     const Quaternion turn = node.object->GetTransform().LocalRotation();
     const uint8_t cr = Byte(color.r), cg = Byte(color.g), cb = Byte(color.b), ca = Byte(color.a);
     const bool plain = texture == white_;

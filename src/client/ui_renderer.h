@@ -62,11 +62,12 @@ private:
         uint8_t r, g, b, a;
         float edge;  // distance-field level drawn as a glyph's edge
     };
-    /// A run of vertices drawn with one program and texture.
+    /// A run of vertices drawn with one program, texture and sampler (0: the texture's own).
     struct Batch {
         GLuint texture;
         int mode;
         uint32_t first, count;
+        GLuint sampler = 0;
     };
     /// A text's glyphs as last laid out, reused while nothing that shapes them changes.
     struct LaidOutText {
@@ -81,7 +82,7 @@ private:
         uint64_t usedInFrame = 0;
     };
     void Begin(int width, int height);
-    void Use(GLuint texture, int mode);
+    void Use(GLuint texture, int mode, GLuint sampler = 0);
     /// Sends the frame's vertices in one upload and draws the batches.
     void Flush();
     void Rect(float x0, float y0, float x1, float y1, Color c);
@@ -105,6 +106,9 @@ private:
     Program programs_[3];
     Vector2 screen_;
     GLuint vao_ = 0, vbo_ = 0, atlas_ = 0;
+    /// Smooth pictures are looked up in their nearest mip level, by wrap mode (repeat,
+    /// clamp).
+    GLuint pictureSamplers_[2] = {0, 0};
     GLuint white_ = 0;        // the texture cache's
     size_t vboCapacity_ = 0;  // vertices the buffer's storage holds
     std::vector<Batch> batches_;

@@ -28,6 +28,7 @@
 #include "platform/render/mesh_builders.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
+#include "platform/render/texture.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -293,6 +294,62 @@ TEST_F(RoundPanelDrawTest, RoundedPanelsLeaveTheirCornersOut) {
         const float inside = radius + 0.5f - std::hypot(px + 0.5f - cx, py + 0.5f - cy);
         const auto rim = at(px, py);
         EXPECT_NEAR(rim[0], 200.0f * std::clamp(inside, 0.0f, 1.0f), 30.0f);
+    }
+}
+
+// Pictures keep their colours however they are looked up: a smooth one shown at a fraction
+// of its size (from its mip levels), a point-filtered one, and a camera's render target.
+TEST_F(ClientDrawTest, PicturesShowFromMipsPointsAndRenderTargets) {
+    GameObject* canvas = CanvasOverBlack();
+    const auto halves = [](int side, FilterMode filter) {
+        std::vector<uint8_t> rgba(static_cast<size_t>(side) * side * 4, 255);
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                uint8_t* p = &rgba[(static_cast<size_t>(y) * side + x) * 4];
+                const bool left = x < side / 2;
+                p[0] = left ? 220 : 20;
+                p[1] = 30;
+                p[2] = left ? 20 : 220;
+            }
+        }
+        auto t = Texture::FromPixels(side, side, std::move(rgba));
+        t->SetFilter(filter);
+        return t;
+    };
+    auto target = Texture::CreateRenderTexture(32, 32);
+    Camera* into = GameObject::Create("Into")->AddComponent<Camera>();
+    into->SetClearFlags(CameraClearFlags::SolidColor);
+    into->SetBackgroundColor(Color::Rgb8(40, 200, 60));
+    into->SetCullingMask(0);
+    into->SetTargetTexture(target);
+    const std::shared_ptr<Texture> pictures[3] = {halves(512, FilterMode::Bilinear),
+                                                  halves(16, FilterMode::Point), target};
+    GameObject* shown[3];
+    for (int i = 0; i < 3; ++i) {
+        shown[i] = GameObject::Create("Picture", canvas);
+        auto* rt = shown[i]->AddComponent<RectTransform>();
+        rt->SetSizeDelta({450, 450});
+        rt->SetAnchoredPosition({-600.0f + 600.0f * static_cast<float>(i), 0});
+        shown[i]->AddComponent<Image>()->SetTexture(pictures[i]);
+    }
+    Png shot = Draw(2, 640, 360);
+    SKIP_IF_NO_GL();
+    UiSystem* ui = engine_->GetSystem<UiSystem>();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        UiNode n;
+        ASSERT_TRUE(ui->ScreenRectOf(*shown[i], n));
+        const UiRect& r = n.screenRect;
+        const auto at = [&](float fx) {
+            return shot.At(static_cast<int>(r.x + r.width * fx),
+                           static_cast<int>(r.y + r.height * 0.5f));
+        };
+        if (i < 2) {
+            EXPECT_THAT(at(0.25f), NearColor(std::array<int, 3>{220, 30, 20}, 6));
+            EXPECT_THAT(at(0.75f), NearColor(std::array<int, 3>{20, 30, 220}, 6));
+        } else {
+            EXPECT_THAT(at(0.5f), NearColor(std::array<int, 3>{40, 200, 60}, 6));
+        }
     }
 }
 
