@@ -8,6 +8,13 @@
 #include <string>
 #include <vector>
 
+// The leak check at exit walks the thread-local blocks it saw handed out, and a block
+// Mesa's libraries get that way is sometimes recorded at a bogus address: the check then
+// crashes reading it ("Tracer caught signal 11") after every test had passed, mostly on a
+// loaded machine. Without that bookkeeping those blocks are plain heap memory to it, and
+// what they point at is found as before.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+
 // Allocations the drivers never free: Mesa's GL and its LLVM back end, X11, SDL's own
 // driver tables. Ours still count.
 extern "C" const char* __lsan_default_suppressions() {
