@@ -283,13 +283,13 @@ void UiRenderer::AddImage(const UiNode& node, const Image& image, Color color,
     if (fill_.empty()) return;
     const std::shared_ptr<Texture>& picture = image.GetTexture();
     const GLuint texture = picture ? textures.Get(picture) : white_;
+    const bool plain = texture == white_;
     // Render targets and point-filtered pictures have no mip levels to pick from.
-    const bool smooth = picture && texture != white_ && !picture->IsRenderTexture() &&
-                        picture->Filter() != FilterMode::Point;
+    const bool smooth =
+        !plain && !picture->IsRenderTexture() && picture->Filter() != FilterMode::Point;
     Use(texture, 0, smooth ? pictureSamplers_[picture->Wrap() == WrapMode::Clamp ? 1 : 0] : 0);
     const Quaternion turn = node.object->GetTransform().LocalRotation();
     const uint8_t cr = Byte(color.r), cg = Byte(color.g), cb = Byte(color.b), ca = Byte(color.a);
-    const bool plain = texture == white_;
     for (const Vector2& p : fill_) {
         // Textures are uploaded so that v = 1 is the picture's top row.
         const Vector2 at = OnScreen(p, node.screenRect, turn);

@@ -60,7 +60,7 @@ private:
     struct Vertex {
         float x, y, u, v;
         uint8_t r, g, b, a;
-        float edge;  // distance-field level drawn as a glyph's edge
+        float edge;  // a glyph's edge level; a plain fill's round-corner radius (pixels)
     };
     /// A run of vertices drawn with one program, texture and sampler (0: the texture's own).
     struct Batch {
