@@ -309,6 +309,8 @@ int Client::Run(Engine& engine) {
             std::printf("cpu: %.2f ms a frame after the first (every thread of the game)\n",
                         (ProcessCpuMs() - cpuAfterFirst) / (frame - benchFirst));
         }
+        if (renderer_ && renderer_->MapPictures() > 0)
+            std::printf("map pictures drawn: %d\n", renderer_->MapPictures());
     }
     engine_ = nullptr;
     input_ = nullptr;

@@ -55,6 +55,8 @@ public:
     void Draw();
     const FrameTimes& Times() const { return times_; }
     const DrawCounts& Draws() const { return draws_; }
+    /// Pictures of the static scenery drawn for map cameras since the window opened.
+    int MapPictures() const { return renderer_ ? renderer_->MapPictures() : 0; }
 
 private:
     void PumpEvents(Engine& engine);

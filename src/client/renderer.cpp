@@ -66,7 +66,7 @@ bool Renderer::Init(GpuTier tier, std::string& /*error*/) {
     textures_.Init();
     // The passes build their programs when first used, so the first picture (the splash)
     // does not wait on shaders it does not draw with.
-    shadowState_ = blobState_ = particleState_ = {};
+    shadowState_ = blobState_ = particleState_ = mapState_ = {};
     meshPass_.Reset();
     meshPass_.SetFlushInterval(tier == GpuTier::Software ? kSoftwareFlushDraws : 0);
     return true;
@@ -87,6 +87,7 @@ void Renderer::Sweep() {
     textures_.Sweep();
     lods_.Sweep();
     meshPass_.Sweep();
+    mapCache_.Forget();
 }
 
 ShadowInput Renderer::DrawShadows(int width, int height) {
@@ -163,13 +164,12 @@ void Renderer::DrawCamera(Camera& camera, int width, int height, const ShadowInp
                           bool backdrop) {
     const std::shared_ptr<Texture>& target = camera.TargetTexture();
     int tw = width, th = height;
+    GLuint framebuffer = 0;
     if (target && target->IsRenderTexture()) {
         const GpuTexture& t = textures_.Target(target);
-        gl::BindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+        framebuffer = t.framebuffer;
         tw = t.width;
         th = t.height;
-    } else {
-        gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     const PixelRect px = ToPixels(camera.ViewportRect(), tw, th);
     if (px.w <= 0 || px.h <= 0) return;
@@ -182,15 +182,19 @@ void Renderer::DrawCamera(Camera& camera, int width, int height, const ShadowInp
         if (open.h <= 0) return;
     }
     ++stats_.cameras;
-    gl::Viewport(px.x, px.y, px.w, px.h);
-    // A camera that fills its target needs no scissor (software rasterizers clip each
-    // triangle that crosses the scissor's edges against it as well).
-    if (open.x == 0 && open.y == 0 && open.w == tw && open.h == th) {
-        gl::Disable(GL_SCISSOR_TEST);
-    } else {
-        gl::Scissor(open.x, open.y, open.w, open.h);
-        gl::Enable(GL_SCISSOR_TEST);
-    }
+    const auto bindTarget = [&] {
+        gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        gl::Viewport(px.x, px.y, px.w, px.h);
+        // A camera that fills its target needs no scissor (software rasterizers clip each
+        // triangle that crosses the scissor's edges against it as well).
+        if (open.x == 0 && open.y == 0 && open.w == tw && open.h == th) {
+            gl::Disable(GL_SCISSOR_TEST);
+        } else {
+            gl::Scissor(open.x, open.y, open.w, open.h);
+            gl::Enable(GL_SCISSOR_TEST);
+        }
+    };
+    bindTarget();
 
     const float scale = QualitySettings::Current().drawDistanceScale;
     const float aspect = static_cast<float>(px.w) / static_cast<float>(px.h);
@@ -203,6 +207,30 @@ void Renderer::DrawCamera(Camera& camera, int width, int height, const ShadowInp
     // A camera may see through the scene's fog (the minimap, hundreds of metres up).
     SceneLighting lighting = lighting_;
     if (!camera.DrawsFog()) lighting.fogMode = 0;
+
+    // A map keeps its static scenery in a picture and draws only what moves over it.
+    const bool mapped = target && view.fromAbove && framebuffer != 0 &&
+                        camera.ClearFlags() == CameraClearFlags::SolidColor &&
+                        Ready(mapCache_, mapState_);
+    MapShot shot;
+    if (mapped) {
+        shot.eye = t.Position();
+        shot.right = t.Right();
+        shot.up = t.Up();
+        shot.halfHeight = camera.OrthographicSize();
+        shot.halfWidth = shot.halfHeight * aspect;
+        shot.pixelsHigh = px.h;
+        shot.nearPlane = camera.NearClipPlane();
+        shot.farPlane = camera.FarClipPlane() * std::max(scale, 0.01f);
+        Renderables::Statics(camera, statics_);
+        KeepLive(statics_);
+        const uint64_t key =
+            MapCache::Key(camera, Renderables::Digest(statics_), MapCache::LightKey(lighting));
+        if (mapCache_.NeedsDrawing(camera, shot, key)) {
+            DrawMapPicture(camera, lighting);
+            bindTarget();
+        }
+    }
 
     gl::DepthMask(GL_TRUE);
     switch (camera.ClearFlags()) {
@@ -228,10 +256,13 @@ void Renderer::DrawCamera(Camera& camera, int width, int height, const ShadowInp
             break;
     }
 
+    if (mapped) mapCache_.Lay(shot, textures_);
+
     CullOptions o;
     o.aspect = aspect;
     o.distanceScale = scale;
     o.fogLimit = lighting.FullFogDistance();
+    o.skipStatic = mapped;
     Renderables::Visible(camera, o, visible_);
     KeepLive(visible_);
     stats_.renderers += static_cast<int>(visible_.size());
@@ -259,6 +290,35 @@ void Renderer::DrawCamera(Camera& camera, int width, int height, const ShadowInp
         stats_.drawCalls += particlePass_.LastDrawCalls();
         stats_.triangles += 2 * particlePass_.LastParticleCount();
     }
+}
+
+void Renderer::DrawMapPicture(const Camera& camera, const SceneLighting& lighting) {
+    const MapPicture& picture = mapCache_.Picture();
+    const GpuTexture& target = textures_.Target(mapCache_.Target());
+    gl::BindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    gl::Viewport(0, 0, target.width, target.height);
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::DepthMask(GL_TRUE);
+    const Color bg = camera.BackgroundColor();
+    gl::ClearColor(bg.r, bg.g, bg.b, bg.a);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    CameraView view{picture.ViewProjection(), picture.Eye(), Vector3::Down()};
+    view.fromAbove = true;
+    view.metresPerPixel = picture.TexelSize();
+    const Frustum region = Frustum::FromMatrix(view.viewProjection);
+    pictured_.clear();
+    for (VisibleRenderer v : statics_) {
+        const Bounds world = v.renderer->GetMesh()->GetBounds().Transformed(v.localToWorld);
+        if (!region.Intersects(world)) continue;
+        v.sqrDistance = world.SqrDistance(view.position);
+        pictured_.push_back(v);
+    }
+    meshPass_.Prepare(pictured_, view, lighting, ShadowInput{}, meshes_, lods_);
+    meshPass_.DrawOpaque(textures_);
+    meshPass_.DrawTransparent(textures_);
+    stats_.drawCalls += meshPass_.LastDrawCalls();
+    stats_.triangles += meshPass_.LastTriangles();
 }
 
 }  // namespace bv::client

@@ -12,6 +12,7 @@
 #include "client/draw_quality.h"
 #include "client/gpu_meshes.h"
 #include "client/gpu_textures.h"
+#include "client/map_cache.h"
 #include "client/mesh_pass.h"
 #include "client/particle_pass.h"
 #include "client/shadow_map.h"
@@ -40,6 +41,8 @@ public:
     /// A frame whose UI hides every camera: nothing is drawn, and the stats say so.
     void SkipCameras() { stats_ = {}; }
     const RenderStats& Stats() const { return stats_; }
+    /// Pictures of the static scenery drawn for map cameras so far.
+    int MapPictures() const { return mapCache_.Drawings(); }
     GpuTextures& Textures() { return textures_; }
     /// Frees uploads whose meshes and textures are gone (between scenes).
     void Sweep();
@@ -56,6 +59,9 @@ private:
     void DrawCamera(Camera& camera, int width, int height, const ShadowInput& shadow,
                     bool backdrop);
     ShadowInput DrawShadows(int width, int height);
+    /// Draws the static scenery `statics_` under the map camera `camera` into its kept
+    /// picture, as placed by the map cache.
+    void DrawMapPicture(const Camera& camera, const SceneLighting& lighting);
 
     GpuMeshes meshes_;
     MeshLods lods_;
@@ -64,12 +70,15 @@ private:
     ShadowMap shadowMap_;
     BlobShadows blobShadows_;
     bool blobsOn_ = false;
-    PassState shadowState_, blobState_, particleState_;
+    MapCache mapCache_;
+    PassState shadowState_, blobState_, particleState_, mapState_;
     GpuTier tier_ = GpuTier::Hardware;
     ParticlePass particlePass_;
     SceneLighting lighting_;
     std::vector<Camera*> cameras_;
     std::vector<VisibleRenderer> visible_;
+    /// The static renderers a map camera draws, and those of them under its picture.
+    std::vector<VisibleRenderer> statics_, pictured_;
     std::vector<ParticleSystem*> particles_;
     RenderStats stats_;
     /// The rows of the window the cameras on it draw this frame, bottom first (GL's way up).

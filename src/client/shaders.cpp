@@ -381,6 +381,25 @@ void main() {
 }
 )";
 
+const char* const kMapPictureVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+out vec2 vUv;
+void main() {
+    vUv = aUv;
+    gl_Position = vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+const char* const kMapPictureFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uPicture;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uPicture, vUv);
+}
+)";
+
 const char* const kUiVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;

@@ -40,6 +40,9 @@ std::string ParticleFragment(bool dot, bool additive);
 /// Soft ovals on the ground under moving objects.
 extern const char* const kBlobVertex;
 extern const char* const kBlobFragment;
+/// A map's kept picture, laid over the whole viewport as it was drawn.
+extern const char* const kMapPictureVertex;
+extern const char* const kMapPictureFragment;
 /// Screen-space quads of the UI and overlays, in pixels; text samples a one-channel atlas.
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;

@@ -142,6 +142,7 @@ void WorldBuilder::BuildBlocks(GameObject* root, const std::vector<BlockMeshes>&
         auto* r = sea->AddComponent<MeshRenderer>(MeshBuilders::Plane(strip[1].x, strip[1].y, 4, 4),
                                                   water_);
         r->SetCastShadows(false);
+        r->SetStatic(true);
         ++stats.renderers;
     }
     for (int j = 0; j < kBlocksPerSide; ++j) {
@@ -153,14 +154,14 @@ void WorldBuilder::BuildBlocks(GameObject* root, const std::vector<BlockMeshes>&
             ++stats.blocks;
             if (meshes.solid) {
                 stats.triangles += meshes.solid->TriangleCount();
-                block->AddComponent<MeshRenderer>(meshes.solid, opaque_);
+                block->AddComponent<MeshRenderer>(meshes.solid, opaque_)->SetStatic(true);
                 ++stats.renderers;
             }
             if (meshes.details) {
                 GameObject* small = GameObject::Create(kDetailsName, block);
                 small->SetLayer(layers::kDetails);
                 stats.triangles += meshes.details->TriangleCount();
-                small->AddComponent<MeshRenderer>(meshes.details, opaque_);
+                small->AddComponent<MeshRenderer>(meshes.details, opaque_)->SetStatic(true);
                 ++stats.renderers;
             }
             if (meshes.water) {
@@ -168,6 +169,7 @@ void WorldBuilder::BuildBlocks(GameObject* root, const std::vector<BlockMeshes>&
                 stats.triangles += meshes.water->TriangleCount();
                 auto* renderer = surface->AddComponent<MeshRenderer>(meshes.water, water_);
                 renderer->SetCastShadows(false);
+                renderer->SetStatic(true);
                 ++stats.renderers;
             }
         }

@@ -35,6 +35,13 @@ public:
     bool ReceiveShadows() const { return receiveShadows_; }
     void SetReceiveShadows(bool r) { receiveShadows_ = r; }
 
+    /// Scenery that stays where it was built, as it was built (the city, the ground, the
+    /// sea): a map may show it from a picture kept over many frames, made again when such a
+    /// renderer comes, goes, moves or changes its mesh or materials. A material's own
+    /// properties changing (a water texture swaying) does not remake that picture.
+    bool IsStatic() const { return static_; }
+    void SetStatic(bool s) { static_ = s; }
+
     /// The mesh's box in world space (empty box at the object when there is no mesh).
     Bounds WorldBounds() const;
 
@@ -43,6 +50,7 @@ private:
     std::vector<std::shared_ptr<Material>> materials_;
     bool castShadows_ = true;
     bool receiveShadows_ = true;
+    bool static_ = false;
 };
 
 }  // namespace bv

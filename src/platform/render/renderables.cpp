@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/game_object.h"
+#include "platform/core/hash.h"
 #include "platform/core/registry.h"
 
 namespace bv {
@@ -71,7 +73,9 @@ void Renderables::Visible(const Camera& camera, const CullOptions& options,
     }
     for (MeshRenderer* r : Registry<MeshRenderer>::All()) {
         GameObject* go = r->GetGameObject();
-        if (!go || !r->GetMesh() || !r->IsActiveAndEnabled()) continue;
+        if (!go || !r->GetMesh() || (options.skipStatic && r->IsStatic()) ||
+            !r->IsActiveAndEnabled())
+            continue;
         const int layer = go->Layer();
         if (!camera.DrawsLayer(layer)) continue;
         VisibleRenderer v;
@@ -85,6 +89,47 @@ void Renderables::Visible(const Camera& camera, const CullOptions& options,
         if (options.frustum && !frustum.Intersects(world)) continue;
         out.push_back(v);
     }
+}
+
+void Renderables::Statics(const Camera& camera, std::vector<VisibleRenderer>& out) {
+    out.clear();
+    for (MeshRenderer* r : Registry<MeshRenderer>::All()) {
+        if (!r->IsStatic()) continue;
+        GameObject* go = r->GetGameObject();
+        if (!go || !r->GetMesh() || !r->IsActiveAndEnabled() || !camera.DrawsLayer(go->Layer()))
+            continue;
+        VisibleRenderer v;
+        v.renderer = r;
+        v.localToWorld = LocalToWorldMatrix(go->GetTransform());
+        out.push_back(v);
+    }
+}
+
+uint64_t Renderables::Digest(const std::vector<VisibleRenderer>& list) {
+    // FNV-1a a word at a time: a map takes it every frame over the whole city.
+    uint64_t h = kFnv1aOffset;
+    const auto mix = [&h](const void* bytes, size_t size) {
+        const auto* p = static_cast<const unsigned char*>(bytes);
+        for (size_t i = 0; i < size; i += sizeof(uint64_t)) {
+            uint64_t word = 0;
+            std::memcpy(&word, p + i, std::min(sizeof word, size - i));
+            h = (h ^ word) * 1099511628211ull;
+        }
+    };
+    for (const VisibleRenderer& v : list) {
+        const MeshRenderer* r = v.renderer;
+        const Mesh* mesh = r->GetMesh().get();
+        const uint64_t version = mesh->Version();
+        mix(&r, sizeof r);
+        mix(&mesh, sizeof mesh);
+        mix(&version, sizeof version);
+        for (const auto& m : r->Materials()) {
+            const Material* p = m.get();
+            mix(&p, sizeof p);
+        }
+        mix(v.localToWorld.Data(), 16 * sizeof(float));
+    }
+    return h;
 }
 
 void Renderables::VisibleParticles(const Camera& camera, std::vector<ParticleSystem*>& out,

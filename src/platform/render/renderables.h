@@ -45,6 +45,8 @@ struct CullOptions {
     /// (which thickens with depth) it would be drawn in nothing but the fog's colour. The
     /// sky, drawn clear of the fog, stays.
     float fogLimit = INFINITY;
+    /// Leave out static renderers (a map showing them from its kept picture).
+    bool skipStatic = false;
 };
 
 class Renderables {
@@ -55,6 +57,12 @@ public:
     /// mask, no farther than that layer's culling distance.
     static void Visible(const Camera& camera, const CullOptions& options,
                         std::vector<VisibleRenderer>& out);
+    /// Every active, enabled static renderer with a mesh on a layer the camera draws,
+    /// wherever it is and however far.
+    static void Statics(const Camera& camera, std::vector<VisibleRenderer>& out);
+    /// A digest of `list` (which renderers, their meshes, versions, materials and places) that
+    /// changes whenever any of that does.
+    static uint64_t Digest(const std::vector<VisibleRenderer>& list);
     /// Particle systems with live particles on layers the camera draws, whose emitter is no
     /// farther than that layer's culling distance times `distanceScale`.
     static void VisibleParticles(const Camera& camera, std::vector<ParticleSystem*>& out,

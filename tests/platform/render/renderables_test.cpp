@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
 
 #include "platform/render/camera.h"
 #include "platform/render/mesh_builders.h"
@@ -116,6 +118,59 @@ TEST_F(RenderablesTest, DisabledRenderersInactiveObjectsAndMissingMeshesAreSkipp
     EXPECT_EQ(Seen(*cam), (Names{"shown"}));
     parent->SetActive(true);
     EXPECT_EQ(Seen(*cam), (Names{"child", "shown"}));
+}
+
+// The static scenery a map keeps in a picture: listed wherever it lies, kept apart from what
+// moves, and its digest changes with anything that changes the picture.
+TEST_F(RenderablesTest, StaticsAreListedApartAndTheirDigestFollowsEveryChange) {
+    Camera* cam = MakeCamera("cam", {0, 0, 0});
+    cam->SetCullingMask(1u);
+    GameObject* a = Cube("a", {0, 0, 10}, 0);
+    GameObject* far = Cube("far", {0, 0, -5000}, 0);  // behind and past the far plane
+    GameObject* other = Cube("otherLayer", {0, 0, 10}, 3);
+    Cube("moving", {1, 0, 10}, 0);
+    for (GameObject* go : {a, far, other}) go->GetComponent<MeshRenderer>()->SetStatic(true);
+    std::vector<VisibleRenderer> statics;
+    const auto digest = [&] {
+        Renderables::Statics(*cam, statics);
+        return Renderables::Digest(statics);
+    };
+    const uint64_t first = digest();
+    Names listed;
+    for (const VisibleRenderer& v : statics) listed.push_back(v.renderer->GetGameObject()->Name());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (Names{"a", "far"}));
+    CullOptions skip;
+    skip.skipStatic = true;
+    EXPECT_EQ(Seen(*cam, skip), (Names{"moving"}));
+
+    EXPECT_EQ(digest(), first);
+    GameObject::Find("moving")->GetTransform().SetPosition({5, 0, 10});
+    EXPECT_EQ(digest(), first) << "what moves is not in it";
+    MeshRenderer* r = a->GetComponent<MeshRenderer>();
+    const std::function<void()> changes[] = {
+        [&] {
+            a->GetTransform().SetPosition({0, 1, 10});
+        },
+        [&] { a->SetActive(false); },
+        [&] { r->SetMaterial(Material::Create()); },
+        [&] {
+            r->SetMesh(MeshBuilders::Box({2, 2, 2}));
+        },
+        [&] {
+            r->GetMesh()->SetGeometry({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
+        },
+        [&] { other->SetLayer(0); },
+    };
+    uint64_t before = digest();
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        changes[i]();
+        const uint64_t now = digest();
+        EXPECT_NE(now, before) << "change " << i;
+        before = now;
+        a->SetActive(true);
+        before = digest();
+    }
 }
 
 TEST_F(RenderablesTest, CamerasDrawByDepthAndMainPrefersTheTaggedOne) {

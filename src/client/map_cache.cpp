@@ -1,0 +1,153 @@
+#include "client/map_cache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "client/shaders.h"
+#include "client/vertex_array.h"
+#include "platform/core/hash.h"
+#include "platform/render/camera.h"
+#include "platform/render/quality_settings.h"
+
+namespace bv::client {
+namespace {
+
+// Scales of map and picture agree to this fraction (a zoom changes them far more).
+constexpr float kScaleTolerance = 1e-4f;
+
+uint64_t Mix(uint64_t h, const void* bytes, size_t size) {
+    return Fnv1a(std::string_view(static_cast<const char*>(bytes), size), h);
+}
+
+}  // namespace
+
+MapPicture MapPicture::For(const MapShot& shot, uint64_t key) {
+    MapPicture p;
+    p.valid = true;
+    p.key = key;
+    p.centreX = shot.eye.x;
+    p.centreZ = shot.eye.z;
+    p.metresPerPixel = shot.MetresPerPixel();
+    const float halfDiagonal = std::hypot(shot.halfWidth, shot.halfHeight);
+    p.halfSide = halfDiagonal + kTravel * shot.halfHeight;
+    p.side = std::clamp(
+        static_cast<int>(std::ceil(2.0f * p.halfSide * kTexelsPerPixel / p.metresPerPixel)),
+        kSmallestSide, kLargestSide);
+    p.eyeY = shot.eye.y + kHeadroom;
+    p.nearPlane = shot.nearPlane;
+    p.farPlane = shot.farPlane + 2.0f * kHeadroom;
+    return p;
+}
+
+bool MapPicture::Serves(const MapShot& shot, uint64_t k) const {
+    if (!valid || k != key || shot.pixelsHigh <= 0) return false;
+    if (std::fabs(shot.MetresPerPixel() - metresPerPixel) > kScaleTolerance * metresPerPixel)
+        return false;
+    // The map's corners on the ground lie inside the picture.
+    for (const float sx : {-1.0f, 1.0f}) {
+        for (const float sy : {-1.0f, 1.0f}) {
+            const Vector3 c =
+                shot.eye + shot.right * (sx * shot.halfWidth) + shot.up * (sy * shot.halfHeight);
+            if (std::fabs(c.x - centreX) > halfSide || std::fabs(c.z - centreZ) > halfSide)
+                return false;
+        }
+    }
+    // And what the map sees from top to bottom, the picture does too.
+    return shot.eye.y <= eyeY && shot.eye.y - shot.farPlane >= eyeY - farPlane;
+}
+
+Matrix4x4 MapPicture::ViewProjection() const {
+    const Matrix4x4 cameraToWorld =
+        Matrix4x4::TRS(Eye(), Quaternion::Euler(90.0f, 0.0f, 0.0f), Vector3::One());
+    return Matrix4x4::Ortho(-halfSide, halfSide, -halfSide, halfSide, nearPlane, farPlane) *
+           Matrix4x4::Scale({1.0f, 1.0f, -1.0f}) * cameraToWorld.Inverse();
+}
+
+Vector2 MapPicture::TexCoord(Vector3 world) const {
+    return {(world.x - centreX) / (2.0f * halfSide) + 0.5f,
+            (world.z - centreZ) / (2.0f * halfSide) + 0.5f};
+}
+
+MapCache::~MapCache() {
+    if (!gl::DeleteBuffers) return;
+    if (vbo_) gl::DeleteBuffers(1, &vbo_);
+    if (vao_) gl::DeleteVertexArrays(1, &vao_);
+}
+
+bool MapCache::Init(std::string& error) {
+    if (!program_.Build("map picture", shaders::kMapPictureVertex, shaders::kMapPictureFragment,
+                        error))
+        return false;
+    uPicture_ = program_.Uniform("uPicture");
+    MakeVertexArray(vao_, vbo_, sizeof(Vertex),
+                    {{0, 2, GL_FLOAT, false, 0}, {1, 2, GL_FLOAT, false, 8}});
+    return true;
+}
+
+uint64_t MapCache::Key(const Camera& camera, uint64_t statics, uint64_t light) {
+    uint64_t h = Mix(kFnv1aOffset, &statics, sizeof statics);
+    h = Mix(h, &light, sizeof light);
+    const uint32_t mask = camera.CullingMask();
+    h = Mix(h, &mask, sizeof mask);
+    const Color bg = camera.BackgroundColor();
+    const float rgba[4] = {bg.r, bg.g, bg.b, bg.a};
+    h = Mix(h, rgba, sizeof rgba);
+    const int modes[2] = {camera.DrawsFog() ? 1 : 0, QualitySettings::GetQualityLevel()};
+    return Mix(h, modes, sizeof modes);
+}
+
+uint64_t MapCache::LightKey(const SceneLighting& l) {
+    uint64_t h = kFnv1aOffset;
+    for (const Vector3& v :
+         {l.toSun, l.sunColor, l.ambientSky, l.ambientGround, l.skyGround, l.fogColor}) {
+        const float xyz[3] = {v.x, v.y, v.z};
+        h = Mix(h, xyz, sizeof xyz);
+    }
+    const float fog[3] = {l.fogStart, l.fogEnd, l.fogDensity};
+    h = Mix(h, fog, sizeof fog);
+    const int flags[2] = {l.hasSun ? 1 : 0, l.fogMode};
+    return Mix(h, flags, sizeof flags);
+}
+
+bool MapCache::NeedsDrawing(const Camera& camera, const MapShot& shot, uint64_t key) {
+    if (owner_ == &camera && picture_.Serves(shot, key)) return false;
+    owner_ = &camera;
+    picture_ = MapPicture::For(shot, key);
+    if (!target_ || target_->Width() != picture_.side) {
+        target_ = Texture::CreateRenderTexture(picture_.side, picture_.side);
+        target_->SetFilter(FilterMode::Bilinear);
+    }
+    ++drawings_;
+    return true;
+}
+
+void MapCache::Lay(const MapShot& shot, GpuTextures& textures) {
+    Vertex quad[4];
+    int i = 0;
+    for (const float sy : {-1.0f, 1.0f}) {
+        for (const float sx : {-1.0f, 1.0f}) {
+            const Vector3 at =
+                shot.eye + shot.right * (sx * shot.halfWidth) + shot.up * (sy * shot.halfHeight);
+            const Vector2 uv = picture_.TexCoord(at);
+            quad[i++] = {sx, sy, uv.x, uv.y};
+        }
+    }
+    gl::Disable(GL_BLEND);
+    gl::Disable(GL_DEPTH_TEST);
+    gl::DepthMask(GL_FALSE);
+    gl::Disable(GL_CULL_FACE);
+    program_.Use();
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindTexture(GL_TEXTURE_2D, textures.Get(target_));
+    ShaderProgram::Set(uPicture_, 0);
+    gl::BindVertexArray(vao_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
+    gl::BufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+    gl::DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    gl::BindVertexArray(0);
+    gl::DepthMask(GL_TRUE);
+    gl::Enable(GL_DEPTH_TEST);
+}
+
+}  // namespace bv::client
