@@ -95,8 +95,6 @@ public:
     /// Lays the part of the picture `shot` sees over the whole of the bound viewport,
     /// exactly as it was drawn (no blending, no depth).
     void Lay(const MapShot& shot, GpuTextures& textures);
-    /// Forgets the picture (a new scene); its target is kept for the next.
-    void Forget() { picture_.valid = false; }
     /// Pictures drawn so far.
     int Drawings() const { return drawings_; }
 

@@ -87,7 +87,6 @@ void Renderer::Sweep() {
     textures_.Sweep();
     lods_.Sweep();
     meshPass_.Sweep();
-    mapCache_.Forget();
 }
 
 ShadowInput Renderer::DrawShadows(int width, int height) {

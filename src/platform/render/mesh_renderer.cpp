@@ -1,14 +1,24 @@
 #include "platform/render/mesh_renderer.h"
 
+#include <atomic>
+
 #include "platform/core/game_object.h"
 #include "platform/core/registry.h"
 
 namespace bv {
+namespace {
 
-MeshRenderer::MeshRenderer() { Registry<MeshRenderer>::Add(this); }
+uint64_t NextSerial() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+MeshRenderer::MeshRenderer() : serial_(NextSerial()) { Registry<MeshRenderer>::Add(this); }
 
 MeshRenderer::MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material)
-    : mesh_(std::move(mesh)) {
+    : mesh_(std::move(mesh)), serial_(NextSerial()) {
     if (material) materials_.push_back(std::move(material));
     Registry<MeshRenderer>::Add(this);
 }

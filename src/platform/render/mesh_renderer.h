@@ -1,6 +1,7 @@
 #pragma once
 // Draws a mesh with materials (one per sub-mesh; the last one covers any extra runs).
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,9 @@ public:
     /// properties changing (a water texture swaying) does not remake that picture.
     bool IsStatic() const { return static_; }
     void SetStatic(bool s) { static_ = s; }
+    /// Unique to this renderer for the whole run (an address may be taken again by a
+    /// renderer of a later scene; this never is).
+    uint64_t Serial() const { return serial_; }
 
     /// The mesh's box in world space (empty box at the object when there is no mesh).
     Bounds WorldBounds() const;
@@ -51,6 +55,7 @@ private:
     bool castShadows_ = true;
     bool receiveShadows_ = true;
     bool static_ = false;
+    uint64_t serial_;
 };
 
 }  // namespace bv

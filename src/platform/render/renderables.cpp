@@ -119,10 +119,9 @@ uint64_t Renderables::Digest(const std::vector<VisibleRenderer>& list) {
     for (const VisibleRenderer& v : list) {
         const MeshRenderer* r = v.renderer;
         const Mesh* mesh = r->GetMesh().get();
-        const uint64_t version = mesh->Version();
-        mix(&r, sizeof r);
+        const uint64_t ids[2] = {r->Serial(), mesh->Version()};
+        mix(ids, sizeof ids);
         mix(&mesh, sizeof mesh);
-        mix(&version, sizeof version);
         for (const auto& m : r->Materials()) {
             const Material* p = m.get();
             mix(&p, sizeof p);
