@@ -1,11 +1,15 @@
 #include "scenes/music_tracks.h"
 
+#include <array>
+#include <exception>
 #include <future>
 #include <initializer_list>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/procedural_music.h"
+#include "platform/core/thread_priority.h"
 
 namespace bv::scenes {
 namespace {
@@ -211,23 +215,42 @@ MusicScore FailureSting() {
 }  // namespace
 
 const MusicTracks& Music() {
+    using Made = std::shared_ptr<AudioClip>;
+    struct Track {
+        const char* name;
+        MusicScore (*score)();
+        std::promise<Made> made;
+    };
+    // In the order they are first wanted: the menu's theme, then the flights'.
+    static auto queue = std::make_shared<std::array<Track, 5>>(std::array<Track, 5>{
+        Track{"Menu Theme", MenuTheme, {}}, Track{"Calm Flight", CalmFlight, {}},
+        Track{"Tense Flight", TenseFlight, {}}, Track{"Success", SuccessSting, {}},
+        Track{"Failure", FailureSting, {}}});
     static const MusicTracks tracks = [] {
-        // The menu's theme first: it is the first asked for.
-        using Made = std::shared_ptr<AudioClip>;
-        auto render = [](const char* name, MusicScore (*score)()) {
-            return std::async(
-                       std::launch::async,
-                       [name, score]() -> Made { return ProceduralMusic::Render(name, score()); })
-                .share();
-        };
         MusicTracks t;
-        t.menu = render("Menu Theme", MenuTheme);
-        t.calm = render("Calm Flight", CalmFlight);
-        t.tense = render("Tense Flight", TenseFlight);
-        t.success = render("Success", SuccessSting);
-        t.failure = render("Failure", FailureSting);
+        ComingClip* slots[] = {&t.menu, &t.calm, &t.tense, &t.success, &t.failure};
+        for (size_t i = 0; i < queue->size(); ++i)
+            *slots[i] = (*queue)[i].made.get_future().share();
         return t;
     }();
+    // One thread renders them in turn, below the frames' priority: five at once took the
+    // two cores of a small machine from the first frames for a third of a second. It is
+    // joined at exit, so no track is left half made while the process ends.
+    static struct Renderer {
+        std::thread thread{[q = queue] {
+            LowerThisThreadsPriority();
+            for (Track& track : *q) {
+                try {
+                    track.made.set_value(ProceduralMusic::Render(track.name, track.score()));
+                } catch (...) {
+                    track.made.set_exception(std::current_exception());
+                }
+            }
+        }};
+        ~Renderer() {
+            if (thread.joinable()) thread.join();
+        }
+    } renderer;
     return tracks;
 }
 
