@@ -31,9 +31,11 @@ MapPicture MapPicture::For(const MapShot& shot, uint64_t key) {
     p.metresPerPixel = shot.MetresPerPixel();
     const float halfDiagonal = std::hypot(shot.halfWidth, shot.halfHeight);
     p.halfSide = halfDiagonal + kTravel * shot.halfHeight;
-    p.side = std::clamp(
+    // A whole number of rows in each strip.
+    const int side = std::clamp(
         static_cast<int>(std::ceil(2.0f * p.halfSide * kTexelsPerPixel / p.metresPerPixel)),
         kSmallestSide, kLargestSide);
+    p.side = (side + kStrips - 1) / kStrips * kStrips;
     p.eyeY = shot.eye.y + kHeadroom;
     p.nearPlane = shot.nearPlane;
     p.farPlane = shot.farPlane + 2.0f * kHeadroom;
@@ -44,23 +46,35 @@ bool MapPicture::Serves(const MapShot& shot, uint64_t k) const {
     if (!valid || k != key || shot.pixelsHigh <= 0) return false;
     if (std::fabs(shot.MetresPerPixel() - metresPerPixel) > kScaleTolerance * metresPerPixel)
         return false;
-    // The map's corners on the ground lie inside the picture.
+    // The map's corners on the ground lie inside the picture, and what the map sees from top
+    // to bottom, the picture does too.
+    return Slack(shot) >= 0.0f && shot.eye.y <= eyeY &&
+           shot.eye.y - shot.farPlane >= eyeY - farPlane;
+}
+
+float MapPicture::Slack(const MapShot& shot) const {
+    float slack = INFINITY;
     for (const float sx : {-1.0f, 1.0f}) {
         for (const float sy : {-1.0f, 1.0f}) {
             const Vector3 c =
                 shot.eye + shot.right * (sx * shot.halfWidth) + shot.up * (sy * shot.halfHeight);
-            if (std::fabs(c.x - centreX) > halfSide || std::fabs(c.z - centreZ) > halfSide)
-                return false;
+            slack = std::min(
+                {slack, halfSide - std::fabs(c.x - centreX), halfSide - std::fabs(c.z - centreZ)});
         }
     }
-    // And what the map sees from top to bottom, the picture does too.
-    return shot.eye.y <= eyeY && shot.eye.y - shot.farPlane >= eyeY - farPlane;
+    return slack;
 }
 
-Matrix4x4 MapPicture::ViewProjection() const {
+Matrix4x4 MapPicture::ViewProjection(int strip) const {
     const Matrix4x4 cameraToWorld =
         Matrix4x4::TRS(Eye(), Quaternion::Euler(90.0f, 0.0f, 0.0f), Vector3::One());
-    return Matrix4x4::Ortho(-halfSide, halfSide, -halfSide, halfSide, nearPlane, farPlane) *
+    float bottom = -halfSide, top = halfSide;
+    if (strip >= 0) {
+        const float rows = 2.0f * halfSide / static_cast<float>(kStrips);
+        bottom = -halfSide + rows * static_cast<float>(strip);
+        top = bottom + rows;
+    }
+    return Matrix4x4::Ortho(-halfSide, halfSide, bottom, top, nearPlane, farPlane) *
            Matrix4x4::Scale({1.0f, 1.0f, -1.0f}) * cameraToWorld.Inverse();
 }
 
@@ -110,16 +124,45 @@ uint64_t MapCache::LightKey(const SceneLighting& l) {
     return Mix(h, flags, sizeof flags);
 }
 
-bool MapCache::NeedsDrawing(const Camera& camera, const MapShot& shot, uint64_t key) {
-    if (owner_ == &camera && picture_.Serves(shot, key)) return false;
-    owner_ = &camera;
-    picture_ = MapPicture::For(shot, key);
-    if (!target_ || target_->Width() != picture_.side) {
-        target_ = Texture::CreateRenderTexture(picture_.side, picture_.side);
-        target_->SetFilter(FilterMode::Bilinear);
+MapCache::Plan MapCache::PlanFrame(const Camera& camera, const MapShot& shot, uint64_t key) {
+    if (owner_ != &camera) {
+        owner_ = &camera;
+        picture_.valid = false;
+        comingStarted_ = false;
     }
-    ++drawings_;
-    return true;
+    // A whole coming picture takes the place of the one in use once it serves the map.
+    if (comingStarted_ && stripsDrawn_ == MapPicture::kStrips) {
+        comingStarted_ = false;
+        if (coming_.Serves(shot, key)) {
+            std::swap(picture_, coming_);
+            std::swap(target_, comingTarget_);
+            ++drawings_;
+        }
+    }
+    Plan plan;
+    plan.lay = picture_.Serves(shot, key);
+    // A coming picture drawn for other scenery, another scale or a place the map has left
+    // is begun again for where the map is now.
+    if (comingStarted_ && !coming_.Serves(shot, key)) comingStarted_ = false;
+    const bool nearEdge =
+        plan.lay && picture_.Slack(shot) < MapPicture::kBeginAhead * shot.halfHeight;
+    if (!comingStarted_ && (!plan.lay || nearEdge)) Begin(shot, key);
+    if (comingStarted_ && stripsDrawn_ < MapPicture::kStrips) plan.strip = stripsDrawn_;
+    return plan;
+}
+
+void MapCache::Begin(const MapShot& shot, uint64_t key) {
+    coming_ = MapPicture::For(shot, key);
+    comingStarted_ = true;
+    stripsDrawn_ = 0;
+    if (!comingTarget_ || comingTarget_->Width() != coming_.side) {
+        comingTarget_ = Texture::CreateRenderTexture(coming_.side, coming_.side);
+        comingTarget_->SetFilter(FilterMode::Bilinear);
+    }
+}
+
+void MapCache::StripDrawn() {
+    if (comingStarted_ && stripsDrawn_ < MapPicture::kStrips) ++stripsDrawn_;
 }
 
 void MapCache::Lay(const MapShot& shot, GpuTextures& textures) {

@@ -1,11 +1,16 @@
 #pragma once
 // A map camera's picture of the static scenery (MeshRenderer::IsStatic: the city, the
 // ground, the sea), kept from frame to frame. It is drawn north up over a square about twice
-// as wide as the map each way, at the map's own metres per pixel, so the map can turn and
-// travel over it for a good while; each frame the map lays down the part under it and
-// draws only what moves (aircraft, rings, markers, smoke) on top. It is drawn again when
-// the map leaves it or zooms, when a static renderer comes, goes, moves or changes, and when
-// the light, the quality level or the map's own mask or background changes.
+// as wide as the map each way, at twice the map's pixels, so the map can turn and travel
+// over it for a good while; each frame the map lays down the part under it and draws only
+// what moves (aircraft, rings, markers, smoke) on top.
+//
+// A picture is drawn a strip a frame, so no frame pays for all of it: the next one is begun
+// when the map nears the edge of the one in use, and takes its place once whole. Until a
+// picture that serves the map is whole (the first frames of a scene, a zoom, a static
+// renderer that came, went, moved or changed, a change of the light, the quality level or
+// the map's own mask or background) the map draws everything itself as it is, so every
+// change shows in the frame it is made.
 
 #include <cstdint>
 #include <memory>
@@ -61,12 +66,24 @@ struct MapPicture {
     /// Digest of what it shows and how (see MapCache::Key).
     uint64_t key = 0;
 
+    /// Strips a picture is drawn in, one a frame.
+    static constexpr int kStrips = 8;
+    /// The next picture is begun when the map comes this many of its half heights from the
+    /// edge of the one in use.
+    static constexpr float kBeginAhead = 0.3f;
+
     /// The picture that serves `shot` longest: centred under it.
     static MapPicture For(const MapShot& shot, uint64_t key);
     /// Whether this picture holds all of `shot`, at its scale, drawn from the same things.
     bool Serves(const MapShot& shot, uint64_t key) const;
-    /// Projection * view of the picture, x to the right and +z up, looking straight down.
-    Matrix4x4 ViewProjection() const;
+    /// How far the nearest of the map's corners lies inside this picture's edge, metres
+    /// (negative: outside).
+    float Slack(const MapShot& shot) const;
+    /// Projection * view of the picture, x to the right and +z up, looking straight down;
+    /// of its strip `strip` of kStrips (from the south) when given.
+    Matrix4x4 ViewProjection(int strip = -1) const;
+    /// Rows of the picture in each strip.
+    int StripRows() const { return side / kStrips; }
     /// A world point's place on the picture, 0..1 each way.
     Vector2 TexCoord(Vector3 world) const;
     Vector3 Eye() const { return {centreX, eyeY, centreZ}; }
@@ -86,16 +103,25 @@ public:
     static uint64_t Key(const Camera& camera, uint64_t statics, uint64_t light);
     /// Digest of the light a picture is drawn in.
     static uint64_t LightKey(const SceneLighting& lighting);
-    /// Whether the picture must be drawn (again) for `camera` showing `shot`; if so, it is
-    /// placed for it and its target sized (see Target), and the caller draws it now.
-    bool NeedsDrawing(const Camera& camera, const MapShot& shot, uint64_t key);
+    /// What the map does this frame: lay the picture in use, or draw everything itself;
+    /// and which strip of the coming picture to draw first, if any (see StripDrawn).
+    struct Plan {
+        bool lay = false;
+        int strip = -1;
+    };
+    /// Plans the frame of `camera` showing `shot` of scenery with digest `key`.
+    Plan PlanFrame(const Camera& camera, const MapShot& shot, uint64_t key);
+    /// The picture being drawn, and what it is drawn into.
+    const MapPicture& Coming() const { return coming_; }
+    const std::shared_ptr<Texture>& ComingTarget() const { return comingTarget_; }
+    /// The planned strip is drawn.
+    void StripDrawn();
+    /// The picture in use.
     const MapPicture& Picture() const { return picture_; }
-    /// What the picture is drawn into.
-    const std::shared_ptr<Texture>& Target() const { return target_; }
-    /// Lays the part of the picture `shot` sees over the whole of the bound viewport,
-    /// exactly as it was drawn (no blending, no depth).
+    /// Lays the part of the picture in use `shot` sees over the whole of the bound
+    /// viewport, exactly as it was drawn (no blending, no depth).
     void Lay(const MapShot& shot, GpuTextures& textures);
-    /// Pictures drawn so far.
+    /// Whole pictures drawn so far.
     int Drawings() const { return drawings_; }
 
 private:
@@ -106,9 +132,14 @@ private:
     ShaderProgram program_;
     GLint uPicture_ = -1;
     GLuint vao_ = 0, vbo_ = 0;
-    MapPicture picture_;
+    void Begin(const MapShot& shot, uint64_t key);
+
+    MapPicture picture_, coming_;
+    std::shared_ptr<Texture> target_, comingTarget_;
+    /// Strips of the coming picture drawn; it is whole at kStrips.
+    int stripsDrawn_ = 0;
+    bool comingStarted_ = false;
     const Camera* owner_ = nullptr;
-    std::shared_ptr<Texture> target_;
     int drawings_ = 0;
 };
 

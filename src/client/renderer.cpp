@@ -208,11 +208,12 @@ void Renderer::DrawCamera(Camera& camera, int width, int height, const ShadowInp
     if (!camera.DrawsFog()) lighting.fogMode = 0;
 
     // A map keeps its static scenery in a picture and draws only what moves over it.
-    const bool mapped = target && view.fromAbove && framebuffer != 0 &&
-                        camera.ClearFlags() == CameraClearFlags::SolidColor &&
-                        Ready(mapCache_, mapState_);
+    const bool mapCamera = target && view.fromAbove && framebuffer != 0 &&
+                           camera.ClearFlags() == CameraClearFlags::SolidColor &&
+                           Ready(mapCache_, mapState_);
     MapShot shot;
-    if (mapped) {
+    MapCache::Plan plan;
+    if (mapCamera) {
         shot.eye = t.Position();
         shot.right = t.Right();
         shot.up = t.Up();
@@ -225,8 +226,10 @@ void Renderer::DrawCamera(Camera& camera, int width, int height, const ShadowInp
         KeepLive(statics_);
         const uint64_t key =
             MapCache::Key(camera, Renderables::Digest(statics_), MapCache::LightKey(lighting));
-        if (mapCache_.NeedsDrawing(camera, shot, key)) {
-            DrawMapPicture(camera, lighting);
+        plan = mapCache_.PlanFrame(camera, shot, key);
+        if (plan.strip >= 0) {
+            DrawMapStrip(camera, lighting, plan.strip);
+            mapCache_.StripDrawn();
             bindTarget();
         }
     }
@@ -255,13 +258,13 @@ void Renderer::DrawCamera(Camera& camera, int width, int height, const ShadowInp
             break;
     }
 
-    if (mapped) mapCache_.Lay(shot, textures_);
+    if (plan.lay) mapCache_.Lay(shot, textures_);
 
     CullOptions o;
     o.aspect = aspect;
     o.distanceScale = scale;
     o.fogLimit = lighting.FullFogDistance();
-    o.skipStatic = mapped;
+    o.skipStatic = plan.lay;
     Renderables::Visible(camera, o, visible_);
     KeepLive(visible_);
     stats_.renderers += static_cast<int>(visible_.size());
@@ -291,18 +294,21 @@ void Renderer::DrawCamera(Camera& camera, int width, int height, const ShadowInp
     }
 }
 
-void Renderer::DrawMapPicture(const Camera& camera, const SceneLighting& lighting) {
-    const MapPicture& picture = mapCache_.Picture();
-    const GpuTexture& target = textures_.Target(mapCache_.Target());
+void Renderer::DrawMapStrip(const Camera& camera, const SceneLighting& lighting, int strip) {
+    const MapPicture& picture = mapCache_.Coming();
+    const GpuTexture& target = textures_.Target(mapCache_.ComingTarget());
+    const int rows = picture.StripRows();
     gl::BindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
-    gl::Viewport(0, 0, target.width, target.height);
-    gl::Disable(GL_SCISSOR_TEST);
+    gl::Viewport(0, strip * rows, target.width, rows);
+    gl::Scissor(0, strip * rows, target.width, rows);
+    gl::Enable(GL_SCISSOR_TEST);
     gl::DepthMask(GL_TRUE);
     const Color bg = camera.BackgroundColor();
     gl::ClearColor(bg.r, bg.g, bg.b, bg.a);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    CameraView view{picture.ViewProjection(), picture.Eye(), Vector3::Down()};
+    // The strip's own view: only what lies over it is drawn.
+    CameraView view{picture.ViewProjection(strip), picture.Eye(), Vector3::Down()};
     view.fromAbove = true;
     view.metresPerPixel = picture.TexelSize();
     const Frustum region = Frustum::FromMatrix(view.viewProjection);

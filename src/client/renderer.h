@@ -41,7 +41,7 @@ public:
     /// A frame whose UI hides every camera: nothing is drawn, and the stats say so.
     void SkipCameras() { stats_ = {}; }
     const RenderStats& Stats() const { return stats_; }
-    /// Pictures of the static scenery drawn for map cameras so far.
+    /// Whole pictures of the static scenery drawn for map cameras so far.
     int MapPictures() const { return mapCache_.Drawings(); }
     GpuTextures& Textures() { return textures_; }
     /// Frees uploads whose meshes and textures are gone (between scenes).
@@ -59,9 +59,9 @@ private:
     void DrawCamera(Camera& camera, int width, int height, const ShadowInput& shadow,
                     bool backdrop);
     ShadowInput DrawShadows(int width, int height);
-    /// Draws the static scenery `statics_` under the map camera `camera` into its kept
-    /// picture, as placed by the map cache.
-    void DrawMapPicture(const Camera& camera, const SceneLighting& lighting);
+    /// Draws strip `strip` of the map cache's coming picture for the map camera `camera`:
+    /// the static scenery `statics_` over it.
+    void DrawMapStrip(const Camera& camera, const SceneLighting& lighting, int strip);
 
     GpuMeshes meshes_;
     MeshLods lods_;

@@ -19,6 +19,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "support/engine_fixture.h"
 
 namespace bv::test {
 namespace {
@@ -91,6 +92,62 @@ TEST(MapPictureTest, PlacesWorldPointsWhereItsViewDrawsThem) {
         EXPECT_GT(ndc.z, -1.0f);
         EXPECT_LT(ndc.z, 1.0f);
     }
+}
+
+// A picture is drawn a strip a frame; the map draws everything itself until one that
+// serves it is whole, begins the next as it nears the edge, and never lays one that does
+// not serve it.
+class MapCacheTest : public EngineTest {};
+
+TEST_F(MapCacheTest, PlansStripsAndLaysOnlyAWholePictureThatServes) {
+    client::MapCache cache;
+    Camera* camera = GameObject::Create("Map")->AddComponent<Camera>();
+    struct Frame {
+        bool lay;
+        int strip;
+    };
+    const auto plan = [&](const MapShot& shot, uint64_t key) {
+        const client::MapCache::Plan p = cache.PlanFrame(*camera, shot, key);
+        if (p.strip >= 0) cache.StripDrawn();
+        return Frame{p.lay, p.strip};
+    };
+    for (int i = 0; i < MapPicture::kStrips; ++i) {
+        const Frame f = plan(Shot(), 1);
+        EXPECT_FALSE(f.lay) << i;
+        EXPECT_EQ(f.strip, i);
+    }
+    Frame f = plan(Shot(), 1);
+    EXPECT_TRUE(f.lay);
+    EXPECT_EQ(f.strip, -1);
+    EXPECT_EQ(cache.Drawings(), 1);
+
+    // Other scenery: drawn live while its picture comes; back to the first, that one serves.
+    f = plan(Shot(), 2);
+    EXPECT_FALSE(f.lay);
+    EXPECT_EQ(f.strip, 0);
+    f = plan(Shot(), 1);
+    EXPECT_TRUE(f.lay);
+    EXPECT_EQ(f.strip, -1) << "the coming picture of other scenery is dropped";
+
+    // Near the edge the next picture is begun while this one is still laid; it takes over
+    // once whole, centred where it was begun.
+    const float edge = cache.Picture().halfSide - 200.0f * 1.4f;  // east corners at the edge
+    const MapShot nearEdge = Shot(edge - 0.1f * 200.0f);
+    for (int i = 0; i < MapPicture::kStrips; ++i) {
+        f = plan(nearEdge, 1);
+        EXPECT_TRUE(f.lay) << i;
+        EXPECT_EQ(f.strip, i);
+    }
+    f = plan(nearEdge, 1);
+    EXPECT_TRUE(f.lay);
+    EXPECT_EQ(f.strip, -1);
+    EXPECT_EQ(cache.Drawings(), 2);
+    EXPECT_FLOAT_EQ(cache.Picture().centreX, nearEdge.eye.x);
+
+    // Left before the next was whole: live until the one begun where the map is now is.
+    f = plan(Shot(nearEdge.eye.x + 2.0f * cache.Picture().halfSide), 1);
+    EXPECT_FALSE(f.lay);
+    EXPECT_EQ(f.strip, 0);
 }
 
 // The drawn map: a static ground and boxes, one moving box, and a change made in the last
@@ -174,14 +231,17 @@ protected:
     }
 };
 
+// Frames until the first picture is whole and in use, and one more.
+constexpr int kSettled = MapPicture::kStrips + 2;
+
 TEST_P(MapCacheDrawTest, ShowsTheChangeInTheSameFrame) {
     MapScene s = Build();
-    // Four frames to settle on one picture, the change in the fifth's update.
+    // The picture settles in use, then the change comes in the last frame's update.
     auto* changer = GameObject::Create("Changer")->AddComponent<ChangeInFrame>();
-    changer->at = 5;
+    changer->at = kSettled + 1;
     changer->change = [&] { GetParam().change(s); };
 
-    Png shot = Draw(5, kWidth, kHeight);
+    Png shot = Draw(kSettled + 1, kWidth, kHeight);
     SKIP_IF_NO_GL();
     ASSERT_EQ(shot.width, kWidth);
     const auto centreOf = [](GameObject* go) { return go->GetTransform().Position(); };
@@ -208,6 +268,16 @@ TEST_P(MapCacheDrawTest, ShowsTheChangeInTheSameFrame) {
             EXPECT_THAT(At(shot, *s.map, was), NearColor(kGround, 3)) << was.x;
         }
     }
+    // The ground lies under all of the map: no pixel shows the clear colour (as a seam
+    // between the picture's strips would).
+    int cleared = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const auto c = shot.At(x, y);
+            cleared += c[0] + c[1] + c[2] < 30;
+        }
+    }
+    EXPECT_EQ(cleared, 0);
     EXPECT_GE(client_.MapPictures(), 1);
 }
 
@@ -244,16 +314,16 @@ TEST_F(MapCacheDrawTest, KeepsItsPictureWhileNothingStaticChanges) {
     MapScene s = Build();
     int drawnBefore = -1;
     auto* mover = GameObject::Create("Mover")->AddComponent<ChangeInFrame>();
-    mover->at = 3;
+    mover->at = kSettled;
     mover->change = [&] {
         drawnBefore = client_.MapPictures();
         s.blue->GetTransform().SetPosition({-10, 5, 10});
         s.map->GetTransform().SetRotation(Quaternion::Euler(90, 20, 0));
     };
-    Draw(8, kWidth, kHeight);
+    Draw(kSettled + 2 * MapPicture::kStrips, kWidth, kHeight);
     SKIP_IF_NO_GL();
-    EXPECT_GE(drawnBefore, 1);
-    EXPECT_EQ(client_.MapPictures(), drawnBefore);
+    EXPECT_EQ(drawnBefore, 1);
+    EXPECT_EQ(client_.MapPictures(), 1);
 }
 
 }  // namespace
