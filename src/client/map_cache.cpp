@@ -129,6 +129,11 @@ MapCache::Plan MapCache::PlanFrame(const Camera& camera, const MapShot& shot, ui
         owner_ = &camera;
         picture_.valid = false;
         comingStarted_ = false;
+        settling_ = MapPicture::kSettleFrames;
+    }
+    if (settling_ > 0) {
+        --settling_;
+        return {};
     }
     // A whole coming picture takes the place of the one in use once it serves the map.
     if (comingStarted_ && stripsDrawn_ == MapPicture::kStrips) {

@@ -68,6 +68,9 @@ struct MapPicture {
 
     /// Strips a picture is drawn in, one a frame.
     static constexpr int kStrips = 8;
+    /// A new map draws itself this many frames before its first picture is begun: the first
+    /// frames of a scene have their own meshes to upload and copies to make.
+    static constexpr int kSettleFrames = 30;
     /// The next picture is begun when the map comes this many of its half heights from the
     /// edge of the one in use.
     static constexpr float kBeginAhead = 0.3f;
@@ -140,6 +143,7 @@ private:
     int stripsDrawn_ = 0;
     bool comingStarted_ = false;
     const Camera* owner_ = nullptr;
+    int settling_ = 0;
     int drawings_ = 0;
 };
 

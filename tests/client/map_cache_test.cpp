@@ -94,9 +94,9 @@ TEST(MapPictureTest, PlacesWorldPointsWhereItsViewDrawsThem) {
     }
 }
 
-// A picture is drawn a strip a frame; the map draws everything itself until one that
-// serves it is whole, begins the next as it nears the edge, and never lays one that does
-// not serve it.
+// A picture is drawn a strip a frame once a new map has settled; the map draws everything
+// itself until one that serves it is whole, begins the next as it nears the edge, and never
+// lays one that does not serve it.
 class MapCacheTest : public EngineTest {};
 
 TEST_F(MapCacheTest, PlansStripsAndLaysOnlyAWholePictureThatServes) {
@@ -111,6 +111,12 @@ TEST_F(MapCacheTest, PlansStripsAndLaysOnlyAWholePictureThatServes) {
         if (p.strip >= 0) cache.StripDrawn();
         return Frame{p.lay, p.strip};
     };
+    // A new map first settles, drawing itself.
+    for (int i = 0; i < MapPicture::kSettleFrames; ++i) {
+        const Frame f = plan(Shot(), 1);
+        EXPECT_FALSE(f.lay) << i;
+        EXPECT_EQ(f.strip, -1) << i;
+    }
     for (int i = 0; i < MapPicture::kStrips; ++i) {
         const Frame f = plan(Shot(), 1);
         EXPECT_FALSE(f.lay) << i;
@@ -232,7 +238,7 @@ protected:
 };
 
 // Frames until the first picture is whole and in use, and one more.
-constexpr int kSettled = MapPicture::kStrips + 2;
+constexpr int kSettled = MapPicture::kSettleFrames + MapPicture::kStrips + 2;
 
 TEST_P(MapCacheDrawTest, ShowsTheChangeInTheSameFrame) {
     MapScene s = Build();
