@@ -235,6 +235,11 @@ void Renderer::DrawCamera(Camera& camera, int width, int height, const ShadowInp
     }
 
     gl::DepthMask(GL_TRUE);
+    // A camera that fills its target clears all of it, hidden rows included: software GL
+    // clears a whole target at once almost for free, while a clear held in by the scissor
+    // is drawn as a full-size picture (about 2 ms a clear at 1280x720 on two threads).
+    const bool wholeClear = px.x == 0 && px.y == 0 && px.w == tw && px.h == th;
+    if (wholeClear) gl::Disable(GL_SCISSOR_TEST);
     switch (camera.ClearFlags()) {
         case CameraClearFlags::SolidColor: {
             const Color bg = camera.BackgroundColor();
@@ -257,6 +262,7 @@ void Renderer::DrawCamera(Camera& camera, int width, int height, const ShadowInp
         case CameraClearFlags::Nothing:
             break;
     }
+    if (wholeClear && (open.w != tw || open.h != th)) gl::Enable(GL_SCISSOR_TEST);
 
     if (plan.lay) mapCache_.Lay(shot, textures_);
 
