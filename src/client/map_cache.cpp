@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "client/shaders.h"
 #include "client/vertex_array.h"
@@ -131,6 +130,12 @@ MapCache::Plan MapCache::PlanFrame(const Camera& camera, const MapShot& shot, ui
         comingStarted_ = false;
         settling_ = MapPicture::kSettleFrames;
     }
+    if (key != lastKey_) {
+        lastKey_ = key;
+        steadyFrames_ = 0;
+    } else if (steadyFrames_ < MapPicture::kSteadyFrames) {
+        ++steadyFrames_;
+    }
     if (settling_ > 0) {
         --settling_;
         return {};
@@ -151,7 +156,11 @@ MapCache::Plan MapCache::PlanFrame(const Camera& camera, const MapShot& shot, ui
     if (comingStarted_ && !coming_.Serves(shot, key)) comingStarted_ = false;
     const bool nearEdge =
         plan.lay && picture_.Slack(shot) < MapPicture::kBeginAhead * shot.halfHeight;
-    if (!comingStarted_ && (!plan.lay || nearEdge)) Begin(shot, key);
+    // The picture in use stands for other scenery or light: the new state is waited out a
+    // little (the map draws itself meanwhile), so a passing flash costs no picture.
+    const bool changed = picture_.valid && key != picture_.key;
+    const bool steady = !changed || steadyFrames_ >= MapPicture::kSteadyFrames;
+    if (!comingStarted_ && (!plan.lay || nearEdge) && steady) Begin(shot, key);
     if (comingStarted_ && stripsDrawn_ < MapPicture::kStrips) plan.strip = stripsDrawn_;
     return plan;
 }

@@ -71,6 +71,9 @@ struct MapPicture {
     /// A new map draws itself this many frames before its first picture is begun: the first
     /// frames of a scene have their own meshes to upload and copies to make.
     static constexpr int kSettleFrames = 30;
+    /// After the scenery or the light changed under a picture in use, a picture of the new
+    /// state is begun once it has held this many frames: a lightning flash passes first.
+    static constexpr int kSteadyFrames = 12;
     /// The next picture is begun when the map comes this many of its half heights from the
     /// edge of the one in use.
     static constexpr float kBeginAhead = 0.3f;
@@ -144,6 +147,9 @@ private:
     bool comingStarted_ = false;
     const Camera* owner_ = nullptr;
     int settling_ = 0;
+    /// The key of the last frame, and frames it has held.
+    uint64_t lastKey_ = 0;
+    int steadyFrames_ = 0;
     int drawings_ = 0;
 };
 

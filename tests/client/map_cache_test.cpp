@@ -127,7 +127,13 @@ TEST_F(MapCacheTest, PlansStripsAndLaysOnlyAWholePictureThatServes) {
     EXPECT_EQ(f.strip, -1);
     EXPECT_EQ(cache.Drawings(), 1);
 
-    // Other scenery: drawn live while its picture comes; back to the first, that one serves.
+    // Other scenery or light: drawn live, and a picture of it is begun only once it holds,
+    // so a flash that passes costs none; back to the first, that one serves again.
+    for (int i = 0; i < MapPicture::kSteadyFrames; ++i) {
+        f = plan(Shot(), 2);
+        EXPECT_FALSE(f.lay) << i;
+        EXPECT_EQ(f.strip, -1) << i;
+    }
     f = plan(Shot(), 2);
     EXPECT_FALSE(f.lay);
     EXPECT_EQ(f.strip, 0);
