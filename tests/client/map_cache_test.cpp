@@ -193,6 +193,8 @@ struct MapScene {
 struct MapChange {
     const char* name;
     std::function<void(MapScene&)> change;
+    /// Done in the second frame, before the map settles (what the change then undoes).
+    std::function<void(MapScene&)> before = {};
 };
 
 void PrintTo(const MapChange& c, std::ostream* os) { *os << c.name; }
@@ -252,6 +254,11 @@ TEST_P(MapCacheDrawTest, ShowsTheChangeInTheSameFrame) {
     auto* changer = GameObject::Create("Changer")->AddComponent<ChangeInFrame>();
     changer->at = kSettled + 1;
     changer->change = [&] { GetParam().change(s); };
+    if (GetParam().before) {
+        auto* early = GameObject::Create("Early")->AddComponent<ChangeInFrame>();
+        early->at = 2;
+        early->change = [&] { GetParam().before(s); };
+    }
 
     Png shot = Draw(kSettled + 1, kWidth, kHeight);
     SKIP_IF_NO_GL();
@@ -300,6 +307,8 @@ INSTANTIATE_TEST_SUITE_P(
                               [](MapScene& s) {
                                   s.blue->GetTransform().SetPosition({0, 5, -30});
                               }},
+                    MapChange{"MovingBoxRevealed", [](MapScene& s) { s.blue->SetActive(true); },
+                              [](MapScene& s) { s.blue->SetActive(false); }},
                     MapChange{"StaticBoxMoves",
                               [](MapScene& s) {
                                   s.red->GetTransform().SetPosition({0, 5, 30});
