@@ -1,10 +1,13 @@
 #include "scenes/music_tracks.h"
 
 #include <array>
+#include <chrono>
+#include <condition_variable>
 #include <exception>
 #include <future>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -214,6 +217,9 @@ MusicScore FailureSting() {
 
 }  // namespace
 
+// The first frames of the game go first (see Music).
+constexpr std::chrono::seconds kMusicStartsAfter{1};
+
 const MusicTracks& Music() {
     using Made = std::shared_ptr<AudioClip>;
     struct Track {
@@ -234,20 +240,44 @@ const MusicTracks& Music() {
         return t;
     }();
     // One thread renders them in turn, below the frames' priority: five at once took the
-    // two cores of a small machine from the first frames for a third of a second. It is
-    // joined at exit, so no track is left half made while the process ends.
+    // two cores of a small machine from the first frames for a third of a second. It starts
+    // a second after the first ask, once the first frames (the driver's shaders, the first
+    // uploads) are drawn; each track fades in when it is made. A game that ends first gets
+    // no music made: the thread is woken, leaves the tracks empty and is joined.
     static struct Renderer {
-        std::thread thread{[q = queue] {
+        std::mutex mutex;
+        std::condition_variable wake;
+        bool ending = false;
+        std::thread thread{[this, q = queue] { Run(*q); }};
+
+        bool Ending() {
+            std::lock_guard<std::mutex> lock(mutex);
+            return ending;
+        }
+        void Run(std::array<Track, 5>& tracks) {
             LowerThisThreadsPriority();
-            for (Track& track : *q) {
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                wake.wait_for(lock, kMusicStartsAfter, [this] { return ending; });
+            }
+            for (Track& track : tracks) {
+                if (Ending()) {
+                    track.made.set_value(nullptr);
+                    continue;
+                }
                 try {
                     track.made.set_value(ProceduralMusic::Render(track.name, track.score()));
                 } catch (...) {
                     track.made.set_exception(std::current_exception());
                 }
             }
-        }};
+        }
         ~Renderer() {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                ending = true;
+            }
+            wake.notify_all();
             if (thread.joinable()) thread.join();
         }
     } renderer;
