@@ -181,16 +181,17 @@ void Renderer::DrawCamera(Camera& camera, int width, int height, const ShadowInp
         if (open.h <= 0) return;
     }
     ++stats_.cameras;
+    // A camera that draws all of its target needs no scissor (software rasterizers clip each
+    // triangle that crosses the scissor's edges against it as well).
+    const bool scissored = !(open.x == 0 && open.y == 0 && open.w == tw && open.h == th);
     const auto bindTarget = [&] {
         gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         gl::Viewport(px.x, px.y, px.w, px.h);
-        // A camera that fills its target needs no scissor (software rasterizers clip each
-        // triangle that crosses the scissor's edges against it as well).
-        if (open.x == 0 && open.y == 0 && open.w == tw && open.h == th) {
-            gl::Disable(GL_SCISSOR_TEST);
-        } else {
+        if (scissored) {
             gl::Scissor(open.x, open.y, open.w, open.h);
             gl::Enable(GL_SCISSOR_TEST);
+        } else {
+            gl::Disable(GL_SCISSOR_TEST);
         }
     };
     bindTarget();
@@ -238,7 +239,7 @@ void Renderer::DrawCamera(Camera& camera, int width, int height, const ShadowInp
     // A camera that fills its target clears all of it, hidden rows included: software GL
     // clears a whole target at once almost for free, while a clear held in by the scissor
     // is drawn as a full-size picture (about 2 ms a clear at 1280x720 on two threads).
-    const bool wholeClear = px.x == 0 && px.y == 0 && px.w == tw && px.h == th;
+    const bool wholeClear = scissored && px.x == 0 && px.y == 0 && px.w == tw && px.h == th;
     if (wholeClear) gl::Disable(GL_SCISSOR_TEST);
     switch (camera.ClearFlags()) {
         case CameraClearFlags::SolidColor: {
@@ -262,7 +263,7 @@ void Renderer::DrawCamera(Camera& camera, int width, int height, const ShadowInp
         case CameraClearFlags::Nothing:
             break;
     }
-    if (wholeClear && (open.w != tw || open.h != th)) gl::Enable(GL_SCISSOR_TEST);
+    if (wholeClear) gl::Enable(GL_SCISSOR_TEST);
 
     if (plan.lay) mapCache_.Lay(shot, textures_);
 
@@ -305,13 +306,18 @@ void Renderer::DrawMapStrip(const Camera& camera, const SceneLighting& lighting,
     const GpuTexture& target = textures_.Target(mapCache_.ComingTarget());
     const int rows = picture.StripRows();
     gl::BindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    // The first strip clears the whole picture, as a clear held in by the scissor costs
+    // software GL a drawn quad; the strips after it draw into rows nothing else touched.
+    if (strip == 0) {
+        gl::Disable(GL_SCISSOR_TEST);
+        gl::DepthMask(GL_TRUE);
+        const Color bg = camera.BackgroundColor();
+        gl::ClearColor(bg.r, bg.g, bg.b, bg.a);
+        gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     gl::Viewport(0, strip * rows, target.width, rows);
     gl::Scissor(0, strip * rows, target.width, rows);
     gl::Enable(GL_SCISSOR_TEST);
-    gl::DepthMask(GL_TRUE);
-    const Color bg = camera.BackgroundColor();
-    gl::ClearColor(bg.r, bg.g, bg.b, bg.a);
-    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     // The strip's own view: only what lies over it is drawn.
     CameraView view{picture.ViewProjection(strip), picture.Eye(), Vector3::Down()};

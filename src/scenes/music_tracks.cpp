@@ -228,27 +228,27 @@ const MusicTracks& Music() {
         std::promise<Made> made;
     };
     // In the order they are first wanted: the menu's theme, then the flights'.
-    static auto queue = std::make_shared<std::array<Track, 5>>(std::array<Track, 5>{
+    static std::array<Track, 5> queue{
         Track{"Menu Theme", MenuTheme, {}}, Track{"Calm Flight", CalmFlight, {}},
         Track{"Tense Flight", TenseFlight, {}}, Track{"Success", SuccessSting, {}},
-        Track{"Failure", FailureSting, {}}});
+        Track{"Failure", FailureSting, {}}};
     static const MusicTracks tracks = [] {
         MusicTracks t;
         ComingClip* slots[] = {&t.menu, &t.calm, &t.tense, &t.success, &t.failure};
-        for (size_t i = 0; i < queue->size(); ++i)
-            *slots[i] = (*queue)[i].made.get_future().share();
+        for (size_t i = 0; i < queue.size(); ++i) *slots[i] = queue[i].made.get_future().share();
         return t;
     }();
     // One thread renders them in turn, below the frames' priority: five at once took the
     // two cores of a small machine from the first frames for a third of a second. It starts
     // a second after the first ask, once the first frames (the driver's shaders, the first
     // uploads) are drawn; each track fades in when it is made. A game that ends first gets
-    // no music made: the thread is woken, leaves the tracks empty and is joined.
+    // no music made: the thread is woken, leaves the tracks empty and is joined (before the
+    // queue, made first, goes).
     static struct Renderer {
         std::mutex mutex;
         std::condition_variable wake;
         bool ending = false;
-        std::thread thread{[this, q = queue] { Run(*q); }};
+        std::thread thread{[this] { Run(queue); }};
 
         bool Ending() {
             std::lock_guard<std::mutex> lock(mutex);
